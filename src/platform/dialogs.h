@@ -1,0 +1,23 @@
+// The two message boxes through which every part of the run talks to the user.
+// The Qt front end shows modal warning boxes, the console front end prints to the terminal,
+// tests use RecordingDialogs (recording_dialogs.h).
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Answer codes of a Yes/No box, as the platform reports them.
+inline constexpr int kIdYes = 6;
+inline constexpr int kIdNo = 7;
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // A modal box with one OK button and the warning icon; returns when the user closed it.
+  virtual void Meldung(const std::string& caption, const std::string& text) = 0;
+  // A modal box with Yes (default) and No and the warning icon; returns kIdYes or kIdNo.
+  virtual int Abfrage(const std::string& caption, const std::string& text) = 0;
+};
+
+}  // namespace platform

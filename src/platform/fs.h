@@ -1,0 +1,49 @@
+// File-system operations that the run uses on whole files and folders.
+//
+// Paths are UTF-8 text with '/' as separator. Every operation looks a path up without regard
+// to letter case, as the Windows file system does: each component is first taken exactly and,
+// when no entry of that spelling exists, matched case-insensitively (ASCII and the letters of
+// Windows-1252, e.g. "ä"/"Ä"). A file or folder that is created takes the case it is given.
+//
+// None of these functions throws for an ordinary failure (missing file, no permission): they
+// answer false, like the platform calls they stand for. Callers decide what a failure means.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+inline constexpr char kSeparator = '/';
+
+// The path of an existing entry spelled as it is on disk; components that do not exist keep
+// the spelling given (so the result can be used to create them).
+std::string ResolvePath(const std::string& path);
+
+bool FileExists(const std::string& path);       // a regular file (or a link to one)
+bool DirectoryExists(const std::string& path);
+
+// Copies the content only (no dates, no permissions). With fail_if_exists an existing target
+// makes the copy fail. The copy is written under a temporary name in the target folder and
+// renamed over the target when complete, so a target is either the old file or the whole copy.
+bool CopyFile(const std::string& source, const std::string& target, bool fail_if_exists);
+
+bool DeleteFile(const std::string& path);
+
+// "Attributes to normal": the file becomes writable for its owner (no read-only flag).
+bool SetAttributesNormal(const std::string& path);
+
+// Creates a folder with all missing parents; true when the folder exists afterwards.
+bool ForceDirectories(const std::string& path);
+
+// The full path of the running program's own file, and its folder (no trailing separator).
+std::string ProgramFile();
+std::string ProgramDir();
+
+// The command line as main() received it; ParamStr(0) is the program, ParamStr(i) the i-th
+// parameter, or empty when there is none.
+void SetCommandLine(int argc, char** argv);
+int ParamCount();
+std::string ParamStr(int index);
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+// What the progress window shows while a run goes on. TFortschritt owns the display state
+// and forwards every change here; the Qt window, the console and tests implement it.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+class ProgressView {
+ public:
+  enum class Field { edDatei, edRecNo, edCount };
+  enum class Bar { DatPBar, GesPBar };
+
+  virtual ~ProgressView() = default;
+  // One of the three text fields of the top line changed.
+  virtual void TextChanged(Field field, const std::string& text) = 0;
+  // A progress bar changed its range or its position.
+  virtual void BarChanged(Bar bar, int min, int max, int position) = 0;
+  // "Let the platform process pending messages": repaint, keep the window responsive.
+  // The engine calls it often; implementations may throttle.
+  virtual void ProcessMessages() = 0;
+  // The run is over: lower the window, show the close button.
+  virtual void RunFinished() = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+// A ProgressView for tests: keeps the current state and every text shown, in order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/progress_view.h"
+
+namespace platform {
+
+class RecordingProgressView : public ProgressView {
+ public:
+  struct BarState {
+    int min = 0, max = 100, position = 0;
+  };
+
+  void TextChanged(Field field, const std::string& text) override {
+    texts[static_cast<int>(field)] = text;
+    history.push_back({field, text});
+  }
+  void BarChanged(Bar bar, int min, int max, int position) override {
+    bars[static_cast<int>(bar)] = {min, max, position};
+  }
+  void ProcessMessages() override { ++process_messages_calls; }
+  void RunFinished() override { finished = true; }
+
+  const std::string& Text(Field field) const { return texts[static_cast<int>(field)]; }
+  const BarState& State(Bar bar) const { return bars[static_cast<int>(bar)]; }
+
+  std::string texts[3];
+  BarState bars[2];
+  std::vector<std::pair<Field, std::string>> history;
+  int process_messages_calls = 0;
+  bool finished = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,112 @@
+// TFortschritt: one update run. It owns the run's working state (the field-definition buffer,
+// the table list, the folders), its table components and the display state of the progress
+// window, which it forwards to a ProgressView.
+//
+// The member list below is the table of contents of the engine. Each group is defined in the
+// folder named in its heading: one class, one room per subsystem.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/progress_view.h"
+#include "run/progress_bar.h"
+#include "run/updateform.h"
+#include "xbase/environment.h"
+#include "xbase/table.h"
+
+
+class TFortschritt {
+ public:
+  TFortschritt(TUpdateform& form, platform::ProgressView& view);
+  ~TFortschritt();
+  TFortschritt(const TFortschritt&) = delete;
+  TFortschritt& operator=(const TFortschritt&) = delete;
+
+  // ---- run/: the run itself ----
+  // Carries out the run on the first activation only; a later activation does nothing.
+  void FormActivate();
+  bool Running() const { return running_; }
+  bool Finished() const { return finished_; }
+  // Lets the platform process pending messages (throttled to what a person can see).
+  void ProcessMessages();
+
+  // ---- files/: deployment, backups, old copies ----
+  static std::string NormPfad(const std::string& cPfad);
+  void CopyFiles(const std::string& cZPfad, const std::string& cZDatei);
+  void CheckAndCopyFile(const std::string& cQPfad, const std::string& cZPfad,
+                        const std::string& cDatei, bool lOverWrite, bool lMeldung);
+  void DateiSichern(const std::string& cDatei, const std::string& cPath);
+  void DateiAltLoeschen(const std::string& cDatei);
+  void DateiNachAlt(const std::string& cDatei, const std::string& cPath,
+                    const std::string& cOldPath);
+
+  // ---- structure/: field-definition buffer, comparison, rebuild, migration, driver ----
+  static constexpr int kFDSlots = 501;
+  void InitFD();
+  void AddFD(const std::string& cFName, const std::string& typ, int nGr, int nGrNK);
+  void AddNewIndex(const std::string& cName, const std::string& cFields, int nOptions);
+  bool IndexVorhanden(const std::string& cName);
+  bool TableChanged(const std::string& cPath, const std::string& cDatei,
+                    const std::vector<std::string>& IndexNames);
+  void CreateOneTable(const std::string& cPath, const std::string& cDatei);
+  void CreateOneTableFil(const std::string& cPath, const std::string& cDatei,
+                         const std::string& cOldPath);
+  void SaetzeInNeueStruktur(const std::string& cDatei);
+  void FeldRausRein(xbase::Table& tabQuelle, xbase::Table& tabZiel, bool lNeu);
+  void DateiStruUp(bool lCreate);
+
+  // ---- catalog/: the schema catalog ----
+  bool ErstelleDatei(const std::string& cPath, const std::string& cDatei, bool lCreate);
+
+  // ---- prices/: glass price list reorganisation ----
+  void PreisReorg();
+  void TempTableErzeugen(xbase::Table& Table, const std::string& cQPfad,
+                         const std::string& cDatei);
+
+  // ---- Working state ----
+  // Field-definition buffer.
+  int32_t nPos = 0;
+  std::array<std::string, kFDSlots> aFName;
+  std::array<std::string, kFDSlots> aTyp;
+  std::array<int16_t, kFDSlots> aGr{};
+  std::array<int16_t, kFDSlots> aGrNK{};
+  // The table list of the structure update.
+  static constexpr int kTableSlots = 134;
+  std::array<std::string, kTableSlots> aDatei;
+  // Folders of the data folder in hand.
+  std::string cPath, cOldPath, cMandPath, cSichPath;
+  // The update folder: the folder of the updater's own program file, with a trailing
+  // separator. Set from the program's location; tests point it at a release folder.
+  std::string cUpdatePath;
+
+  // ---- Display state (forwarded to the ProgressView) ----
+  void SetEdDatei(const std::string& text);
+  void SetEdRecNo(const std::string& text);
+  void SetEdCount(const std::string& text);
+  const std::string& edDatei() const { return edDatei_; }
+  const std::string& edRecNo() const { return edRecNo_; }
+  const std::string& edCount() const { return edCount_; }
+  ProgressBar DatPBar;
+  ProgressBar GesPBar;
+
+  // ---- Table components ----
+  xbase::Environment ApolloEnv;
+  xbase::Table TempTable, StruUpTable, MandTable, OrteTable;
+  xbase::Table GLTable, GTTable, GPTable, GFTable, GZTable;
+  xbase::Table G6Head, G6Typ, G6Range, G6Geo, G6Preis, G6Opt, G6oCol, G6oPreis, G6Combi,
+      G6PGru, G6CSubst, G6Info, G6OeCod, G6Ord;
+
+  TUpdateform& Updateform;
+  platform::ProgressView& view() { return view_; }
+
+ private:
+  platform::ProgressView& view_;
+  std::string edDatei_, edRecNo_, edCount_;
+  bool running_ = false;
+  bool finished_ = false;
+  int64_t last_process_messages_ms_ = 0;
+};

@@ -1,0 +1,35 @@
+// Temporary folders for tests and copies of the shared fixtures (which are read-only).
+#pragma once
+
+#include <string>
+
+namespace testing_support {
+
+// A fresh folder below the system's temporary folder, removed with everything in it when the
+// object goes out of scope.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  // path() + "/" + relative
+  std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
+
+ private:
+  std::string path_;
+};
+
+// The folder of a shared fixture set, e.g. FixtureDir("mixed").
+std::string FixtureDir(const std::string& set);
+
+// Copies every file of a fixture set into `target` and makes the copies writable.
+void CopyFixture(const std::string& set, const std::string& target);
+
+// Writes `content` to a file, creating missing folders; reads a whole file.
+void WriteFile(const std::string& path, const std::string& content);
+std::string ReadFile(const std::string& path);
+
+}  // namespace testing_support
