@@ -1,0 +1,339 @@
+// File-system operations on POSIX with the name matching of the Windows file system.
+//
+// Name matching: a path component is taken as written when an entry of exactly that spelling
+// exists; otherwise the entries of its folder are compared after folding the letters of ASCII
+// and of Windows-1252 (decoded from the UTF-8 file names) to lower case. Several entries that
+// differ only in case can exist on POSIX; the first of them in byte order is taken, so the
+// choice does not depend on the order in which the folder lists them.
+//
+// Copying never truncates a target in place: the copy is written to a fresh temporary file in
+// the target folder, flushed, and renamed over the target. A copy that fails part-way leaves
+// the target as it was and removes the temporary file. A process that dies during a copy can
+// leave a hidden ".vlup-copy-*" file behind, never a damaged target.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/fs.h"
+
+namespace platform {
+
+namespace {
+
+// ---- Case folding -------------------------------------------------------------------------
+
+// Lower-case partner of the upper-case letters of ASCII and Windows-1252; every other code
+// point (including "ß", which has no upper form there) folds to itself.
+char32_t FoldLetter(char32_t c) {
+  if (c >= U'A' && c <= U'Z') return c + 0x20;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;  // À..Þ except ×
+  switch (c) {
+    case 0x0160:
+      return 0x0161;  // Š š
+    case 0x0152:
+      return 0x0153;  // Œ œ
+    case 0x017D:
+      return 0x017E;  // Ž ž
+    case 0x0178:
+      return 0x00FF;  // Ÿ ÿ
+    default:
+      return c;
+  }
+}
+
+// Decodes UTF-8 and folds each letter. A byte that is not part of a valid sequence stands for
+// itself (mapped above the Unicode range), so a name that is not UTF-8 matches only itself.
+std::u32string FoldName(const std::string& name) {
+  std::u32string out;
+  out.reserve(name.size());
+  const auto* s = reinterpret_cast<const unsigned char*>(name.data());
+  const size_t n = name.size();
+  size_t i = 0;
+  while (i < n) {
+    const unsigned char b = s[i];
+    size_t len = 0;
+    char32_t cp = 0;
+    if (b < 0x80) {
+      len = 1;
+      cp = b;
+    } else if ((b & 0xE0) == 0xC0 && b >= 0xC2) {
+      len = 2;
+      cp = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+      len = 3;
+      cp = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0 && b <= 0xF4) {
+      len = 4;
+      cp = b & 0x07;
+    }
+    bool valid = len > 0 && i + len <= n;
+    for (size_t k = 1; valid && k < len; ++k) {
+      if ((s[i + k] & 0xC0) != 0x80) valid = false;
+      cp = (cp << 6) | (s[i + k] & 0x3F);
+    }
+    if (valid && ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))) {
+      valid = false;  // overlong or out of range
+    }
+    if (!valid) {
+      out.push_back(0x110000 + b);
+      ++i;
+      continue;
+    }
+    out.push_back(FoldLetter(cp));
+    i += len;
+  }
+  return out;
+}
+
+// The entry of `folder` whose name equals `name` without regard to case; the first in byte
+// order when there are several.
+std::optional<std::string> FindEntryIgnoringCase(const std::string& folder,
+                                                 const std::string& name) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return std::nullopt;
+  const std::u32string wanted = FoldName(name);
+  std::optional<std::string> best;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string candidate = entry->d_name;
+    if (candidate == "." || candidate == "..") continue;
+    if (FoldName(candidate) != wanted) continue;
+    if (!best || candidate < *best) best = candidate;
+  }
+  closedir(dir);
+  return best;
+}
+
+// ---- Small helpers ------------------------------------------------------------------------
+
+bool StatPath(const std::string& path, struct stat& st) {
+  return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+// The folder part of a path ("." for a bare name, "/" for a name in the root).
+std::string FolderOf(const std::string& path) {
+  size_t end = path.size();
+  while (end > 1 && path[end - 1] == kSeparator) --end;  // ignore trailing separators
+  const size_t slash = path.rfind(kSeparator, end - 1);
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return std::string(1, kSeparator);
+  return path.substr(0, slash);
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Copies everything from `in` to `out`; false on any read or write error.
+bool CopyContent(int in, int out) {
+  std::vector<char> buffer(1 << 16);
+  for (;;) {
+    const ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return true;
+    if (!WriteAll(out, buffer.data(), static_cast<size_t>(n))) return false;
+  }
+}
+
+// Creates a new, empty, hidden file in `folder` under a name no one else uses.
+int CreateTemporaryFile(const std::string& folder, std::string& name) {
+  static std::atomic<unsigned> counter{0};
+  const std::string prefix = (folder == "/" ? std::string() : folder) + kSeparator + ".vlup-copy-" +
+                             std::to_string(::getpid()) + "-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = prefix + std::to_string(counter.fetch_add(1)) + ".tmp";
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);  // best effort: the rename itself has already happened
+  ::close(fd);
+}
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now and reports whether the close succeeded (a late write error shows here).
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+// ---- Public operations ----------------------------------------------------------------------
+
+std::string ResolvePath(const std::string& path) {
+  std::string out;
+  out.reserve(path.size());
+  bool resolvable = true;  // false once a component is missing: nothing below it exists
+  size_t i = 0;
+  while (i < path.size()) {
+    if (path[i] == kSeparator) {
+      out += kSeparator;
+      ++i;
+      continue;
+    }
+    size_t end = path.find(kSeparator, i);
+    if (end == std::string::npos) end = path.size();
+    const std::string component = path.substr(i, end - i);
+    i = end;
+    if (!resolvable || component == "." || component == "..") {
+      out += component;
+      continue;
+    }
+    // `out` is empty or ends with a separator here.
+    struct stat st;
+    if (::lstat((out + component).c_str(), &st) == 0) {
+      out += component;
+      continue;
+    }
+    if (errno != ENOENT) {  // the folder so far is not a folder, or cannot be read
+      resolvable = false;
+      out += component;
+      continue;
+    }
+    const auto found = FindEntryIgnoringCase(out.empty() ? "." : out, component);
+    if (found) {
+      out += *found;
+    } else {
+      out += component;
+      resolvable = false;
+    }
+  }
+  return out;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return StatPath(ResolvePath(path), st) && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st;
+  return StatPath(ResolvePath(path), st) && S_ISDIR(st.st_mode);
+}
+
+// A target without the owner's write permission is treated like a read-only file on Windows:
+// it is not replaced (the caller clears the flag first when it means to replace it). The
+// check is made on the permission bits so that it holds for every user, root included.
+bool CopyFile(const std::string& source, const std::string& target, bool fail_if_exists) {
+  const std::string from = ResolvePath(source);
+  const std::string to = ResolvePath(target);
+  if (from.empty() || to.empty() || to.back() == kSeparator) return false;
+
+  FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.get() < 0) return false;
+  struct stat source_stat;
+  if (::fstat(in.get(), &source_stat) != 0) return false;
+
+  struct stat target_stat;
+  const bool target_exists = ::stat(to.c_str(), &target_stat) == 0;
+  if (target_exists) {
+    if (fail_if_exists || !S_ISREG(target_stat.st_mode)) return false;
+    if ((target_stat.st_mode & S_IWUSR) == 0) return false;
+    // The same file under two spellings: its content is already the source's.
+    if (target_stat.st_dev == source_stat.st_dev && target_stat.st_ino == source_stat.st_ino) {
+      return true;
+    }
+  }
+
+  const std::string folder = FolderOf(to);
+  std::string temporary;
+  FileDescriptor out(CreateTemporaryFile(folder, temporary));
+  if (out.get() < 0) return false;
+
+  bool ok = CopyContent(in.get(), out.get());
+  // A replaced file keeps its permissions; a new one gets the default of the process (umask).
+  if (ok && target_exists) ok = ::fchmod(out.get(), target_stat.st_mode & 07777) == 0;
+  if (ok) ok = ::fsync(out.get()) == 0;
+  if (!out.Close()) ok = false;
+  if (ok) {
+    if (fail_if_exists) {
+      // link() refuses an existing name atomically, so a target that appeared meanwhile is
+      // not replaced.
+      ok = ::link(temporary.c_str(), to.c_str()) == 0;
+      if (!ok && (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS)) {
+        struct stat st;  // a file system without hard links
+        ok = ::lstat(to.c_str(), &st) != 0 && ::rename(temporary.c_str(), to.c_str()) == 0;
+      }
+    } else {
+      ok = ::rename(temporary.c_str(), to.c_str()) == 0;
+    }
+  }
+  ::unlink(temporary.c_str());  // after link() or on failure; after rename() it is gone
+  if (ok) SyncFolder(folder);
+  return ok;
+}
+
+bool DeleteFile(const std::string& path) {
+  const std::string resolved = ResolvePath(path);
+  struct stat st;
+  if (resolved.empty() || ::lstat(resolved.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
+    return false;
+  }
+  return ::unlink(resolved.c_str()) == 0;
+}
+
+bool SetAttributesNormal(const std::string& path) {
+  const std::string resolved = ResolvePath(path);
+  struct stat st;
+  if (!StatPath(resolved, st)) return false;
+  if (st.st_mode & S_IWUSR) return true;
+  return ::chmod(resolved.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+bool ForceDirectories(const std::string& path) {
+  const std::string resolved = ResolvePath(path);
+  if (resolved.empty()) return false;
+  size_t pos = 0;
+  while (pos != std::string::npos) {
+    pos = resolved.find(kSeparator, pos + 1);
+    const std::string prefix = resolved.substr(0, pos);
+    if (prefix.empty() || prefix.back() == kSeparator) continue;  // "//" inside the path
+    struct stat st;
+    if (::stat(prefix.c_str(), &st) == 0) {
+      if (!S_ISDIR(st.st_mode)) return false;
+      continue;
+    }
+    if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) return false;
+  }
+  struct stat st;
+  return StatPath(resolved, st) && S_ISDIR(st.st_mode);
+}
+
+}  // namespace platform
