@@ -13,12 +13,16 @@ struct FieldSpec {
   char type;              // 'C', 'N', 'D', 'L' or 'M'
   int16_t width;
   int16_t decimals;
+
+  bool operator==(const FieldSpec&) const = default;
 };
 
 struct TagSpec {
   std::string_view name;  // in its letter case, up to 10 characters
   std::string_view key;   // key expression exactly as written
   bool descending;
+
+  bool operator==(const TagSpec&) const = default;
 };
 
 enum class AfterRebuild { None, Activate, ReopenShared };
@@ -35,6 +39,10 @@ struct Entry {
 
 // All entries in catalog order.
 std::span<const Entry> Entries();
+
+// The entry one of whose request names equals `upper_request_name` exactly (the caller has
+// upper-cased the requested name); nullptr when no entry has that name.
+const Entry* FindEntry(std::string_view upper_request_name);
 
 // The entries of each group (one source file each), in catalog order within the group.
 std::span<const Entry> CustomerEntries();    // customers and correspondence
