@@ -1,0 +1,68 @@
+// Backup copies, old copies before a rebuild, and deletion of old copies.
+//
+// Missing source files are normal here (a table need not have all four of its files) and are
+// skipped without a word. A message appears only when something unexpected interrupts an
+// operation; the run then goes on with the next file.
+#include <exception>
+
+#include "platform/fs.h"
+#include "run/fortschritt.h"
+
+namespace {
+
+constexpr const char* kCaption = "Update - Fehler";
+
+std::string Join(const std::string& folder, const std::string& file) {
+  return folder + platform::kSeparator + file;
+}
+
+}  // namespace
+
+// The parameters keep the names of the interface (cPath, cOldPath); inside these functions
+// they stand for the folders passed in, not for the run's members of the same names.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+
+void TFortschritt::DateiSichern(const std::string& cDatei, const std::string& cPath) {
+  try {
+    const std::string source = Join(cPath, cDatei);
+    if (platform::FileExists(source)) {
+      ProcessMessages();
+      platform::CopyFile(source, Join(cSichPath, cDatei), /*fail_if_exists=*/false);
+    }
+  } catch (const std::exception&) {
+    Updateform.Meldung(kCaption,
+                       "DATEI KONNTE NICHT GESICHERT WERDEN, DIE DATEI IST NICHT VORHANDEN");
+  }
+}
+
+void TFortschritt::DateiAltLoeschen(const std::string& cDatei) {
+  try {
+    ProcessMessages();
+    if (platform::FileExists(cDatei)) platform::DeleteFile(cDatei);
+  } catch (const std::exception&) {
+    Updateform.Meldung(kCaption, "FEHLER BEIM LÖSCHEN DER ALT-DATEI");
+  }
+}
+
+// The rebuild reads its records from the old copy, so only a copy made now counts: a file of
+// the same name left in the old-copy folder by an earlier run must not pass for it. The
+// platform copy replaces the target in one step, so a failed copy leaves either nothing or
+// that earlier file, and the copy's own result decides.
+void TFortschritt::DateiNachAlt(const std::string& cDatei, const std::string& cPath,
+                                const std::string& cOldPath) {
+  try {
+    const std::string source = Join(cPath, cDatei);
+    if (platform::FileExists(source)) {
+      ProcessMessages();
+      const std::string target = Join(cOldPath, cDatei);
+      const bool copied = platform::CopyFile(source, target, /*fail_if_exists=*/false);
+      if (!copied || !platform::FileExists(target)) Updateform.lOld = false;
+    }
+  } catch (const std::exception&) {
+    Updateform.lOld = false;
+    Updateform.Meldung(kCaption, "FEHLER BEIM KOPIEREN DER SICHERUNG");
+  }
+}
+
+#pragma GCC diagnostic pop

@@ -1,0 +1,26 @@
+// The release files that every run copies from the update folder into the installation, in
+// the order in which they are deployed.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+class TFortschritt;
+
+namespace files {
+
+struct DeployEntry {
+  std::string_view folder;  // target folder below the installation root: "/", "/tools/", ...
+  std::string_view file;    // file name as the release carries it (UTF-8)
+};
+
+// The 46 entries of the deployment list.
+std::span<const DeployEntry> DeploymentList();
+
+// Deploys every entry of the list, in order, into the installation below `root` (the
+// installation folder without a trailing separator) through TFortschritt::CopyFiles:
+// missing release files and missing target folders are skipped silently.
+void DeployRelease(TFortschritt& f, const std::string& root);
+
+}  // namespace files
