@@ -21,6 +21,9 @@ class ProgressView {
   virtual void ProcessMessages() = 0;
   // The run is over: lower the window, show the close button.
   virtual void RunFinished() = 0;
+  // One line of the report of a check-only run (what a run would do with a table, and why).
+  // Front ends list these lines; by default they are not shown.
+  virtual void Report(const std::string& line) { (void)line; }
 };
 
 }  // namespace platform

@@ -23,6 +23,7 @@ class RecordingProgressView : public ProgressView {
   }
   void ProcessMessages() override { ++process_messages_calls; }
   void RunFinished() override { finished = true; }
+  void Report(const std::string& line) override { report.push_back(line); }
 
   const std::string& Text(Field field) const { return texts[static_cast<int>(field)]; }
   const BarState& State(Bar bar) const { return bars[static_cast<int>(bar)]; }
@@ -30,6 +31,7 @@ class RecordingProgressView : public ProgressView {
   std::string texts[3];
   BarState bars[2];
   std::vector<std::pair<Field, std::string>> history;
+  std::vector<std::string> report;  // lines of a check-only run
   int process_messages_calls = 0;
   bool finished = false;
 };

@@ -8,12 +8,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/progress_view.h"
 #include "run/progress_bar.h"
+#include "run/protokoll.h"
 #include "run/updateform.h"
 #include "xbase/environment.h"
 #include "xbase/table.h"
@@ -58,6 +60,12 @@ class TFortschritt {
   void SaetzeInNeueStruktur(const std::string& cDatei);
   void FeldRausRein(xbase::Table& tabQuelle, xbase::Table& tabZiel, bool lNeu);
   void DateiStruUp(bool lCreate);
+  // Shows a message through the main window and records it in the protocol; the engine's
+  // messages go through here so that the protocol holds every message shown.
+  void Meldung(const std::string& cCaption, const std::string& cText);
+  // Appends one line to the protocol (struprot.txt, see run/protokoll.h). A protocol that
+  // cannot be written is reported once and does not stop the run.
+  void Protokolliere(const std::string& text);
 
   // ---- catalog/: the schema catalog ----
   bool ErstelleDatei(const std::string& cPath, const std::string& cDatei, bool lCreate);
@@ -74,6 +82,12 @@ class TFortschritt {
   std::array<std::string, kFDSlots> aTyp;
   std::array<int16_t, kFDSlots> aGr{};
   std::array<int16_t, kFDSlots> aGrNK{};
+  // The protocol of the run; the old-copy folder that the record migration reads from (empty:
+  // cOldPath); a hook called after each migrated record with the number moved so far (tests
+  // end the process there to show that an interrupted rebuild loses nothing).
+  Protokoll protokoll;
+  std::string migration_folder;
+  std::function<void(uint32_t nMoved)> on_record_migrated;
   // The table list of the structure update.
   static constexpr int kTableSlots = 134;
   std::array<std::string, kTableSlots> aDatei;

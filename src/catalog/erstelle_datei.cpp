@@ -1,0 +1,95 @@
+// ErstelleDatei: brings one requested table of one data folder up to its catalog entry.
+#include "catalog/definition.h"
+#include "platform/fs.h"
+#include "run/fortschritt.h"
+#include "structure/text.h"
+
+namespace catalog {
+
+void LoadFields(TFortschritt& run, const Entry& entry) {
+  run.InitFD();
+  for (const FieldSpec& field : entry.fields) {
+    run.AddFD(std::string(field.name), std::string(1, field.type), field.width, field.decimals);
+  }
+}
+
+std::vector<std::string> TagNames(const Entry& entry) {
+  std::vector<std::string> names;
+  for (const TagSpec& tag : entry.tags) names.emplace_back(tag.name);
+  if (names.empty()) names.emplace_back();
+  return names;
+}
+
+std::string FileStem(const Entry& entry, const std::string& upper_request) {
+  return entry.stem.empty() ? upper_request : std::string(entry.stem);
+}
+
+}  // namespace catalog
+
+namespace {
+
+void AfterRebuildStep(xbase::Table& table, catalog::AfterRebuild step) {
+  switch (step) {
+    case catalog::AfterRebuild::None:
+      break;
+    case catalog::AfterRebuild::Activate:
+      table.SetActive(true);
+      break;
+    case catalog::AfterRebuild::ReopenShared:
+      table.SetActive(false);
+      table.SetExclusive(false);
+      table.SetActive(true);
+      break;
+  }
+}
+
+}  // namespace
+
+// The parameters keep the names of the interface (cPath, cOldPath); inside these functions
+// they stand for the folders passed in, not for the run's members of the same names.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+
+bool TFortschritt::ErstelleDatei(const std::string& cPath, const std::string& cDatei,
+                                 bool /*lCreate: handed on by the driver, not used*/) {
+  const std::string request = structure::UpperAscii(cDatei);
+  bool result = false;
+  const catalog::Entry* entry = catalog::FindEntry(request);
+  if (entry == nullptr) return result;
+
+  catalog::LoadFields(*this, *entry);
+  const std::string stem = catalog::FileStem(*entry, request);
+  if (TableChanged(cPath, stem + ".dbf", catalog::TagNames(*entry))) {
+    result = true;
+    CreateOneTable(cPath, stem);
+    // Also after a failed rebuild: the tags then go onto the table that stayed, or the first
+    // request fails for a table that is not open, which ends the walk over the folders.
+    for (const catalog::TagSpec& tag : entry->tags) {
+      AddNewIndex(std::string(tag.name), std::string(tag.key), tag.descending ? 1 : 0);
+    }
+    if (!entry->tags.empty()) {
+      Protokolliere(stem + ".dbf: " + std::to_string(entry->tags.size()) +
+                    " Sortierbegriffe erstellt");
+    }
+    AfterRebuildStep(TempTable, entry->after);
+  }
+
+  if (entry->branch_step) {
+    // The branches keep a copy of the settings table; it is brought along with the main one,
+    // with the definition still in the buffer, without tags.
+    const std::pair<const std::string*, const std::string*> branches[] = {
+        {&Updateform.edFilialPfad1, &Updateform.edOldFil1},
+        {&Updateform.edFilialPfad2, &Updateform.edOldFil2}};
+    for (const auto& [folder, old_folder] : branches) {
+      if (!platform::FileExists(*folder + platform::kSeparator + "vardat.dbf")) continue;
+      Protokolliere("Filiale " + *folder + ":");
+      if (TableChanged(*folder, "vardat.dbf", {std::string()})) {
+        result = true;
+        CreateOneTableFil(*folder, "vardat", *old_folder);
+      }
+    }
+  }
+  return result;
+}
+
+#pragma GCC diagnostic pop

@@ -1,0 +1,105 @@
+// TableChanged: does a table on disk differ from the field-definition buffer?
+#include "structure/comparison.h"
+
+#include "platform/fs.h"
+#include "run/fortschritt.h"
+#include "structure/text.h"
+
+namespace structure {
+
+Finding CompareOpenTable(TFortschritt& run, const std::vector<std::string>& IndexNames) {
+  xbase::Table& table = run.TempTable;
+  Finding finding;
+
+  const int count = table.FieldCount();
+  if (count != run.nPos) {
+    finding.kind = Finding::Kind::FieldCount;
+    finding.text = "die Tabelle hat " + std::to_string(count) + " Felder, die Definition " +
+                   std::to_string(run.nPos);
+    return finding;
+  }
+
+  std::string missing;
+  for (const std::string& name : IndexNames) {
+    if (name.empty() || run.IndexVorhanden(name)) continue;
+    missing += (missing.empty() ? "" : ", ") + name;
+  }
+  if (!missing.empty()) {
+    finding.kind = Finding::Kind::MissingTags;
+    finding.text = "Sortierbegriff fehlt: " + missing;
+    return finding;
+  }
+
+  for (int i = 0; i < run.nPos; ++i) {
+    const std::string name = table.FieldName(i);
+    const std::string type = table.FieldType(name);
+    const int width = table.FieldWidth(name);
+    if (UpperAscii(run.aFName[i]) == UpperAscii(name) &&
+        UpperAscii(run.aTyp[i]) == UpperAscii(type) && width == run.aGr[i]) {
+      continue;
+    }
+    finding.kind = Finding::Kind::Field;
+    finding.text = "Feld " + std::to_string(i + 1) + ": bisher " + name + " " + type + " " +
+                   std::to_string(width) + ", neu " + run.aFName[i] + " " + run.aTyp[i] + " " +
+                   std::to_string(run.aGr[i]);
+    return finding;
+  }
+  return finding;
+}
+
+}  // namespace structure
+
+// The parameters keep the names of the interface (cPath, cOldPath); inside these functions
+// they stand for the folders passed in, not for the run's members of the same names.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+
+bool TFortschritt::TableChanged(const std::string& cPath, const std::string& cDatei,
+                                const std::vector<std::string>& IndexNames) {
+  if (Updateform.cbReorg) {
+    Protokolliere(cDatei + ": Sortierbegriffe werden neu erstellt (Reorganisation gewählt)");
+    return true;
+  }
+  if (Updateform.cbAll) {
+    Protokolliere(cDatei + ": wird neu aufgebaut (Reorganisation gewählt)");
+    return true;
+  }
+  if (!platform::FileExists(cPath + platform::kSeparator + cDatei)) {
+    Protokolliere(cDatei + ": fehlt, wird angelegt");
+    return true;
+  }
+
+  try {
+    TempTable.Close();
+    TempTable.SetDatabaseName(cPath);
+    TempTable.SetTableName(cDatei);
+    TempTable.SetTableType(xbase::TableType::ttSXNSX);
+    TempTable.Open();
+  } catch (const std::exception& e) {
+    Protokolliere(cDatei + ": übersprungen, die Tabelle kann nicht geöffnet werden (" +
+                  Protokoll::Reason(e) + ")");
+    Meldung("Update - Fehler",
+            "DATEI " + structure::UpperAscii(cDatei) + " WIRD VERWENDET, UPDATE NICHT MÖGLICH");
+    return false;
+  }
+
+  const structure::Finding finding = structure::CompareOpenTable(*this, IndexNames);
+  switch (finding.kind) {
+    case structure::Finding::Kind::Same:
+      TempTable.Close();
+      Protokolliere(cDatei + ": unverändert");
+      return false;
+    case structure::Finding::Kind::MissingTags:
+      // Stays open; the rebuild closes it first.
+      Protokolliere(cDatei + ": wird neu aufgebaut, " + finding.text);
+      return true;
+    case structure::Finding::Kind::FieldCount:
+    case structure::Finding::Kind::Field:
+      TempTable.Close();
+      Protokolliere(cDatei + ": wird neu aufgebaut, " + finding.text);
+      return true;
+  }
+  return true;
+}
+
+#pragma GCC diagnostic pop

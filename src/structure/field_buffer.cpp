@@ -1,0 +1,42 @@
+// The field-definition buffer (nPos and the four parallel arrays) and the index-tag requests
+// on the working table TempTable.
+#include "run/fortschritt.h"
+#include "structure/text.h"
+#include "xbase/error.h"
+
+void TFortschritt::InitFD() {
+  for (std::string& name : aFName) name.clear();
+  nPos = 0;
+}
+
+void TFortschritt::AddFD(const std::string& cFName, const std::string& typ, int nGr, int nGrNK) {
+  // The arrays have 501 slots; a definition beyond them is refused before anything is
+  // written, so a faulty definition can never overwrite the run's other state.
+  if (nPos < 0 || nPos >= kFDSlots) {
+    throw xbase::Error(xbase::ErrorKind::Definition,
+                       "Die Felddefinition ist voll: eine Tabelle kann höchstens " +
+                           std::to_string(kFDSlots) + " Felder haben (Feld " + cFName +
+                           " abgewiesen).");
+  }
+  aFName[nPos] = cFName;
+  aTyp[nPos] = typ;
+  aGr[nPos] = static_cast<int16_t>(nGr);
+  aGrNK[nPos] = static_cast<int16_t>(nGrNK);
+  ++nPos;
+}
+
+void TFortschritt::AddNewIndex(const std::string& cName, const std::string& cFields, int nOptions) {
+  // 0 ascending, 1 descending; any other value asks for nothing.
+  if (nOptions != 0 && nOptions != 1) return;
+  // Empty index file name: the production index named like the table. Option 0: not unique.
+  // Records marked deleted stay out of every tag.
+  TempTable.IndexTag("", cName, cFields, 0, nOptions == 1, ".not. DELETED()");
+}
+
+bool TFortschritt::IndexVorhanden(const std::string& cName) {
+  const std::string wanted = structure::UpperAscii(cName);
+  for (const xbase::IndexDef& def : TempTable.IndexDefs()) {
+    if (structure::UpperAscii(def.name) == wanted) return true;
+  }
+  return false;
+}

@@ -1,0 +1,63 @@
+#include "structure/place_names.h"
+
+#include "platform/fs.h"
+#include "run/fortschritt.h"
+#include "structure/text.h"
+
+namespace structure {
+namespace {
+
+bool IsEmptyPlace(const xbase::Table& places) {
+  return Trim(places.AsString("plzort")).empty() && Trim(places.AsString("plz")).empty();
+}
+
+void OpenPlaces(TFortschritt& run, bool exclusive) {
+  xbase::Table& places = run.OrteTable;
+  places.Close();
+  places.SetDatabaseName(run.cMandPath);
+  places.SetTableName("ort.dbf");
+  places.SetTableType(xbase::TableType::ttSXNSX);
+  places.SetExclusive(exclusive);
+  places.Open();
+  places.First();
+}
+
+}  // namespace
+
+void CleanPlaceNames(TFortschritt& run) {
+  xbase::Table& places = run.OrteTable;
+  if (!platform::FileExists(run.cMandPath + platform::kSeparator + "ort.dbf")) return;
+  if (places.Active()) return;
+
+  OpenPlaces(run, true);
+  int removed = 0;
+  while (!places.Eof()) {
+    if (IsEmptyPlace(places)) {
+      places.Delete();  // moves on to the following record
+      ++removed;
+    } else {
+      places.Next();
+    }
+  }
+  places.Pack();
+  places.Close();
+  places.SetExclusive(false);
+  places.Open();
+  places.First();
+  run.Protokolliere("ort.dbf in " + run.cMandPath + ": " + std::to_string(removed) +
+                    " leere Einträge entfernt");
+}
+
+int CountEmptyPlaceNames(TFortschritt& run) {
+  if (!platform::FileExists(run.cMandPath + platform::kSeparator + "ort.dbf")) return -1;
+  xbase::Table& places = run.OrteTable;
+  OpenPlaces(run, false);
+  int empty = 0;
+  for (; !places.Eof(); places.Next()) {
+    if (IsEmptyPlace(places)) ++empty;
+  }
+  places.Close();
+  return empty;
+}
+
+}  // namespace structure

@@ -1,0 +1,109 @@
+// CreateOneTable and CreateOneTableFil: rebuild a changed table under the structure of the
+// field-definition buffer, keeping copies of its files in an old-copy folder first.
+//
+// Crash safety: creating the table over the existing one leaves the existing files in place
+// until TempTable closes the new table (see xbase/table.h); a process that dies before then
+// leaves the old table, which the next run finds changed and rebuilds again. A rebuild that
+// fails part-way drops the new files, so a table is never left half filled.
+#include "platform/fs.h"
+#include "run/fortschritt.h"
+
+namespace {
+
+// Puts the table of TempTable back into the state the catalog expects after a rebuild that
+// did not happen: the existing table open for exclusive use.
+void OpenExistingExclusive(xbase::Table& table, const std::string& cPath,
+                           const std::string& cDatei) {
+  table.Close();
+  table.SetDatabaseName(cPath);
+  table.SetTableName(cDatei + ".dbf");
+  table.SetTableType(xbase::TableType::ttSXNSX);
+  table.SetExclusive(true);
+  table.Open();
+}
+
+// Drops what a failed creation left in TempTable. The old table must survive: a pending
+// replacement is abandoned, never completed by a close.
+void DropFailedCreation(TFortschritt& run, const std::string& file) {
+  try {
+    if (run.TempTable.ReplacementPending()) {
+      run.TempTable.AbandonReplacement();
+    } else {
+      run.TempTable.Close();
+    }
+  } catch (const std::exception& e) {
+    run.Protokolliere(file + ": die neue Tabelle konnte nicht verworfen werden (" +
+                      Protokoll::Reason(e) + ")");
+  }
+}
+
+void Rebuild(TFortschritt& run, const std::string& cPath, const std::string& cDatei,
+             const std::string& old_folder) {
+  const std::string file = cDatei + ".dbf";
+  const std::string base = cPath + platform::kSeparator + cDatei;
+
+  run.TempTable.Close();
+
+  // With cbAll the driver has deleted the index file already.
+  if (!run.Updateform.cbAll) run.DateiNachAlt(cDatei + ".nsx", cPath, old_folder);
+  run.DateiNachAlt(cDatei + ".dbf", cPath, old_folder);
+  run.DateiNachAlt(cDatei + ".smt", cPath, old_folder);
+  run.DateiNachAlt(cDatei + ".lfn", cPath, old_folder);
+
+  platform::DeleteFile(base + ".nsx");
+
+  if (!run.Updateform.lOld || run.Updateform.cbReorg) {
+    // Without a complete old copy the records must stay where they are: the table keeps its
+    // structure and gets fresh tags only.
+    run.Protokolliere(file + (run.Updateform.lOld
+                                  ? ": nur die Sortierbegriffe werden neu erstellt"
+                                  : ": keine vollständige Kopie in " + old_folder +
+                                        " möglich, die Struktur bleibt, nur die Sortierbegriffe "
+                                        "werden neu erstellt"));
+    OpenExistingExclusive(run.TempTable, cPath, cDatei);
+    run.Updateform.lOld = true;
+    return;
+  }
+
+  try {
+    run.TempTable.Close();
+    run.TempTable.SetDatabaseName(cPath);
+    run.TempTable.SetTableName(file);
+    run.TempTable.SetTableType(xbase::TableType::ttSXNSX);
+    run.TempTable.CreateNew(base, xbase::kDriverNsx, run.nPos);
+    for (int i = 0; i < run.nPos; ++i) {
+      run.TempTable.CreateField(run.aFName[i], run.aTyp[i], run.aGr[i], run.aGrNK[i]);
+    }
+    run.TempTable.CreateExec();
+    run.TempTable.SetExclusive(true);
+    run.TempTable.Open();
+
+    run.migration_folder = old_folder;
+    run.SaetzeInNeueStruktur(cDatei);
+    run.migration_folder.clear();
+  } catch (const std::exception& e) {
+    run.migration_folder.clear();
+    DropFailedCreation(run, file);
+    run.Protokolliere(file + ": fehlgeschlagen, die Tabelle konnte nicht erstellt werden (" +
+                      Protokoll::Reason(e) + "); die bisherige Tabelle bleibt");
+    run.Meldung("Update - Fehler", "DATEI KONNTE NICHT ERSTELLT WERDEN, DIE DATEI IM ZUGRIFF");
+  }
+}
+
+}  // namespace
+
+// The parameters keep the names of the interface (cPath, cOldPath); inside these functions
+// they stand for the folders passed in, not for the run's members of the same names.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+
+void TFortschritt::CreateOneTable(const std::string& cPath, const std::string& cDatei) {
+  Rebuild(*this, cPath, cDatei, cOldPath);
+}
+
+void TFortschritt::CreateOneTableFil(const std::string& cPath, const std::string& cDatei,
+                                     const std::string& cOldPath) {
+  Rebuild(*this, cPath, cDatei, cOldPath);
+}
+
+#pragma GCC diagnostic pop

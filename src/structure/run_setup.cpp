@@ -1,0 +1,28 @@
+#include "structure/run_setup.h"
+
+#include "platform/fs.h"
+#include "run/fortschritt.h"
+#include "structure/table_list.h"
+
+namespace structure {
+
+void PrepareRun(TFortschritt& run) {
+  run.ApolloEnv.ErrorLevel = 2;
+  run.ApolloEnv.Deleted = true;
+  run.ApolloEnv.OptimisticBuffer = false;
+  for (int i = 0; i < kTableListSize; ++i) run.aDatei[i] = std::string(kTableList[i]);
+}
+
+std::string DescribeOptions(const TUpdateform& form) {
+  auto yes_no = [](bool on) { return on ? std::string("ja") : std::string("nein"); };
+  return "Datenpfad " + form.edPath + "; Sicherung " +
+         (form.cbSich ? "nach " + form.edSichPath : std::string("aus")) + "; Reorganisation " +
+         yes_no(form.cbAll) + "; Sortierbegriffe neu " + yes_no(form.cbReorg) +
+         "; Glaspreislisten " + yes_no(form.lPreise) + "; Prüflauf " + yes_no(form.lPruefen);
+}
+
+bool IsDataFolder(const std::string& folder) {
+  return platform::FileExists(folder + platform::kSeparator + "vardat.dbf");
+}
+
+}  // namespace structure
