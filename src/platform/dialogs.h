@@ -18,6 +18,10 @@ class Dialogs {
   virtual void Meldung(const std::string& caption, const std::string& text) = 0;
   // A modal box with Yes (default) and No and the warning icon; returns kIdYes or kIdNo.
   virtual int Abfrage(const std::string& caption, const std::string& text) = 0;
+  // The platform's report of a failure that nothing else caught (it ended a run): a modal
+  // error box in the window, a line on the error output of the console. Unless a front end
+  // shows it otherwise, it is a Meldung with the program's name as caption.
+  virtual void ShowException(const std::string& message) { Meldung("VLUp", message); }
 };
 
 }  // namespace platform

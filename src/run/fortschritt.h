@@ -33,6 +33,8 @@ class TFortschritt {
   void FormActivate();
   bool Running() const { return running_; }
   bool Finished() const { return finished_; }
+  // A failure that no step caught ended the run early (the close button was not shown).
+  bool Failed() const { return failed_; }
   // Lets the platform process pending messages (throttled to what a person can see).
   void ProcessMessages();
 
@@ -120,7 +122,9 @@ class TFortschritt {
  private:
   platform::ProgressView& view_;
   std::string edDatei_, edRecNo_, edCount_;
+  bool activated_ = false;
   bool running_ = false;
   bool finished_ = false;
+  bool failed_ = false;
   int64_t last_process_messages_ms_ = 0;
 };

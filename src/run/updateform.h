@@ -18,6 +18,7 @@ class TUpdateform {
   bool cbSich = true;          // "Automatische Sicherung aller Dateien vor dem Update der Dateien"
   bool cbOhneGPreise = false;  // "Reorganisation mit Glaspreislisten"
   bool cbReorg = false;        // hidden: "Dateien reorganisieren (...)"
+  bool lPruefen = false;       // check only: report what a run would change, change nothing
 
   // ---- Public fields ----
   bool lOld = false;     // every old copy of the current table was made

@@ -1,0 +1,23 @@
+#include "run/folder_list.h"
+
+#include <filesystem>
+
+#include "platform/fs.h"
+
+PlainFolderList::PlainFolderList() {
+  std::error_code ec;
+  directory_ = std::filesystem::current_path(ec).string();
+}
+
+bool PlainFolderList::SetDirectory(const std::string& folder) {
+  if (!platform::DirectoryExists(folder)) return false;
+  directory_ = FolderListForm(folder);
+  return true;
+}
+
+std::string FolderListForm(const std::string& folder) {
+  if (folder.size() > 1 && folder.back() == platform::kSeparator) {
+    return folder.substr(0, folder.size() - 1);
+  }
+  return folder;
+}
