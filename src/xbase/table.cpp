@@ -1,171 +1,578 @@
-// Early version of the table component: properties work, the file operations follow.
+// The table component: properties, navigation, editing and field values. Opening, closing,
+// creating and packing live in table_lifecycle.cpp.
 #include "xbase/table.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "xbase/conversion.h"
 #include "xbase/error.h"
+#include "xbase/long_names.h"
+#include "xbase/table_impl.h"
 
 namespace xbase {
 
-struct Table::Impl {
-  explicit Impl(Environment& e) : env(e) {}
-  Environment& env;
-  std::string database_name;
-  std::string table_name;
-  std::string index_name;
-  TableType type = TableType::ttSXNSX;
-  bool exclusive = false;
-  bool active = false;
-  RecordLayout layout;
-};
-
 namespace {
-[[noreturn]] void NotYet() {
-  throw Error(ErrorKind::Usage, "Diese Tabellenoperation ist noch nicht verfügbar.");
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
 }
+
+std::string UpperAscii(const std::string& s) {
+  std::string out = s;
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return out;
+}
+
 }  // namespace
 
+// ---- Impl helpers ---------------------------------------------------------------------------
+
+void Table::Impl::CheckClosed(const char* property) const {
+  if (active) {
+    throw Error(ErrorKind::Usage, std::string("Die Eigenschaft ") + property +
+                                      " kann nur bei geschlossener Tabelle geändert werden.");
+  }
+}
+
+void Table::Impl::CheckActive() const {
+  if (!active) {
+    throw Error(ErrorKind::Usage,
+                "Die Tabelle " + (table_name.empty() ? std::string("(ohne Namen)") : table_name) +
+                    " ist nicht geöffnet.");
+  }
+}
+
+void Table::Impl::CheckWritable() const {
+  CheckActive();
+  if (has_index) {
+    throw Error(ErrorKind::Usage, "Tabelle " + files.DisplayName() +
+                                      " hat eine Indexdatei; Indexdateien werden noch nicht " +
+                                      "unterstützt, daher kann die Tabelle nicht geändert werden.");
+  }
+  if (!dbf.writable()) {
+    throw Error(ErrorKind::Io, "Tabelle " + files.DisplayName() + " ist schreibgeschützt.");
+  }
+}
+
+size_t Table::Impl::FindField(const std::string& name) const {
+  const std::vector<FieldDef>& fields = layout.fields();
+  // Callers mostly walk the fields in order, so the field after the last one found is the
+  // first guess.
+  if (lookup_hint < fields.size() && EqualIgnoringCase(fields[lookup_hint].name, name)) {
+    return lookup_hint++;
+  }
+  auto it = field_by_upper_name.find(UpperAscii(name));
+  if (it == field_by_upper_name.end()) {
+    throw Error(ErrorKind::Usage,
+                "Feld „" + name + "“ gibt es in der Tabelle " + files.DisplayName() + " nicht.");
+  }
+  lookup_hint = it->second + 1;
+  return it->second;
+}
+
+const uint8_t* Table::Impl::CurrentData() {
+  if (state != EditState::Browse) return edit.data();
+  if (recno == 0) return blank_record.data();
+  return dbf.Record(recno);
+}
+
+bool Table::Impl::Visible(uint32_t r) {
+  return !env.Deleted || dbf.Record(r)[0] != '*';
+}
+
+uint32_t Table::Impl::FindVisible(uint32_t from, int step) {
+  if (step < 0) {
+    for (uint32_t r = from; r >= 1; --r) {
+      if (Visible(r)) return r;
+    }
+    return 0;
+  }
+  uint32_t count = dbf.count();
+  uint32_t r = from;
+  while (true) {
+    for (; r <= count; ++r) {
+      if (Visible(r)) return r;
+    }
+    // Other programs may have appended meanwhile (shared mode).
+    const uint32_t refreshed = dbf.RefreshCount();
+    if (refreshed <= count) return 0;
+    count = refreshed;
+  }
+}
+
+void Table::Impl::PostIfEditing() {
+  if (state == EditState::Browse) return;
+  StoreMemos();
+  if (state == EditState::Insert) {
+    recno = dbf.Append(edit.data());
+    eof = false;
+    // Index hook: the record `recno` was appended with the image `edit`.
+  } else {
+    dbf.WriteRecord(recno, edit.data());
+    // Index hook: record `recno` changed from `before` to `edit`.
+  }
+  state = EditState::Browse;
+  for (MemoEdit& m : memo_edits) m = MemoEdit{};
+}
+
+void Table::Impl::StoreMemos() {
+  const std::vector<FieldDef>& fields = layout.fields();
+  for (size_t i = 0; i < fields.size(); ++i) {
+    MemoEdit& m = memo_edits[i];
+    if (!m.set) continue;
+    const FieldDef& f = fields[i];
+    if (!smt.IsOpen()) {
+      throw Error(ErrorKind::Usage, "Tabelle " + files.DisplayName() +
+                                        ": Memos können nur in Tabellen mit SMT-Memodatei " +
+                                        "gespeichert werden.");
+    }
+    const uint8_t* old_ref =
+        state == EditState::Edit ? before.data() + f.offset : blank_record.data() + f.offset;
+    std::optional<std::string_view> text;
+    if (!m.null) text = m.text;
+    smt.Write(old_ref, text, edit.data() + f.offset);
+    m = MemoEdit{};
+  }
+}
+
+std::string Table::Impl::MemoText(size_t field, const uint8_t* data) {
+  if (state != EditState::Browse && memo_edits[field].set) return memo_edits[field].text;
+  const FieldDef& f = layout.fields()[field];
+  const uint8_t* ref = data + f.offset;
+  bool blank = true;
+  for (size_t i = 0; i < kMemoRefSize; ++i) blank = blank && ref[i] == ' ';
+  if (blank) return std::string();
+  if (!smt.IsOpen()) {
+    throw Error(ErrorKind::Usage, "Tabelle " + files.DisplayName() + ": das Memo von Feld " +
+                                      f.name + " ist nicht lesbar (keine SMT-Memodatei; Kennung " +
+                                      std::to_string(dbf.header().version) + ").");
+  }
+  const uint32_t where = state == EditState::Insert ? 0 : recno;
+  return smt.Read(ref, "von Satz " + std::to_string(where) + ", Feld " + f.name);
+}
+
+// ---- Construction and properties ------------------------------------------------------------
+
 Table::Table(Environment& env) : impl_(std::make_unique<Impl>(env)) {}
-Table::~Table() = default;
+
+Table::~Table() {
+  try {
+    if (impl_->active || impl_->pending) impl_->Close();
+  } catch (const std::exception& e) {
+    // A destructor cannot report; the files on disk stay consistent either way (the next open
+    // completes or drops the replacement).
+    std::fprintf(stderr, "%s\n", e.what());
+  }
+}
 
 void Table::SetDatabaseName(const std::string& folder) {
-  if (impl_->active) throw Error(ErrorKind::Usage, "Tabelle ist geöffnet.");
+  impl_->CheckClosed("DatabaseName");
   impl_->database_name = folder;
 }
 const std::string& Table::DatabaseName() const {
   return impl_->database_name;
 }
+
 void Table::SetTableName(const std::string& name) {
-  if (impl_->active) throw Error(ErrorKind::Usage, "Tabelle ist geöffnet.");
+  impl_->CheckClosed("TableName");
   impl_->table_name = name;
 }
 const std::string& Table::TableName() const {
   return impl_->table_name;
 }
+
 void Table::SetTableType(TableType type) {
-  if (impl_->active) throw Error(ErrorKind::Usage, "Tabelle ist geöffnet.");
+  impl_->CheckClosed("TableType");
   impl_->type = type;
 }
+
 void Table::SetExclusive(bool exclusive) {
-  if (impl_->active) throw Error(ErrorKind::Usage, "Tabelle ist geöffnet.");
+  impl_->CheckClosed("Exclusive");
   impl_->exclusive = exclusive;
 }
 bool Table::Exclusive() const {
   return impl_->exclusive;
 }
+
 void Table::SetIndexName(const std::string& tag) {
+  if (!tag.empty() && impl_->active) {
+    throw Error(ErrorKind::Usage, "Indexdateien werden noch nicht unterstützt.");
+  }
   impl_->index_name = tag;
 }
 const std::string& Table::IndexName() const {
   return impl_->index_name;
 }
 
+// ---- Open and close -------------------------------------------------------------------------
+
 void Table::SetActive(bool active) {
-  if (active) NotYet();
-  impl_->active = false;
+  if (active) {
+    if (!impl_->active) impl_->Open();
+  } else {
+    impl_->Close();
+  }
 }
 bool Table::Active() const {
   return impl_->active;
 }
 
+// ---- Structure --------------------------------------------------------------------------------
+
 int Table::FieldCount() const {
-  NotYet();
+  impl_->CheckActive();
+  return static_cast<int>(impl_->layout.fields().size());
 }
-std::string Table::FieldName(int) const {
-  NotYet();
+
+std::string Table::FieldName(int index) const {
+  impl_->CheckActive();
+  const auto& fields = impl_->layout.fields();
+  if (index < 0 || static_cast<size_t>(index) >= fields.size()) {
+    throw Error(ErrorKind::Usage, "Feldnummer " + std::to_string(index) + " gibt es nicht (" +
+                                      std::to_string(fields.size()) + " Felder).");
+  }
+  return fields[static_cast<size_t>(index)].name;
 }
-std::string Table::FieldType(const std::string&) const {
-  NotYet();
+
+std::string Table::StoredFieldName(int index) const {
+  FieldName(index);  // checks
+  return impl_->stored_names[static_cast<size_t>(index)];
 }
-int Table::FieldWidth(const std::string&) const {
-  NotYet();
+
+std::string Table::FieldType(const std::string& field) const {
+  impl_->CheckActive();
+  return std::string(1, impl_->layout.fields()[impl_->FindField(field)].type);
 }
-int Table::FieldDecimals(const std::string&) const {
-  NotYet();
+
+int Table::FieldWidth(const std::string& field) const {
+  impl_->CheckActive();
+  return impl_->layout.fields()[impl_->FindField(field)].width;
 }
+
+int Table::FieldDecimals(const std::string& field) const {
+  impl_->CheckActive();
+  return impl_->layout.fields()[impl_->FindField(field)].decimals;
+}
+
 const RecordLayout& Table::Layout() const {
   return impl_->layout;
 }
 
-void Table::CreateNew(const std::string&, int, int) {
-  NotYet();
-}
-void Table::CreateField(const std::string&, const std::string&, int, int) {
-  NotYet();
-}
-bool Table::CreateExec() {
-  NotYet();
+// ---- Creating a table -------------------------------------------------------------------------
+
+void Table::CreateNew(const std::string& path_without_extension, int driver, int field_count) {
+  if (driver != kDriverNsx) {
+    throw Error(ErrorKind::Definition,
+                "Tabellentreiber " + std::to_string(driver) + " wird nicht unterstützt.");
+  }
+  if (field_count < 1 || static_cast<size_t>(field_count) > kMaxFields) {
+    throw Error(ErrorKind::Definition, "Eine Tabelle braucht 1 bis " + std::to_string(kMaxFields) +
+                                           " Felder, nicht " + std::to_string(field_count) + ".");
+  }
+  if (path_without_extension.empty()) {
+    throw Error(ErrorKind::Definition, "Kein Dateiname für die neue Tabelle angegeben.");
+  }
+  impl_->defining = true;
+  impl_->define_path = path_without_extension;
+  impl_->define_count = field_count;
+  impl_->define_fields.clear();
 }
 
-void Table::First() {
-  NotYet();
+void Table::CreateField(const std::string& name, const std::string& type, int width, int decimals) {
+  Impl& t = *impl_;
+  if (!t.defining) {
+    throw Error(ErrorKind::Usage, "CreateField ohne vorheriges CreateNew.");
+  }
+  CheckFieldName(name);
+  const std::string where = "Feld " + name + ": ";
+  if (type.size() != 1) {
+    throw Error(ErrorKind::Definition, where + "unbekannter Feldtyp „" + type + "“.");
+  }
+  char letter = type[0];
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+  FieldDef f;
+  f.name = name;
+  f.type = letter;
+  switch (letter) {
+    case 'C':
+      if (width < 1 || width > 65535) {
+        throw Error(ErrorKind::Definition,
+                    where + "Breite " + std::to_string(width) + " (erlaubt 1 bis 65535).");
+      }
+      f.width = static_cast<uint16_t>(width);
+      break;
+    case 'N':
+      if (width < 1 || width > 255) {
+        throw Error(ErrorKind::Definition,
+                    where + "Breite " + std::to_string(width) + " (erlaubt 1 bis 255).");
+      }
+      if (decimals < 0 || decimals > 15 || (decimals > 0 && decimals + 2 > width)) {
+        throw Error(ErrorKind::Definition, where + std::to_string(decimals) +
+                                               " Dezimalstellen passen nicht in die Breite " +
+                                               std::to_string(width) + ".");
+      }
+      f.width = static_cast<uint16_t>(width);
+      f.decimals = static_cast<uint8_t>(decimals);
+      break;
+    case 'D':
+    case 'L':
+    case 'M': {
+      const int standard = letter == 'D' ? 8 : letter == 'L' ? 1 : 10;
+      if (width != standard && width != 0) {
+        throw Error(ErrorKind::Definition, where + "Feldtyp " + std::string(1, letter) +
+                                               " hat immer die Breite " + std::to_string(standard) +
+                                               ".");
+      }
+      f.width = static_cast<uint16_t>(standard);
+      break;
+    }
+    default:
+      throw Error(ErrorKind::Definition, where + "unbekannter Feldtyp „" + type + "“.");
+  }
+  if (t.define_fields.size() >= static_cast<size_t>(t.define_count)) {
+    throw Error(ErrorKind::Definition, where + "mehr Felder als bei CreateNew angegeben (" +
+                                           std::to_string(t.define_count) + ").");
+  }
+  for (const FieldDef& other : t.define_fields) {
+    if (EqualIgnoringCase(other.name, name)) {
+      throw Error(ErrorKind::Definition, where + "der Name kommt doppelt vor.");
+    }
+  }
+  t.define_fields.push_back(std::move(f));
 }
-void Table::GoTop() {
-  NotYet();
-}
-void Table::Next() {
-  NotYet();
-}
-void Table::Skip(int) {
-  NotYet();
-}
-bool Table::Eof() const {
+
+bool Table::CreateExec() {
+  impl_->CreateExec();
   return true;
 }
+
+// ---- Navigation -------------------------------------------------------------------------------
+
+void Table::First() {
+  Impl& t = *impl_;
+  t.CheckActive();
+  t.PostIfEditing();
+  t.dbf.DropReadCache();  // start a walk with what is on disk now
+  t.recno = t.FindVisible(1, +1);
+  t.eof = t.recno == 0;
+}
+
+void Table::GoTop() {
+  First();
+}
+
+void Table::Next() {
+  Impl& t = *impl_;
+  t.CheckActive();
+  t.PostIfEditing();
+  if (t.eof) return;
+  const uint32_t r = t.FindVisible(t.recno + 1, +1);
+  if (r != 0) {
+    t.recno = r;
+  } else {
+    t.eof = true;  // stays on the last record, as the end test expects
+  }
+}
+
+void Table::Skip(int count) {
+  Impl& t = *impl_;
+  t.CheckActive();
+  t.PostIfEditing();
+  for (; count > 0 && !t.eof; --count) Next();
+  for (; count < 0; ++count) {
+    const uint32_t r = t.recno > 1 ? t.FindVisible(t.recno - 1, -1) : 0;
+    if (r == 0) break;  // at the first record: stay there
+    t.recno = r;
+    t.eof = false;
+  }
+}
+
+bool Table::Eof() const {
+  return !impl_->active || impl_->eof;
+}
+
 uint32_t Table::RecNo() const {
-  return 0;
+  const Impl& t = *impl_;
+  if (!t.active) return 0;
+  if (t.state == EditState::Insert) return t.dbf.count() + 1;
+  return t.recno;
 }
+
 uint32_t Table::RecCount() const {
-  return 0;
+  impl_->CheckActive();
+  return impl_->dbf.RefreshCount();
 }
-void Table::Go(uint32_t) {
-  NotYet();
+
+void Table::Go(uint32_t recno) {
+  Impl& t = *impl_;
+  t.CheckActive();
+  t.PostIfEditing();
+  if (recno == 0 || recno > t.dbf.RefreshCount()) {
+    throw Error(ErrorKind::Usage, "Tabelle " + t.files.DisplayName() + ": Satz " +
+                                      std::to_string(recno) + " gibt es nicht (" +
+                                      std::to_string(t.dbf.count()) + " Sätze).");
+  }
+  t.recno = recno;
+  t.eof = false;
 }
+
+// ---- Editing ----------------------------------------------------------------------------------
 
 void Table::Append() {
-  NotYet();
-}
-void Table::Edit() {
-  NotYet();
-}
-void Table::Post() {
-  NotYet();
-}
-void Table::Cancel() {
-  NotYet();
-}
-void Table::Delete() {
-  NotYet();
-}
-void Table::Pack() {
-  NotYet();
-}
-EditState Table::State() const {
-  return EditState::Browse;
-}
-bool Table::Deleted() const {
-  return false;
+  Impl& t = *impl_;
+  t.CheckWritable();
+  t.PostIfEditing();
+  t.edit = t.blank_record;
+  t.state = EditState::Insert;
 }
 
-Value Table::GetValue(const std::string&) const {
-  NotYet();
+void Table::Edit() {
+  Impl& t = *impl_;
+  t.CheckWritable();
+  if (t.state != EditState::Browse) return;
+  if (t.recno == 0) {
+    throw Error(ErrorKind::Usage,
+                "Tabelle " + t.files.DisplayName() + ": kein aktueller Satz zum Bearbeiten.");
+  }
+  const uint8_t* data = t.dbf.Record(t.recno);
+  t.before.assign(data, data + t.layout.record_length());
+  t.edit = t.before;
+  t.state = EditState::Edit;
 }
-void Table::SetValue(const std::string&, const Value&) {
-  NotYet();
+
+void Table::Post() {
+  impl_->CheckActive();
+  impl_->PostIfEditing();
 }
-std::string Table::AsString(const std::string&) const {
-  NotYet();
+
+void Table::Cancel() {
+  Impl& t = *impl_;
+  t.state = EditState::Browse;
+  for (Impl::MemoEdit& m : t.memo_edits) m = Impl::MemoEdit{};
 }
+
+void Table::Delete() {
+  Impl& t = *impl_;
+  t.CheckWritable();
+  if (t.state == EditState::Insert) {
+    Cancel();
+    return;
+  }
+  if (t.state == EditState::Edit) Cancel();
+  if (t.recno == 0) {
+    throw Error(ErrorKind::Usage,
+                "Tabelle " + t.files.DisplayName() + ": kein aktueller Satz zum Löschen.");
+  }
+  const uint8_t* data = t.dbf.Record(t.recno);
+  std::vector<uint8_t> record(data, data + t.layout.record_length());
+  record[0] = '*';
+  t.dbf.WriteRecord(t.recno, record.data());
+  // Index hook: record `recno` changed (deletion flag only).
+  if (!t.env.Deleted) return;
+  const uint32_t next = t.FindVisible(t.recno + 1, +1);
+  if (next != 0) {
+    t.recno = next;
+    t.eof = false;
+  } else {
+    t.recno = t.recno > 1 ? t.FindVisible(t.recno - 1, -1) : 0;
+    t.eof = true;
+  }
+}
+
+void Table::Pack() {
+  impl_->Pack();
+}
+
+EditState Table::State() const {
+  return impl_->state;
+}
+
+bool Table::Deleted() const {
+  Impl& t = *impl_;
+  t.CheckActive();
+  if (t.state == EditState::Insert || t.recno == 0) return false;
+  return t.CurrentData()[0] == '*';
+}
+
+RecordView Table::CurrentRecord() const {
+  Impl& t = *impl_;
+  t.CheckActive();
+  return RecordView{&t.layout, t.CurrentData()};
+}
+
+// ---- Field values -----------------------------------------------------------------------------
+
+Value Table::GetValue(const std::string& field) const {
+  Impl& t = *impl_;
+  t.CheckActive();
+  const size_t i = t.FindField(field);
+  const FieldDef& f = t.layout.fields()[i];
+  const uint8_t* data = t.CurrentData();
+  if (f.type == 'M') return t.MemoText(i, data);
+  return DecodeField(f, data + f.offset);
+}
+
+void Table::SetValue(const std::string& field, const Value& value) {
+  Impl& t = *impl_;
+  t.CheckWritable();
+  const size_t i = t.FindField(field);
+  const FieldDef& f = t.layout.fields()[i];
+  if (t.state == EditState::Browse) Edit();
+  if (f.type == 'M') {
+    Impl::MemoEdit m;
+    m.set = true;
+    m.null = std::holds_alternative<Null>(value);
+    if (!m.null) m.text = ValueToMemoText(value, f);
+    t.memo_edits[i] = std::move(m);
+    return;
+  }
+  EncodeField(f, value, t.edit.data() + f.offset);
+}
+
+std::string Table::AsString(const std::string& field) const {
+  Impl& t = *impl_;
+  t.CheckActive();
+  const size_t i = t.FindField(field);
+  const FieldDef& f = t.layout.fields()[i];
+  const uint8_t* data = t.CurrentData();
+  if (f.type == 'M') return t.MemoText(i, data);
+  return FieldText(f, data + f.offset);
+}
+
+// ---- Index tags -------------------------------------------------------------------------------
 
 void Table::IndexTag(const std::string&, const std::string&, const std::string&, int, bool,
                      const std::string&) {
-  NotYet();
+  impl_->CheckActive();
+  throw Error(ErrorKind::Usage, "Indexdateien werden noch nicht unterstützt.");
 }
+
 std::vector<IndexDef> Table::IndexDefs() const {
+  impl_->CheckActive();
+  if (impl_->has_index) {
+    throw Error(ErrorKind::Usage, "Indexdateien werden noch nicht unterstützt.");
+  }
   return {};
 }
 
+// ---- Replacement ------------------------------------------------------------------------------
+
 bool Table::ReplacementPending() const {
-  return false;
+  return impl_->pending != nullptr;
 }
-void Table::AbandonReplacement() {}
+
+void Table::AbandonReplacement() {
+  impl_->Abandon();
+}
 
 }  // namespace xbase

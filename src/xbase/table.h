@@ -25,7 +25,7 @@
 
 namespace xbase {
 
-enum class TableType { ttSXNSX };  // DBF data file, NSX index, SMT memo file
+enum class TableType { ttSXNSX };     // DBF data file, NSX index, SMT memo file
 inline constexpr int kDriverNsx = 3;  // driver code for CreateNew
 
 enum class EditState { Browse, Edit, Insert };
@@ -66,6 +66,9 @@ class Table {
   // ---- Structure of the open table ----
   int FieldCount() const;
   std::string FieldName(int index) const;  // full name in its case (from the .lfn file)
+  // The name as the DBF descriptor holds it (at most 10 characters; equals FieldName when
+  // the table has no .lfn file).
+  std::string StoredFieldName(int index) const;
   std::string FieldType(const std::string& field) const;  // "C", "N", "D", "L" or "M"
   int FieldWidth(const std::string& field) const;
   int FieldDecimals(const std::string& field) const;
@@ -99,6 +102,9 @@ class Table {
   void Pack();    // removes records marked deleted for good; rebuilds the tags (exclusive only)
   EditState State() const;
   bool Deleted() const;  // the current record is marked deleted
+  // The raw bytes of the current record (the record being edited or inserted in those states;
+  // a blank record when there is no current record). Valid until the next operation.
+  RecordView CurrentRecord() const;
 
   // ---- Field values by name ----
   Value GetValue(const std::string& field) const;

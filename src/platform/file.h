@@ -1,0 +1,76 @@
+// Low-level file access for the table engine: one open file with positioned reads and writes,
+// flushing, truncation and whole-file advisory locks, plus the folder operations that crash-safe
+// replacement needs (rename over a target, flush a folder).
+//
+// Nothing here throws for a failing call: each operation answers false (or a LockResult) and
+// keeps the operating system's error number, so that the caller can word the message. Paths are
+// used exactly as given (resolve them with ResolvePath first when case must not matter).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+enum class OpenMode {
+  ReadOnly,
+  ReadWrite,
+  CreateNew,  // read and write; fails when the file exists
+};
+
+enum class LockResult {
+  Locked,  // the lock is held through this open file
+  Busy,    // another open of the file holds a conflicting lock
+  Failed,  // the system refused the call (see error())
+};
+
+class File {
+ public:
+  File() = default;
+  ~File();
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  bool Open(const std::string& path, OpenMode mode);
+  bool IsOpen() const { return fd_ >= 0; }
+  void Close();  // also releases a lock held through this file
+
+  // Reads up to `size` bytes at `offset`; `*got` is less than `size` only at the end of file.
+  bool ReadAt(uint64_t offset, void* buffer, size_t size, size_t* got);
+  // Writes all `size` bytes at `offset`, or fails.
+  bool WriteAt(uint64_t offset, const void* data, size_t size);
+  bool Size(uint64_t* size);
+  bool Truncate(uint64_t size);
+  bool Sync();  // data and metadata reach the disk
+
+  // Whole-file advisory lock, shared or exclusive, never waiting. Locks belong to this open
+  // file: a second File on the same path conflicts with it, also inside one process.
+  LockResult Lock(bool exclusive);
+  void Unlock();
+
+  // True when `path` currently names the file that is open here (same device and inode).
+  bool IsSameFileAs(const std::string& path) const;
+
+  int error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  int error_ = 0;
+};
+
+// The operating system's text for an error number.
+std::string ErrorText(int error);
+
+// Renames `from` to `to`, replacing `to` when it exists (atomic on one file system).
+bool RenameReplacing(const std::string& from, const std::string& to, int* error);
+// Removes a file; true also when it did not exist.
+bool RemoveFileIfExists(const std::string& path, int* error);
+// Makes the entries of a folder (created, renamed, removed files) durable.
+bool SyncFolder(const std::string& folder, int* error);
+// A regular file exists at exactly this path.
+bool RegularFileExists(const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,433 @@
+#include "xbase/conversion.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "xbase/calendar.h"
+#include "xbase/error.h"
+
+namespace xbase {
+
+namespace {
+
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+bool IsBlank(const uint8_t* data, size_t width) {
+  for (size_t i = 0; i < width; ++i) {
+    if (data[i] != ' ') return false;
+  }
+  return true;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+std::string UpperAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return out;
+}
+
+[[noreturn]] void Fail(const FieldDef& field, const std::string& why) {
+  // The value itself stays out of the message: tables hold customer data and passwords.
+  throw Error(ErrorKind::Conversion, "Der Wert kann nicht im Feld " + DescribeField(field) +
+                                         " gespeichert werden: " + why);
+}
+
+// Digits of the rounded magnitude |value| * 10^decimals, or nullopt beyond the fast range.
+// Half-way cases round away from zero. A product that lies within a few units in the last
+// place below a half counts as the half: 1.005 is stored as 1.00499999999999989..., and the
+// text "1.005" that the user typed must still round to 1.01.
+std::optional<uint64_t> RoundedMantissa(double magnitude, int decimals) {
+  const double scaled = magnitude * kPowersOfTen[decimals];
+  if (!(scaled < 9.0e15)) return std::nullopt;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  const double tolerance = scaled * 4.5e-16 + 1e-300;
+  auto mantissa = static_cast<uint64_t>(whole);
+  if (fraction >= 0.5 - tolerance) ++mantissa;
+  return mantissa;
+}
+
+// Shortest plain text of a number for C and memo fields (no exponent, at most 15 significant
+// digits, no trailing zeros after the point).
+std::optional<std::string> NumberText(double value) {
+  if (!std::isfinite(value)) return std::nullopt;
+  const double magnitude = std::fabs(value);
+  char buffer[400];
+  if (magnitude == 0.0) return std::string("0");
+  int decimals = 0;
+  if (magnitude < 1e15) {
+    const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    decimals = 14 - exponent;
+    if (decimals < 0) decimals = 0;
+    if (decimals > 340) decimals = 340;
+  }
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  std::string text(buffer);
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  if (text == "-0") text = "0";
+  return text;
+}
+
+void EncodeCharacter(const FieldDef& field, std::string_view text, uint8_t* out) {
+  const size_t n = text.size() < field.width ? text.size() : field.width;
+  std::memcpy(out, text.data(), n);
+  std::memset(out + n, ' ', field.width - n);
+}
+
+void EncodeNumber(const FieldDef& field, double value, uint8_t* out) {
+  std::optional<std::string> text = FormatNumber(value, field.width, field.decimals);
+  if (!text) {
+    Fail(field, std::isfinite(value) ? "die Zahl hat zu viele Stellen" : "keine gültige Zahl");
+  }
+  std::memcpy(out, text->data(), field.width);
+}
+
+std::optional<Date> ParseDateText(std::string_view text) {
+  if (text.size() == 8) return ParseDtos(text.data());
+  // DD.MM.YYYY, also with one-digit day or month.
+  int parts[3] = {0, 0, 0};
+  int digits[3] = {0, 0, 0};
+  int part = 0;
+  for (char c : text) {
+    if (c == '.') {
+      if (++part > 2) return std::nullopt;
+    } else if (c >= '0' && c <= '9') {
+      parts[part] = parts[part] * 10 + (c - '0');
+      if (++digits[part] > 4) return std::nullopt;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (part != 2 || digits[0] < 1 || digits[0] > 2 || digits[1] < 1 || digits[1] > 2 ||
+      digits[2] != 4) {
+    return std::nullopt;
+  }
+  if (!IsValidCalendarDate(parts[2], parts[1], parts[0])) return std::nullopt;
+  return Date{JulianDay(parts[2], parts[1], parts[0])};
+}
+
+bool IsStorableDate(Date date) {
+  if (date.empty()) return true;
+  const CalendarDate c = CalendarFromJulian(date.julian);
+  return IsValidCalendarDate(c.year, c.month, c.day);
+}
+
+void EncodeDate(const FieldDef& field, Date date, uint8_t* out) {
+  if (!IsStorableDate(date)) Fail(field, "kein gültiges Datum");
+  WriteDtos(date, reinterpret_cast<char*>(out));
+}
+
+std::optional<bool> ParseLogicalText(std::string_view text) {
+  const std::string word = UpperAscii(text);
+  for (const char* yes : {"T", "Y", "J", "WAHR", "TRUE", "JA", "YES", ".T."}) {
+    if (word == yes) return true;
+  }
+  for (const char* no : {"F", "N", "FALSCH", "FALSE", "NEIN", "NO", ".F."}) {
+    if (word == no) return false;
+  }
+  return std::nullopt;
+}
+
+std::string DateText(const FieldDef& field, Date date) {
+  if (!IsStorableDate(date)) Fail(field, "kein gültiges Datum");
+  return date.empty() ? std::string() : Dtos(date);
+}
+
+}  // namespace
+
+std::string DescribeField(const FieldDef& field) {
+  std::string text = field.name + " (" + field.type + " " + std::to_string(field.width);
+  if (field.type == 'N' || field.type == 'F') text += "," + std::to_string(field.decimals);
+  return text + ")";
+}
+
+std::optional<std::string> FormatNumber(double value, int width, int decimals) {
+  if (!std::isfinite(value) || width < 1 || decimals < 0 || decimals > 22) return std::nullopt;
+  const bool negative = value < 0;
+  const double magnitude = std::fabs(value);
+  char digits[400];
+  int length = 0;
+  std::optional<uint64_t> mantissa = RoundedMantissa(magnitude, decimals);
+  if (mantissa) {
+    // Digits of the mantissa, at least decimals + 1 of them ("0.05").
+    char reversed[32];
+    int n = 0;
+    uint64_t m = *mantissa;
+    do {
+      reversed[n++] = static_cast<char>('0' + m % 10);
+      m /= 10;
+    } while (m != 0);
+    while (n < decimals + 1) reversed[n++] = '0';
+    const bool is_zero = *mantissa == 0;
+    if (negative && !is_zero) digits[length++] = '-';
+    for (int i = n - 1; i >= 0; --i) {
+      digits[length++] = reversed[i];
+      if (i == decimals && decimals > 0) digits[length++] = '.';
+    }
+  } else {
+    if (magnitude >= 1e300) return std::nullopt;
+    length = std::snprintf(digits, sizeof digits, "%.*f", decimals, value);
+    if (length <= 0 || length >= static_cast<int>(sizeof digits)) return std::nullopt;
+  }
+  if (decimals > 0 && width < decimals + 2) return std::nullopt;
+  if (length > width) return std::nullopt;
+  std::string out(static_cast<size_t>(width - length), ' ');
+  out.append(digits, static_cast<size_t>(length));
+  return out;
+}
+
+std::optional<double> ParseNumberText(std::string_view text) {
+  text = TrimBlanks(text);
+  if (text.empty()) return std::nullopt;
+  std::string plain;
+  plain.reserve(text.size());
+  size_t i = 0;
+  if (text[0] == '+' || text[0] == '-') {
+    if (text[0] == '-') plain += '-';
+    i = 1;
+  }
+  bool separator = false;
+  int digits = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      plain += c;
+      ++digits;
+    } else if ((c == '.' || c == ',') && !separator) {
+      separator = true;
+      plain += '.';
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0) return std::nullopt;
+  double value = 0;
+  const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  if (ec != std::errc() || end != plain.data() + plain.size()) return std::nullopt;
+  return value;
+}
+
+double ParseNumberField(const uint8_t* data, size_t width, bool* blank) {
+  size_t i = 0;
+  while (i < width && data[i] == ' ') ++i;
+  *blank = i == width;
+  bool negative = false;
+  if (i < width && (data[i] == '-' || data[i] == '+')) {
+    negative = data[i] == '-';
+    ++i;
+  }
+  const size_t start = i;
+  uint64_t mantissa = 0;
+  int significant = 0;
+  int fraction_digits = 0;
+  bool in_fraction = false;
+  bool exact = true;
+  for (; i < width; ++i) {
+    const uint8_t c = data[i];
+    if (c >= '0' && c <= '9') {
+      if (significant < 18) {
+        mantissa = mantissa * 10 + (c - '0');
+        if (mantissa != 0) ++significant;
+      } else {
+        exact = false;
+      }
+      if (in_fraction) ++fraction_digits;
+    } else if (c == '.' && !in_fraction) {
+      in_fraction = true;
+    } else {
+      break;
+    }
+  }
+  double value;
+  if (exact && mantissa < (uint64_t{1} << 53) && fraction_digits <= 22) {
+    // Both operands are exact, so the one division rounds correctly.
+    value = static_cast<double>(mantissa) / kPowersOfTen[fraction_digits];
+  } else {
+    value = 0;
+    std::from_chars(reinterpret_cast<const char*>(data + start),
+                    reinterpret_cast<const char*>(data + i), value);
+  }
+  return negative ? -value : value;
+}
+
+void EncodeField(const FieldDef& field, const Value& value, uint8_t* out) {
+  const char type = field.type;
+  if (std::holds_alternative<Null>(value)) {
+    std::memset(out, ' ', field.width);
+    return;
+  }
+  if (const auto* text = std::get_if<std::string>(&value)) {
+    switch (type) {
+      case 'C':
+        EncodeCharacter(field, *text, out);
+        return;
+      case 'N':
+      case 'F': {
+        if (TrimBlanks(*text).empty()) {
+          std::memset(out, ' ', field.width);
+          return;
+        }
+        std::optional<double> number = ParseNumberText(*text);
+        if (!number) Fail(field, "der Text ist keine Zahl");
+        EncodeNumber(field, *number, out);
+        return;
+      }
+      case 'D': {
+        const std::string_view trimmed = TrimBlanks(*text);
+        if (trimmed.empty()) {
+          std::memset(out, ' ', field.width);
+          return;
+        }
+        std::optional<Date> date = ParseDateText(trimmed);
+        if (!date) Fail(field, "der Text ist kein Datum (JJJJMMTT oder TT.MM.JJJJ)");
+        EncodeDate(field, *date, out);
+        return;
+      }
+      case 'L': {
+        const std::string_view trimmed = TrimBlanks(*text);
+        if (trimmed.empty()) {
+          out[0] = ' ';
+          return;
+        }
+        std::optional<bool> logical = ParseLogicalText(trimmed);
+        if (!logical) Fail(field, "der Text ist kein Wahrheitswert");
+        out[0] = *logical ? 'T' : 'F';
+        return;
+      }
+    }
+  } else if (const auto* number = std::get_if<double>(&value)) {
+    switch (type) {
+      case 'C': {
+        std::optional<std::string> digits = NumberText(*number);
+        if (!digits) Fail(field, "keine gültige Zahl");
+        if (digits->size() > field.width) Fail(field, "die Zahl ist breiter als das Feld");
+        EncodeCharacter(field, *digits, out);
+        return;
+      }
+      case 'N':
+      case 'F':
+        EncodeNumber(field, *number, out);
+        return;
+      case 'D':
+        Fail(field, "eine Zahl ist kein Datum");
+      case 'L':
+        Fail(field, "eine Zahl ist kein Wahrheitswert");
+    }
+  } else if (const auto* date = std::get_if<Date>(&value)) {
+    switch (type) {
+      case 'C':
+        EncodeCharacter(field, DateText(field, *date), out);
+        return;
+      case 'D':
+        EncodeDate(field, *date, out);
+        return;
+      case 'N':
+      case 'F':
+        Fail(field, "ein Datum ist keine Zahl");
+      case 'L':
+        Fail(field, "ein Datum ist kein Wahrheitswert");
+    }
+  } else if (const auto* logical = std::get_if<bool>(&value)) {
+    switch (type) {
+      case 'C':
+        EncodeCharacter(field, *logical ? "T" : "F", out);
+        return;
+      case 'L':
+        out[0] = *logical ? 'T' : 'F';
+        return;
+      case 'N':
+      case 'F':
+        Fail(field, "ein Wahrheitswert ist keine Zahl");
+      case 'D':
+        Fail(field, "ein Wahrheitswert ist kein Datum");
+    }
+  }
+  Fail(field, "Feldtyp ohne Umwandlung");
+}
+
+Value DecodeField(const FieldDef& field, const uint8_t* data) {
+  switch (field.type) {
+    case 'C': {
+      size_t n = field.width;
+      while (n > 0 && data[n - 1] == ' ') --n;
+      return std::string(reinterpret_cast<const char*>(data), n);
+    }
+    case 'N':
+    case 'F': {
+      bool blank = false;
+      const double number = ParseNumberField(data, field.width, &blank);
+      if (blank) return Null{};
+      return number;
+    }
+    case 'D': {
+      if (field.width != 8) return Null{};
+      std::optional<Date> date = ParseDtos(reinterpret_cast<const char*>(data));
+      if (!date) return Null{};
+      return *date;
+    }
+    case 'L': {
+      const uint8_t c = data[0];
+      return c == 'T' || c == 't' || c == 'Y' || c == 'y';
+    }
+    default:
+      return Null{};
+  }
+}
+
+std::string FieldText(const FieldDef& field, const uint8_t* data) {
+  switch (field.type) {
+    case 'N':
+    case 'F': {
+      if (IsBlank(data, field.width)) return std::string();
+      bool blank = false;
+      const double number = ParseNumberField(data, field.width, &blank);
+      std::optional<std::string> text = FormatNumber(number, field.width, field.decimals);
+      std::string_view shown;
+      std::string raw;
+      if (text) {
+        shown = *text;
+      } else {
+        raw.assign(reinterpret_cast<const char*>(data), field.width);
+        shown = raw;
+      }
+      return std::string(TrimBlanks(shown));
+    }
+    case 'D': {
+      Value v = DecodeField(field, data);
+      if (const auto* date = std::get_if<Date>(&v)) return Dtos(*date);
+      return std::string();
+    }
+    case 'L':
+      return std::get<bool>(DecodeField(field, data)) ? "T" : "F";
+    default:
+      return std::get<std::string>(DecodeField(field, data));
+  }
+}
+
+std::string ValueToMemoText(const Value& value, const FieldDef& field) {
+  if (const auto* text = std::get_if<std::string>(&value)) return *text;
+  if (const auto* number = std::get_if<double>(&value)) {
+    std::optional<std::string> text = NumberText(*number);
+    if (!text) Fail(field, "keine gültige Zahl");
+    return *text;
+  }
+  if (const auto* date = std::get_if<Date>(&value)) return DateText(field, *date);
+  if (const auto* logical = std::get_if<bool>(&value)) return *logical ? "T" : "F";
+  return std::string();
+}
+
+}  // namespace xbase

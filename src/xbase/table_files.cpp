@@ -1,0 +1,110 @@
+#include "xbase/table_files.h"
+
+#include "platform/file.h"
+#include "platform/fs.h"
+#include "xbase/error.h"
+
+namespace xbase {
+
+namespace {
+
+bool EndsWithDbf(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string tail = name.substr(name.size() - 4);
+  for (char& c : tail) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return tail == ".dbf";
+}
+
+std::string Upper(const char* s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return out;
+}
+
+void CheckName(const std::string& name) {
+  if (name.empty()) throw Error(ErrorKind::Usage, "Kein Tabellenname angegeben.");
+  for (char c : name) {
+    if (c == '/' || c == '\t' || c == '\n' || c == '\r' || c == '\0') {
+      throw Error(ErrorKind::Usage, "Unzulässiger Tabellenname „" + name + "“.");
+    }
+  }
+}
+
+}  // namespace
+
+const char* ExtensionOf(FileKind kind) {
+  static constexpr const char* kExtensions[] = {"dbf", "smt", "nsx", "lfn"};
+  return kExtensions[static_cast<size_t>(kind)];
+}
+
+TableFiles TableFiles::Locate(const std::string& folder, const std::string& name) {
+  CheckName(name);
+  TableFiles t;
+  std::string base = folder;
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  t.folder_ = base.empty() ? std::string(".") : platform::ResolvePath(base);
+  const std::string given = EndsWithDbf(name) ? name : name + ".dbf";
+  const std::string data = platform::ResolvePath(t.Beside(given));
+  const std::string data_name = data.substr(data.rfind('/') + 1);
+  t.stem_ = data_name.substr(0, data_name.size() - 4);
+  t.data_exists_ = platform::RegularFileExists(data);
+  t.paths_[0] = data;
+  const std::string extension = data_name.substr(data_name.size() - 3);
+  const bool upper = extension == "DBF";
+  for (FileKind kind : {FileKind::Memo, FileKind::Index, FileKind::LongNames}) {
+    const std::string ext = upper ? Upper(ExtensionOf(kind)) : std::string(ExtensionOf(kind));
+    t.paths_[static_cast<size_t>(kind)] = platform::ResolvePath(t.Beside(t.stem_ + "." + ext));
+  }
+  return t;
+}
+
+TableFiles TableFiles::LocatePath(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return Locate("", path);
+  return Locate(slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1));
+}
+
+bool TableFiles::SameTableAs(const TableFiles& other) const {
+  if (folder_ != other.folder_) return false;
+  const std::string a = FileName(FileKind::Data);
+  const std::string b = other.FileName(FileKind::Data);
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string TableFiles::Beside(const std::string& file_name) const {
+  if (folder_ == "/") return "/" + file_name;
+  return folder_ + "/" + file_name;
+}
+
+std::string TableFiles::FileName(FileKind kind) const {
+  const std::string& p = Path(kind);
+  return p.substr(p.rfind('/') + 1);
+}
+
+std::string TableFiles::TempPath(FileKind kind, const std::string& suffix) const {
+  const std::string exact = Beside(stem_ + "." + ExtensionOf(kind) + suffix);
+  return data_exists_ ? exact : platform::ResolvePath(exact);
+}
+
+std::string TableFiles::JournalPath() const {
+  const std::string exact = Beside(stem_ + ".replace");
+  return data_exists_ ? exact : platform::ResolvePath(exact);
+}
+
+std::string TableFiles::JournalTempPath() const {
+  const std::string exact = Beside(stem_ + ".replace.tmp");
+  return data_exists_ ? exact : platform::ResolvePath(exact);
+}
+
+}  // namespace xbase

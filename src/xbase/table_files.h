@@ -1,0 +1,53 @@
+// The files that make up one table: data (.dbf), memo (.smt), production index (.nsx) and long
+// field names (.lfn), found without regard to letter case, plus the names of the temporary
+// files and the journal that a whole-file replacement uses (see replacement.h).
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace xbase {
+
+enum class FileKind { Data = 0, Memo = 1, Index = 2, LongNames = 3 };
+inline constexpr std::array<FileKind, 4> kAllFileKinds = {FileKind::Data, FileKind::Memo,
+                                                          FileKind::Index, FileKind::LongNames};
+
+class TableFiles {
+ public:
+  TableFiles() = default;
+
+  // The table `name` ("artikel", "artikel.dbf", any case) in `folder` (empty: the current
+  // folder). Existing files are spelled as on disk; missing companions take the stem of the
+  // data file and an extension in the letter case of its extension.
+  static TableFiles Locate(const std::string& folder, const std::string& name);
+  // The table at `path`: folder and stem, with or without ".dbf" (CreateNew).
+  static TableFiles LocatePath(const std::string& path);
+
+  const std::string& folder() const { return folder_; }
+  const std::string& Path(FileKind kind) const { return paths_[static_cast<size_t>(kind)]; }
+  // The file name of Path(kind), without folder.
+  std::string FileName(FileKind kind) const;
+  // For messages: the data file's path.
+  const std::string& DisplayName() const { return Path(FileKind::Data); }
+
+  // A temporary file beside the table: <stem>.<ext><suffix>, e.g. "artikel.dbf.new". When the
+  // data file does not exist, a temporary file of another letter case is found too.
+  std::string TempPath(FileKind kind, const std::string& suffix) const;
+  std::string JournalPath() const;      // <stem>.replace
+  std::string JournalTempPath() const;  // <stem>.replace.tmp
+
+  // Same folder and the same data file name without regard to ASCII letter case.
+  bool SameTableAs(const TableFiles& other) const;
+
+ private:
+  std::string Beside(const std::string& file_name) const;
+
+  std::string folder_;
+  std::string stem_;
+  bool data_exists_ = false;
+  std::array<std::string, 4> paths_;
+};
+
+const char* ExtensionOf(FileKind kind);  // "dbf", "smt", "nsx", "lfn"
+
+}  // namespace xbase

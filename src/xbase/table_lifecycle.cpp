@@ -1,0 +1,488 @@
+// The table component's life cycle: opening and closing (with the OS locks), creating a table
+// and packing it, both through a crash-safe replacement (replacement.h).
+//
+// After CreateExec over a table, or after Pack, the component holds a pending replacement:
+// the new files wait under temporary names while the old table still stands under the real
+// name. Opening the same table in this component works on the new files; closing it puts them
+// in place. Any other component or program that opens the table meanwhile is refused with
+// ErrorKind::InUse, because the replacement holds exclusive locks on the old and the new data
+// file. Opening another table in this component first completes the pending replacement, and
+// closing a component that is not open completes it too.
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/fs.h"
+#include "xbase/error.h"
+#include "xbase/long_names.h"
+#include "xbase/table_impl.h"
+
+namespace xbase {
+
+namespace {
+
+constexpr size_t kPackBufferBytes = 1024 * 1024;
+constexpr uint8_t kEndMark = 0x1A;
+
+[[noreturn]] void IoFailed(const std::string& what, int error) {
+  throw Error(ErrorKind::Io, what + " (" + platform::ErrorText(error) + ").");
+}
+
+// Opens for reading and writing, or for reading only when the file is write-protected.
+platform::File OpenTableFile(const std::string& path, bool* writable, const std::string& table) {
+  platform::File file;
+  if (file.Open(path, platform::OpenMode::ReadWrite)) {
+    *writable = true;
+    return file;
+  }
+  const int error = file.error();
+  if ((error == EACCES || error == EROFS || error == EPERM) &&
+      file.Open(path, platform::OpenMode::ReadOnly)) {
+    *writable = false;
+    return file;
+  }
+  if (error == ENOENT) {
+    throw Error(ErrorKind::Io, "Die Tabelle " + table + " existiert nicht (" + path + ").");
+  }
+  IoFailed("Datei " + path + " kann nicht geöffnet werden", error);
+}
+
+void LockTableFile(platform::File& file, bool exclusive, const std::string& table) {
+  switch (file.Lock(exclusive)) {
+    case platform::LockResult::Locked:
+      return;
+    case platform::LockResult::Busy:
+      throw Error(ErrorKind::InUse, "Die Tabelle " + table +
+                                        " wird von einem anderen Programm verwendet" +
+                                        (exclusive ? "." : " (exklusiv geöffnet)."));
+    case platform::LockResult::Failed:
+      break;
+  }
+  IoFailed("Tabelle " + table + " kann nicht gesperrt werden", file.error());
+}
+
+std::vector<uint8_t> ReadWhole(platform::File& file, size_t limit, const std::string& path) {
+  uint64_t size = 0;
+  if (!file.Size(&size)) IoFailed("Datei " + path + " nicht lesbar", file.error());
+  if (size > limit) {
+    throw Error(ErrorKind::Corrupt,
+                "Datei " + path + " ist beschädigt: zu groß (" + std::to_string(size) + " Bytes).");
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  size_t got = 0;
+  if (!file.ReadAt(0, bytes.data(), bytes.size(), &got)) {
+    IoFailed("Datei " + path + " nicht lesbar", file.error());
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
+void WriteOrThrow(platform::File& file, uint64_t offset, const void* data, size_t size,
+                  const std::string& path) {
+  if (!file.WriteAt(offset, data, size)) {
+    IoFailed("Datei " + path + " nicht schreibbar", file.error());
+  }
+}
+
+}  // namespace
+
+// ---- Open and close ---------------------------------------------------------------------------
+
+void Table::Impl::Open() {
+  if (!index_name.empty()) {
+    throw Error(ErrorKind::Usage,
+                "Indexdateien werden noch nicht unterstützt (IndexName " + index_name + ").");
+  }
+  TableFiles located = TableFiles::Locate(database_name, table_name);
+  if (pending && pending->files().SameTableAs(located)) {
+    files = pending->files();
+    OpenFiles(true);
+  } else {
+    if (pending) CommitPending();
+    // A replacement that a crash interrupted is finished or dropped first. Should another
+    // program replace the table between that check and the lock, the file locked is no longer
+    // the table's data file (or a journal appeared): then look again.
+    for (int attempt = 0;; ++attempt) {
+      files = located;
+      Replacement::Recover(files);
+      OpenFiles(false);
+      const bool current = dbf_is_current && !platform::RegularFileExists(files.JournalPath());
+      if (current) break;
+      CloseFiles(false);
+      if (attempt == 3) {
+        throw Error(ErrorKind::InUse, "Die Tabelle " + files.DisplayName() +
+                                          " wird gerade von einem anderen Programm ersetzt.");
+      }
+      located = TableFiles::Locate(database_name, table_name);
+    }
+  }
+  active = true;
+  state = EditState::Browse;
+  opened_exclusive = exclusive;
+  recno = FindVisible(1, +1);
+  eof = recno == 0;
+}
+
+void Table::Impl::OpenFiles(bool use_pending) {
+  on_pending = use_pending;
+  dbf_is_current = true;
+  const std::string& table = files.DisplayName();
+  auto path_of = [&](FileKind kind) -> std::string {
+    if (!use_pending) return files.Path(kind);
+    switch (pending->action(kind)) {
+      case Replacement::Action::Replace:
+        return pending->NewPath(kind);
+      case Replacement::Action::Remove:
+        return std::string();
+      case Replacement::Action::Keep:
+        break;
+    }
+    return files.Path(kind);
+  };
+  try {
+    // Data file: while a replacement is pending, its locks protect the new files.
+    const std::string data_path = path_of(FileKind::Data);
+    bool writable = false;
+    platform::File data = OpenTableFile(data_path, &writable, table);
+    if (!use_pending) {
+      LockTableFile(data, exclusive, table);
+      dbf_is_current = data.IsSameFileAs(data_path);
+    }
+    dbf.Attach(std::move(data), table, !exclusive, writable);
+    const DbfHeader& header = dbf.header();
+
+    std::vector<FieldDef> fields = header.fields;
+    std::vector<std::string> full_names;
+    const std::string lfn_path = path_of(FileKind::LongNames);
+    if (!lfn_path.empty() && platform::RegularFileExists(lfn_path)) {
+      platform::File lfn;
+      if (!lfn.Open(lfn_path, platform::OpenMode::ReadOnly)) {
+        IoFailed("Langnamen-Datei " + lfn_path + " kann nicht geöffnet werden", lfn.error());
+      }
+      const std::vector<uint8_t> bytes = ReadWhole(lfn, 16 + 48 * kMaxFields, lfn_path);
+      full_names = ParseLongNameFile(bytes.data(), bytes.size(), fields, lfn_path);
+    }
+
+    bool has_memo_fields = false;
+    for (const FieldDef& f : fields) has_memo_fields = has_memo_fields || f.type == 'M';
+    const std::string memo_path = path_of(FileKind::Memo);
+    if (header.memo_kind() == MemoKind::Smt && !memo_path.empty() &&
+        platform::RegularFileExists(memo_path)) {
+      bool memo_writable = false;
+      platform::File memo = OpenTableFile(memo_path, &memo_writable, table);
+      if (!use_pending) LockTableFile(memo, exclusive, table);
+      smt.Attach(std::move(memo), memo_path, !exclusive, memo_writable && writable);
+    } else if (header.memo_kind() == MemoKind::Smt && has_memo_fields) {
+      throw Error(ErrorKind::Corrupt, "Tabelle " + table + " ist beschädigt: die Memodatei " +
+                                          files.Path(FileKind::Memo) + " fehlt.");
+    }
+
+    // Index hook: the production index is opened here (and its tags read). For now it is
+    // only held in the table's mode, like the other files.
+    const std::string index_path = path_of(FileKind::Index);
+    has_index = !index_path.empty() && platform::RegularFileExists(index_path);
+    if (has_index) {
+      bool index_writable = false;
+      index_file = OpenTableFile(index_path, &index_writable, table);
+      if (!use_pending) LockTableFile(index_file, exclusive, table);
+    }
+    stored_names.clear();
+    for (const FieldDef& f : fields) stored_names.push_back(f.name);
+    BuildLookup(std::move(fields), std::move(full_names));
+  } catch (...) {
+    CloseFiles(false);
+    throw;
+  }
+}
+
+void Table::Impl::BuildLookup(std::vector<FieldDef> fields, std::vector<std::string> full_names) {
+  for (size_t i = 0; i < full_names.size(); ++i) fields[i].name = std::move(full_names[i]);
+  layout = RecordLayout(std::move(fields));
+  field_by_upper_name.clear();
+  for (size_t i = 0; i < layout.fields().size(); ++i) {
+    std::string upper = layout.fields()[i].name;
+    for (char& c : upper) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    field_by_upper_name.emplace(std::move(upper), i);
+  }
+  lookup_hint = 0;
+  blank_record.assign(layout.record_length(), ' ');
+  memo_edits.assign(layout.fields().size(), MemoEdit{});
+}
+
+void Table::Impl::CloseFiles(bool flush) {
+  std::exception_ptr failure;
+  if (flush) {
+    try {
+      dbf.Close();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  dbf.Discard();
+  smt.Close();
+  index_file.Close();
+  has_index = false;
+  active = false;
+  state = EditState::Browse;
+  recno = 0;
+  eof = true;
+  if (failure) std::rethrow_exception(failure);
+}
+
+void Table::Impl::Close() {
+  if (active) {
+    PostIfEditing();
+    const bool was_pending = on_pending;
+    try {
+      CloseFiles(true);
+    } catch (...) {
+      // The new files could not be completed: they must not replace the old table.
+      if (was_pending && pending) {
+        pending->Discard();
+        pending.reset();
+      }
+      on_pending = false;
+      throw;
+    }
+    on_pending = false;
+    if (!was_pending) return;
+  }
+  if (pending) CommitPending();
+}
+
+void Table::Impl::CommitPending() {
+  try {
+    pending->Commit();
+  } catch (...) {
+    // Before the journal the replacement stays pending (a later close retries, or it is
+    // abandoned); after it the next open finishes the job.
+    if (pending->journal_written()) pending.reset();
+    throw;
+  }
+  pending.reset();
+}
+
+void Table::Impl::Abandon() {
+  if (active && on_pending) CloseFiles(false);
+  on_pending = false;
+  if (pending) {
+    pending->Discard();
+    pending.reset();
+  }
+}
+
+// ---- Creating a table ---------------------------------------------------------------------------
+
+void Table::Impl::CreateExec() {
+  if (active) {
+    throw Error(ErrorKind::Usage, "CreateExec ist bei geöffneter Tabelle nicht möglich.");
+  }
+  if (!defining) throw Error(ErrorKind::Usage, "CreateExec ohne vorheriges CreateNew.");
+  if (define_fields.size() != static_cast<size_t>(define_count)) {
+    throw Error(ErrorKind::Definition, "Es wurden " + std::to_string(define_fields.size()) +
+                                           " von " + std::to_string(define_count) +
+                                           " Feldern angelegt.");
+  }
+  uint32_t record_length = 1;
+  for (const FieldDef& f : define_fields) record_length += f.width;
+  if (record_length > 65535) {
+    throw Error(ErrorKind::Definition, "Die Sätze wären " + std::to_string(record_length) +
+                                           " Bytes lang (höchstens 65535).");
+  }
+
+  std::string path = define_path;
+  if (path.size() > 4) {
+    std::string tail = path.substr(path.size() - 4);
+    for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (tail == ".dbf") path.resize(path.size() - 4);
+  }
+  const TableFiles target = TableFiles::LocatePath(path + ".dbf");
+  if (pending) {
+    if (pending->files().SameTableAs(target)) {
+      pending->Discard();
+      pending.reset();
+    } else {
+      CommitPending();
+    }
+  }
+  Replacement::Recover(target);
+
+  std::vector<std::string> names;
+  for (const FieldDef& f : define_fields) names.push_back(f.name);
+  const std::vector<std::string> shorts = MakeShortNames(names);
+  std::vector<FieldDef> stored = define_fields;
+  bool has_memo = false;
+  for (size_t i = 0; i < stored.size(); ++i) {
+    stored[i].name = shorts[i];
+    has_memo = has_memo || stored[i].type == 'M';
+  }
+
+  auto replacement = std::make_unique<Replacement>(target);
+  try {
+    replacement->LockOldTable();
+    {
+      platform::File data = replacement->CreateNewFile(FileKind::Data);
+      DbfFile::WriteNewFile(data, BuildDbfHeader(has_memo ? kVersionSmt : kVersionPlain, stored, 0),
+                            target.DisplayName());
+    }
+    if (has_memo) {
+      platform::File memo = replacement->CreateNewFile(FileKind::Memo);
+      const std::vector<uint8_t> header = SmtFile::NewFileHeader(kNewMemoBlockSize);
+      WriteOrThrow(memo, 0, header.data(), header.size(), replacement->NewPath(FileKind::Memo));
+    } else {
+      replacement->SetAction(FileKind::Memo, Replacement::Action::Remove);
+    }
+    if (NeedsLongNames(define_fields, shorts)) {
+      platform::File lfn = replacement->CreateNewFile(FileKind::LongNames);
+      const std::vector<uint8_t> bytes = BuildLongNameFile(define_fields, shorts);
+      WriteOrThrow(lfn, 0, bytes.data(), bytes.size(), replacement->NewPath(FileKind::LongNames));
+    } else {
+      replacement->SetAction(FileKind::LongNames, Replacement::Action::Remove);
+    }
+    // The old tags do not fit the new structure; IndexTag builds new ones.
+    replacement->SetAction(FileKind::Index, Replacement::Action::Remove);
+    ReportReplacementStep(ReplacementStep::NewFilesWritten);
+  } catch (...) {
+    replacement->Discard();
+    throw;
+  }
+  pending = std::move(replacement);
+  defining = false;
+  define_fields.clear();
+}
+
+// ---- Pack -------------------------------------------------------------------------------------
+
+void Table::Impl::Pack() {
+  CheckWritable();
+  if (!opened_exclusive) {
+    throw Error(ErrorKind::Usage, "Tabelle " + files.DisplayName() +
+                                      " kann nur bei exklusivem Zugriff gepackt werden.");
+  }
+  PostIfEditing();
+  dbf.Flush();
+  // Index hook: with an index the tags are rebuilt into the index's ".new" file here (tables
+  // with an index file do not get this far yet, see CheckWritable).
+
+  // The packed files go to the ".new" names, or, when this component already works on new
+  // files, to ".pack" names that are then renamed onto the ".new" ones.
+  const bool was_pending = on_pending;
+  const std::string suffix = was_pending ? ".pack" : ".new";
+  std::unique_ptr<Replacement> fresh;
+  if (!was_pending) fresh = std::make_unique<Replacement>(files);
+  const std::string data_path = files.TempPath(FileKind::Data, suffix);
+  const std::string memo_path = files.TempPath(FileKind::Memo, suffix);
+  const bool with_memo = smt.IsOpen();
+  platform::File pack_lock;
+
+  try {
+    platform::File data;
+    if (fresh) {
+      data = fresh->CreateNewFile(FileKind::Data);
+    } else {
+      if (!data.Open(data_path, platform::OpenMode::CreateNew)) {
+        IoFailed("Neue Datei " + data_path + " kann nicht angelegt werden", data.error());
+      }
+      if (!pack_lock.Open(data_path, platform::OpenMode::ReadOnly) ||
+          pack_lock.Lock(true) != platform::LockResult::Locked) {
+        IoFailed("Neue Datei " + data_path + " kann nicht gesperrt werden", pack_lock.error());
+      }
+    }
+    SmtFile new_smt;
+    if (with_memo) {
+      platform::File memo;
+      if (fresh) {
+        memo = fresh->CreateNewFile(FileKind::Memo);
+      } else if (!memo.Open(memo_path, platform::OpenMode::CreateNew)) {
+        IoFailed("Neue Datei " + memo_path + " kann nicht angelegt werden", memo.error());
+      }
+      const std::vector<uint8_t> header = SmtFile::NewFileHeader(smt.block_size());
+      WriteOrThrow(memo, 0, header.data(), header.size(), memo_path);
+      new_smt.Attach(std::move(memo), memo_path, false, true);
+    }
+
+    // The header is copied as it is (unknown bytes included); count and date change.
+    std::vector<uint8_t> head = dbf.HeaderBytes();
+    const uint32_t length = dbf.header().record_length;
+    const std::vector<FieldDef>& fields = layout.fields();
+    std::vector<uint8_t> out;
+    out.reserve(kPackBufferBytes + length);
+    uint64_t offset = head.size();
+    uint32_t kept = 0;
+    uint8_t no_memo[kMemoRefSize];
+    std::memset(no_memo, ' ', kMemoRefSize);
+    for (uint32_t r = 1; r <= dbf.count(); ++r) {
+      const uint8_t* record = dbf.Record(r);
+      if (record[0] == '*') continue;
+      out.insert(out.end(), record, record + length);
+      uint8_t* copy = out.data() + out.size() - length;
+      if (with_memo) {
+        for (const FieldDef& f : fields) {
+          if (f.type != 'M') continue;
+          uint8_t* ref = copy + f.offset;
+          // Both forms of an empty memo stay as they are; texts move to the new file.
+          if (ReadU16(ref) == 0x2020 || ReadU32(ref + 2) == 0 || ReadU32(ref + 6) == 0) continue;
+          const std::string text =
+              smt.Read(ref, "von Satz " + std::to_string(r) + ", Feld " + f.name);
+          new_smt.Write(no_memo, std::string_view(text), ref);
+        }
+      }
+      ++kept;
+      if (out.size() >= kPackBufferBytes) {
+        WriteOrThrow(data, offset, out.data(), out.size(), data_path);
+        offset += out.size();
+        out.clear();
+      }
+    }
+    out.push_back(kEndMark);
+    WriteOrThrow(data, offset, out.data(), out.size(), data_path);
+    std::array<uint8_t, kFileHeaderSize> raw = dbf.header().raw;
+    StampFileHeader(raw, kept);
+    std::memcpy(head.data(), raw.data(), raw.size());
+    WriteOrThrow(data, 0, head.data(), head.size(), data_path);
+    new_smt.Close();
+    ReportReplacementStep(ReplacementStep::NewFilesWritten);
+  } catch (...) {
+    if (fresh) {
+      fresh->Discard();
+    } else {
+      platform::RemoveFileIfExists(data_path, nullptr);
+      platform::RemoveFileIfExists(memo_path, nullptr);
+    }
+    throw;
+  }
+
+  // Work on the packed files from now on; they replace the old ones when the table closes.
+  try {
+    smt.Close();
+    if (fresh) {
+      fresh->AdoptOldTableLock(dbf.Release());
+      pending = std::move(fresh);
+    } else {
+      dbf.Discard();
+      int error = 0;
+      if (!platform::RenameReplacing(data_path, pending->NewPath(FileKind::Data), &error) ||
+          (with_memo &&
+           !platform::RenameReplacing(memo_path, pending->NewPath(FileKind::Memo), &error))) {
+        IoFailed("Gepackte Tabelle " + files.DisplayName() + " kann nicht übernommen werden",
+                 error);
+      }
+      pending->ReplaceNewDataLock(std::move(pack_lock));
+    }
+    OpenFiles(true);
+  } catch (...) {
+    CloseFiles(false);
+    on_pending = false;
+    if (pending) {
+      pending->Discard();
+      pending.reset();
+    }
+    throw;
+  }
+  recno = FindVisible(1, +1);
+  eof = recno == 0;
+}
+
+}  // namespace xbase
