@@ -78,6 +78,29 @@ std::string Definition(const xbase::FieldDef& f) {
   return text;
 }
 
+// Positions in `sequence` outside one longest strictly increasing subsequence.
+std::vector<size_t> FieldsOutOfOrder(const std::vector<size_t>& sequence) {
+  const size_t n = sequence.size();
+  std::vector<size_t> length(n, 1), previous(n, n);
+  size_t best = n;
+  for (size_t i = 0; i < n; ++i) {
+    for (size_t k = 0; k < i; ++k) {
+      if (sequence[k] < sequence[i] && length[k] + 1 > length[i]) {
+        length[i] = length[k] + 1;
+        previous[i] = k;
+      }
+    }
+    if (best == n || length[i] > length[best]) best = i;
+  }
+  std::vector<bool> in_order(n, false);
+  for (size_t i = best; i < n; i = previous[i]) in_order[i] = true;
+  std::vector<size_t> out;
+  for (size_t i = 0; i < n; ++i) {
+    if (!in_order[i]) out.push_back(i);
+  }
+  return out;
+}
+
 void AddItem(std::string& list, const std::string& item) {
   list += (list.empty() ? "" : ", ") + item;
 }
@@ -95,10 +118,9 @@ std::string DescribeFieldChanges(const xbase::Table& source, const xbase::Table&
     return from.size();
   };
 
-  std::string added, changed, moved, removed;
+  std::string added, changed, removed;
   std::vector<bool> used(from.size(), false);
-  size_t furthest = 0;  // the furthest source position taken so far, in target order
-  bool any_taken = false;
+  std::vector<size_t> taken_target, taken_source;  // matched fields, in target order
   for (size_t i = 0; i < pairs.size() && i < to.size(); ++i) {
     if (pairs[i].source.empty()) {
       AddItem(added, to[i].name + " " + Definition(to[i]));
@@ -107,16 +129,18 @@ std::string DescribeFieldChanges(const xbase::Table& source, const xbase::Table&
     const size_t j = source_index(pairs[i].source);
     if (j >= from.size()) continue;
     used[j] = true;
+    taken_target.push_back(i);
+    taken_source.push_back(j);
     if (from[j].name != to[i].name || from[j].type != to[i].type || from[j].width != to[i].width ||
         from[j].decimals != to[i].decimals) {
       AddItem(changed, from[j].name + " " + Definition(from[j]) + " -> " + to[i].name + " " +
                            Definition(to[i]));
     }
-    // A field whose source lies before one taken earlier has moved against the others.
-    if (any_taken && j < furthest) AddItem(moved, to[i].name);
-    if (!any_taken || j > furthest) furthest = j;
-    any_taken = true;
   }
+  // The fields that keep their order form the longest increasing run of source positions;
+  // the others have moved.
+  std::string moved;
+  for (size_t k : FieldsOutOfOrder(taken_source)) AddItem(moved, to[taken_target[k]].name);
   for (size_t j = 0; j < from.size(); ++j) {
     if (!used[j]) AddItem(removed, from[j].name);
   }

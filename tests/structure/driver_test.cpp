@@ -1,0 +1,286 @@
+// DateiStruUp on temporary installations: the folders it walks, the files it leaves, the
+// messages and the protocol, and a second run over data that are up to date.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "catalog/entry.h"
+#include "structure/client_folders.h"
+#include "structure/table_list.h"
+#include "support/engine_run.h"
+#include "support/index_probe.h"
+#include "support/xbase_tables.h"
+
+namespace {
+
+using testing_support::CatalogColumns;
+using testing_support::Column;
+using testing_support::EngineRun;
+using testing_support::Messages;
+using testing_support::ReadTable;
+using testing_support::Row;
+using testing_support::TableDump;
+
+namespace fs = std::filesystem;
+
+bool Contains(const std::string& haystack, const std::string& needle) {
+  return haystack.find(needle) != std::string::npos;
+}
+
+// The settings table that marks a data folder, in an older structure (its first fields).
+void WriteOldVardat(const std::string& folder) {
+  std::vector<Column> columns = CatalogColumns("VARDAT");
+  columns.resize(12);
+  Row row(columns.size(), xbase::Null{});
+  row[8] = std::string("Optik Muster");
+  testing_support::WriteTable(folder, "vardat", {columns, {row}, {}, {}});
+}
+
+// artikel in an older structure: the first 20 fields, 3 records.
+void WriteOldArtikel(const std::string& folder) {
+  std::vector<Column> columns = CatalogColumns("ARTIKEL");
+  columns.resize(20);
+  std::vector<Row> rows;
+  for (int i = 1; i <= 3; ++i) {
+    Row row(columns.size(), xbase::Null{});
+    row[0] = static_cast<double>(i);
+    rows.push_back(row);
+  }
+  testing_support::WriteTable(folder, "artikel", {columns, rows, {}, {}});
+}
+
+void WriteOrt(const std::string& folder) {
+  testing_support::WriteTable(folder, "ort",
+                              {CatalogColumns("ORT"),
+                               {{std::string("Kiel"), std::string("24103")},
+                                {std::string(""), std::string("")},
+                                {std::string(""), std::string("24105")},
+                                {std::string("  "), std::string(" ")}},
+                               {},
+                               {}});
+}
+
+std::string StemOf(const std::string& slot) {
+  std::string upper = slot;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const catalog::Entry* entry = catalog::FindEntry(upper);
+  if (entry == nullptr) return "";
+  return entry->stem.empty() ? upper : std::string(entry->stem);
+}
+
+class DriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testing_support::IndexTagsSupported(t.dir / "probe")) {
+      GTEST_SKIP() << testing_support::kNoIndexYet;
+    }
+    fs::remove_all(t.dir / "probe");
+  }
+  EngineRun t;
+};
+
+TEST_F(DriverTest, AFullRunBringsEveryTableUpAndASecondRunChangesNothing) {
+  WriteOldVardat(t.data());
+  WriteOldArtikel(t.data());
+  WriteOrt(t.data());
+  testing_support::WriteFile(t.data() + "/handbuch.dbf", "kein Katalog");
+  testing_support::WriteFile(t.install() + "/StruUp/access97.mdb", "Vorlage");
+  const std::string old_vardat = testing_support::ReadFile(t.data() + "/vardat.dbf");
+
+  t.run.DateiStruUp(true);
+
+  EXPECT_TRUE(t.Shown().empty()) << t.Shown().front().second;
+  for (const std::string_view slot : structure::kTableList) {
+    const std::string stem = StemOf(std::string(slot));
+    if (stem.empty()) continue;
+    EXPECT_TRUE(fs::exists(t.data() + "/" + stem + ".dbf")) << stem;
+  }
+  EXPECT_TRUE(fs::is_directory(t.install() + "/bild"));
+  EXPECT_EQ(testing_support::ReadFile(t.data() + "/sich/vardat.dbf"), old_vardat);
+  EXPECT_EQ(testing_support::ReadFile(t.data() + "/access97.mdb"), "Vorlage");
+  EXPECT_EQ(testing_support::ReadFile(t.data() + "/handbuch.dbf"), "kein Katalog");
+
+  const TableDump artikel = ReadTable(t.data(), "artikel.dbf");
+  EXPECT_EQ(artikel.columns, CatalogColumns("ARTIKEL"));
+  EXPECT_EQ(artikel.rows.size(), 3u);
+  EXPECT_EQ(ReadTable(t.data(), "vardat.dbf").ColumnValues("FIRMA1"),
+            std::vector<std::string>{"Optik Muster"});
+
+  // Place names: only the record with neither post code nor place is gone.
+  const TableDump ort = ReadTable(t.data(), "ort.dbf");
+  EXPECT_EQ(ort.rec_count, 2u);
+  EXPECT_EQ(ort.ColumnValues("PLZ"), (std::vector<std::string>{"24103", "24105"}));
+
+  const std::string protocol = t.Protocol();
+  EXPECT_TRUE(Contains(protocol, "==== Beginn Strukturupdate")) << protocol;
+  EXPECT_TRUE(Contains(protocol, "Datenordner " + t.data())) << protocol;
+  EXPECT_TRUE(Contains(protocol, "artikel.dbf: neu aufgebaut, 3 von 3")) << protocol;
+  EXPECT_TRUE(Contains(protocol, "bank.dbf: fehlt, wird angelegt")) << protocol;
+  EXPECT_TRUE(Contains(protocol, "ort.dbf in " + t.data() + ": 2 leere Einträge entfernt"));
+  EXPECT_TRUE(Contains(protocol, "==== Ende Strukturupdate")) << protocol;
+
+  // Second run: the old copies of the first are cleared and the backups renewed; no other
+  // file changes.
+  const std::vector<std::string> renewed = {"daten/alt", "daten/sich", "daten/struprot.txt"};
+  const auto before = testing_support::Snapshot(t.install(), renewed);
+  EngineRun second;
+  second.form.SetEdPath(t.data());
+  second.form.lOld = true;
+  second.run.cUpdatePath = t.install() + "/StruUp/";
+  second.run.DateiStruUp(true);
+  EXPECT_TRUE(second.Shown().empty());
+  EXPECT_EQ(testing_support::Snapshot(t.install(), renewed), before);
+  EXPECT_TRUE(fs::is_empty(t.data() + "/alt"));
+  EXPECT_EQ(testing_support::ReadFile(t.data() + "/sich/vardat.dbf"),
+            testing_support::ReadFile(t.data() + "/vardat.dbf"));
+  EXPECT_FALSE(Contains(second.Protocol().substr(protocol.size()), "neu aufgebaut"));
+}
+
+TEST_F(DriverTest, ReorganisationRebuildsEveryDefinedTableAndLeavesTheOthersIndex) {
+  WriteOldVardat(t.data());
+  t.run.DateiStruUp(true);
+  for (const char* stem : {"handbuch", "akustik"}) {
+    testing_support::WriteFile(t.data() + "/" + stem + ".nsx", "fremder Index");
+  }
+  const std::string old_bank = testing_support::ReadFile(t.data() + "/bank.dbf");
+
+  EngineRun again;
+  again.form.SetEdPath(t.data());
+  again.form.lOld = true;
+  again.form.cbAll = true;
+  again.form.cbSich = false;
+  again.run.DateiStruUp(true);
+
+  EXPECT_TRUE(again.Shown().empty());
+  for (const char* stem : {"handbuch", "akustik"}) {
+    EXPECT_EQ(testing_support::ReadFile(t.data() + "/" + stem + ".nsx"), "fremder Index");
+  }
+  // Rebuilt: the copies are in the old-copy folder, without the index file.
+  EXPECT_EQ(testing_support::ReadFile(t.data() + "/alt/bank.dbf"), old_bank);
+  EXPECT_TRUE(fs::exists(t.data() + "/alt/artikel.dbf"));
+  EXPECT_FALSE(fs::exists(t.data() + "/alt/artikel.nsx"));
+  EXPECT_EQ(ReadTable(t.data(), "artikel.dbf").tags.size(), 10u);
+  EXPECT_FALSE(fs::exists(t.data() + "/sich/bank.dbf"));
+}
+
+TEST_F(DriverTest, ClientFoldersAreUpdatedAndABadClientCodeIsRefused) {
+  WriteOldVardat(t.data());
+  const std::string mand1 = t.install() + "/MAND1";        // a root: gets its "daten"
+  const std::string mand2 = t.install() + "/MAND2";        // refused code
+  const std::string mand3 = t.install() + "/MAND3/daten";  // a data folder
+  fs::create_directories(mand1);
+  fs::create_directories(mand2);
+  WriteOldVardat(mand2);
+  WriteOldVardat(mand3);
+  const std::vector<Column> columns = {{"MANDPFAD", 'C', 120, 0}, {"MKZ", 'C', 10, 0}};
+  testing_support::WriteTable(t.data(), "mandant",
+                              {columns,
+                               {{std::string("   "), std::string("LEER")},
+                                {mand1 + "\\", std::string("M1")},
+                                {mand2, std::string("../M2")},
+                                {t.install() + "/GELOESCHT", std::string("M9")},
+                                {mand3, std::string("M3")}},
+                               {3},
+                               {}});
+  const auto mand2_before = testing_support::Snapshot(mand2);
+
+  t.run.DateiStruUp(true);
+
+  const structure::ClientFolder refused{mand2, "../M2"};
+  EXPECT_EQ(t.Shown(), (Messages{{"Update - Fehler", structure::RefusedClientText(refused)}}));
+  EXPECT_EQ(testing_support::Snapshot(mand2), mand2_before);
+  EXPECT_FALSE(fs::exists(t.install() + "/M2"));
+  EXPECT_FALSE(fs::exists(t.install() + "/GELOESCHT"));
+
+  for (const std::string& folder : {mand1 + "/daten", mand3}) {
+    SCOPED_TRACE(folder);
+    EXPECT_TRUE(fs::is_directory(folder + "/alt"));
+    EXPECT_EQ(ReadTable(folder, "vardat.dbf").columns, CatalogColumns("VARDAT"));
+    EXPECT_TRUE(fs::exists(folder + "/artikel.dbf"));
+  }
+  EXPECT_TRUE(fs::is_directory(mand1 + "/daten/reports"));
+  EXPECT_TRUE(fs::exists(t.data() + "/sich/M3/vardat.dbf"));
+  EXPECT_FALSE(fs::exists(t.data() + "/sich/LEER"));
+  // The deleted client record went with the pack.
+  EXPECT_EQ(ReadTable(t.data(), "mandant.dbf").rec_count, 4u);
+  const std::string protocol = t.Protocol();
+  EXPECT_TRUE(Contains(protocol, "Datenordner " + mand1 + "/daten")) << protocol;
+  EXPECT_TRUE(Contains(protocol, "Datenordner " + mand3)) << protocol;
+}
+
+TEST_F(DriverTest, ATableInUseIsSkippedWithItsMessageAndTheRunGoesOn) {
+  WriteOldVardat(t.data());
+  WriteOldArtikel(t.data());
+  const auto artikel_before = testing_support::Snapshot(t.data(), {"alt", "sich", "vardat"});
+  {
+    testing_support::TableHolder holder(t.data(), "artikel.dbf");
+    t.run.DateiStruUp(true);
+  }
+  EXPECT_EQ(
+      t.Shown(),
+      (Messages{{"Update - Fehler", "DATEI ARTIKEL.DBF WIRD VERWENDET, UPDATE NICHT MÖGLICH"}}));
+  for (const auto& [name, content] : artikel_before) {
+    EXPECT_EQ(testing_support::ReadFile(t.data() + "/" + name), content) << name;
+  }
+  EXPECT_TRUE(fs::exists(t.data() + "/bank.dbf"));
+  EXPECT_FALSE(fs::exists(t.data() + "/alt/artikel.dbf"));
+  const std::string protocol = t.Protocol();
+  EXPECT_TRUE(Contains(protocol, "artikel.dbf: übersprungen")) << protocol;
+  EXPECT_TRUE(Contains(protocol, "Meldung \"Update - Fehler\": DATEI ARTIKEL.DBF WIRD VERWENDET"));
+}
+
+// A table that cannot be created leaves its tag requests without a table: the walk over the
+// folders ends with the general failure; the old table and the place-name clean-up remain.
+TEST_F(DriverTest, AGeneralFailureEndsTheWalkButNotThePlaceNameCleanUp) {
+  WriteOldVardat(t.data());
+  WriteOldArtikel(t.data());
+  WriteOrt(t.data());
+  const std::string mand = t.install() + "/MAND1";
+  fs::create_directories(mand);
+  testing_support::WriteTable(
+      t.data(), "mandant",
+      {{{"MANDPFAD", 'C', 120, 0}, {"MKZ", 'C', 10, 0}}, {{mand, std::string("M1")}}, {}, {}});
+  t.form.cbAll = true;
+  const std::string old_artikel = testing_support::ReadFile(t.data() + "/artikel.dbf");
+  {
+    testing_support::TableHolder holder(t.data(), "artikel.dbf");
+    t.run.DateiStruUp(true);
+  }
+  EXPECT_EQ(
+      t.Shown(),
+      (Messages{{"Update - Fehler", "DATEI KONNTE NICHT ERSTELLT WERDEN, DIE DATEI IM ZUGRIFF"},
+                {"Update", "Allgemeiner Fehler"}}));
+  EXPECT_EQ(testing_support::ReadFile(t.data() + "/artikel.dbf"), old_artikel);
+  EXPECT_FALSE(fs::exists(t.data() + "/bank.dbf"));  // no later table
+  EXPECT_FALSE(fs::exists(mand + "/daten"));         // no client folder
+  EXPECT_EQ(ReadTable(t.data(), "ort.dbf").rec_count, 2u);
+  EXPECT_TRUE(Contains(t.Protocol(), "==== Ende Strukturupdate"));
+}
+
+TEST_F(DriverTest, APriceListRunDoesNothingElse) {
+  WriteOldVardat(t.data());
+  t.form.lPreise = true;
+  try {
+    t.run.DateiStruUp(true);
+  } catch (const std::exception&) {
+    // The price list reorganisation may fail on this bare folder; it is not under test here.
+  }
+  EXPECT_FALSE(fs::exists(t.data() + "/sich"));
+  EXPECT_FALSE(fs::exists(t.install() + "/bild"));
+  EXPECT_FALSE(fs::exists(t.data() + "/artikel.dbf"));
+  EXPECT_TRUE(fs::is_empty(t.data() + "/alt"));
+  EXPECT_TRUE(Contains(t.Protocol(), "Reorganisation der Glaspreislisten"));
+}
+
+TEST_F(DriverTest, AProtocolThatCannotBeWrittenIsReportedOnceAndTheRunGoesOn) {
+  WriteOldVardat(t.data());
+  fs::create_directories(t.data() + "/struprot.txt");  // a folder where the file should be
+  t.run.DateiStruUp(true);
+  const Messages shown = t.Shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].first, "Update");
+  EXPECT_TRUE(Contains(shown[0].second, "struprot.txt konnte nicht geschrieben werden"));
+  EXPECT_TRUE(fs::exists(t.data() + "/artikel.dbf"));
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+// CreateOneTable / CreateOneTableFil with the record migration: what a rebuilt table holds,
+// what the user is shown, and what happens when a step fails.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "support/engine_run.h"
+#include "support/index_probe.h"
+#include "support/xbase_tables.h"
+#include "xbase/error.h"
+
+namespace {
+
+using testing_support::Column;
+using testing_support::EngineRun;
+using testing_support::Messages;
+using testing_support::ReadTable;
+using testing_support::Row;
+using testing_support::TableDump;
+
+const char* const kMigrationFailed =
+    "DATENSÄTZE KONNTEN NICHT IN NEUE STRUKTUR ÜBERNOMMEN WERDEN\r\n"
+    "Führen Sie das Update AUF KEINEN FALL sofort noch einmal durch\r\n"
+    "Sie sollten eine Rücksicherung machen und das Update noch einmal starten";
+
+// lager.dbf as it was: nine fields, four records, the third marked deleted.
+const std::vector<Column> kOld = {{"NR", 'N', 5, 0},    {"NAME", 'C', 10, 0}, {"PREIS", 'C', 8, 0},
+                                  {"ALT", 'C', 5, 0},   {"MENGE", 'N', 4, 0}, {"NOTIZ", 'M', 10, 0},
+                                  {"DATUM", 'D', 8, 0}, {"AKTIV", 'L', 1, 0}, {"WERT", 'N', 6, 2}};
+
+// The new definition: MENGE moved forward and widened, NAME widened, PREIS from text to
+// number, ALT removed, NEU added, WERT spelled "Wert".
+const std::vector<Column> kNew = {{"NR", 'N', 5, 0},    {"MENGE", 'N', 6, 0}, {"NAME", 'C', 20, 0},
+                                  {"PREIS", 'N', 8, 2}, {"NEU", 'C', 5, 0},   {"NOTIZ", 'M', 10, 0},
+                                  {"DATUM", 'D', 8, 0}, {"AKTIV", 'L', 1, 0}, {"Wert", 'N', 6, 2}};
+
+xbase::Date Day(int offset) {
+  return xbase::Date{2460385 + offset};
+}
+
+std::vector<Row> OldRows() {
+  return {
+      {1.0, std::string("Brille"), std::string("12.50"), std::string("x"), 3.0,
+       std::string("eine lange Notiz"), Day(0), true, 1.5},
+      {2.0, std::string("GEHEIM4711"), std::string("abc"), std::string("y"), 4.0, std::string(""),
+       Day(1), false, 2.25},
+      {3.0, std::string("Weg"), std::string("1"), std::string("z"), 5.0, std::string(""), Day(2),
+       false, 0.0},
+      {4.0, std::string("Etui"), std::string("7"), std::string(""), 6.0, std::string("kurz"),
+       Day(3), true, 9.99},
+  };
+}
+
+void WriteOldLager(const std::string& folder) {
+  testing_support::WriteTable(folder, "lager", {kOld, OldRows(), {2}, {}});
+}
+
+void Load(TFortschritt& run, const std::vector<Column>& definition) {
+  run.InitFD();
+  for (const Column& c : definition) run.AddFD(c.name, std::string(1, c.type), c.width, c.decimals);
+}
+
+std::string Trimmed(const std::string& s) {
+  const size_t b = s.find_first_not_of(' ');
+  return b == std::string::npos ? "" : s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+std::vector<std::string> TrimmedColumn(const TableDump& dump, const std::string& name) {
+  std::vector<std::string> out;
+  for (const std::string& v : dump.ColumnValues(name)) out.push_back(Trimmed(v));
+  return out;
+}
+
+TEST(Rebuild, MovesEveryFieldByNameIntoTheNewStructure) {
+  EngineRun t;
+  WriteOldLager(t.data());
+  t.run.protokoll.SetFile(t.data() + "/struprot.txt");
+  Load(t.run, kNew);
+
+  t.run.CreateOneTable(t.data(), "lager");
+
+  // The one value that is not a number, named by its record number after the pack.
+  EXPECT_EQ(t.Shown(),
+            (Messages{{"Update - Fehler",
+                       "Datensatz Nummer 2 kann nicht vollständig übernommen werden!"}}));
+  ASSERT_TRUE(t.run.TempTable.Active());
+  EXPECT_TRUE(t.run.TempTable.Exclusive());
+  t.run.TempTable.Close();
+
+  const TableDump dump = ReadTable(t.data(), "lager.dbf");
+  EXPECT_EQ(dump.columns, kNew);
+  EXPECT_EQ(dump.rec_count, 3u);  // the deleted record is not carried over
+  EXPECT_EQ(TrimmedColumn(dump, "NR"), (std::vector<std::string>{"1", "2", "4"}));
+  EXPECT_EQ(TrimmedColumn(dump, "MENGE"), (std::vector<std::string>{"3", "4", "6"}));
+  EXPECT_EQ(TrimmedColumn(dump, "NAME"),
+            (std::vector<std::string>{"Brille", "GEHEIM4711", "Etui"}));
+  EXPECT_EQ(TrimmedColumn(dump, "PREIS"), (std::vector<std::string>{"12.50", "", "7.00"}));
+  EXPECT_EQ(TrimmedColumn(dump, "NEU"), (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(TrimmedColumn(dump, "NOTIZ"),
+            (std::vector<std::string>{"eine lange Notiz", "", "kurz"}));
+  EXPECT_EQ(dump.ColumnValues("AKTIV"), (std::vector<std::string>{"T", "F", "T"}));
+  EXPECT_EQ(TrimmedColumn(dump, "Wert"), (std::vector<std::string>{"1.50", "2.25", "9.99"}));
+  const TableDump old_dates = ReadTable(t.data() + "/alt", "lager.dbf");
+  EXPECT_EQ(dump.ColumnValues("DATUM"), old_dates.ColumnValues("DATUM"));
+
+  // The copies stay in the old-copy folder; the old copy lost its deleted record by the pack.
+  EXPECT_EQ(old_dates.rec_count, 3u);
+
+  const std::string protocol = t.Protocol();
+  EXPECT_NE(protocol.find("lager.dbf: neu aufgebaut, 3 von 3 Datensätzen übernommen"),
+            std::string::npos)
+      << protocol;
+  EXPECT_NE(protocol.find("Felder neu: NEU C 5"), std::string::npos) << protocol;
+  EXPECT_NE(protocol.find("entfernt: ALT"), std::string::npos) << protocol;
+  EXPECT_NE(protocol.find("PREIS C 8 -> PREIS N 8.2"), std::string::npos) << protocol;
+  EXPECT_NE(protocol.find("verschoben: MENGE"), std::string::npos) << protocol;
+  EXPECT_EQ(protocol.find("GEHEIM4711"), std::string::npos) << "a field value in the protocol";
+}
+
+TEST(Rebuild, ShowsTheExactCountsAndResetsTheProgressAtTheEnd) {
+  EngineRun t;
+  WriteOldLager(t.data());
+  Load(t.run, kOld);
+  t.run.CreateOneTable(t.data(), "lager");
+
+  using Field = platform::ProgressView::Field;
+  std::string last_recno, count_shown;
+  for (const auto& [field, text] : t.view.history) {
+    if (field == Field::edRecNo && !text.empty()) last_recno = text;
+    if (field == Field::edCount && !text.empty()) count_shown = text;
+  }
+  EXPECT_EQ(count_shown, "3");
+  EXPECT_EQ(last_recno, "3");
+  EXPECT_EQ(t.view.Text(Field::edRecNo), "");
+  EXPECT_EQ(t.view.Text(Field::edCount), "");
+  EXPECT_EQ(t.run.DatPBar.Position(), 0);
+  EXPECT_EQ(t.run.DatPBar.Max(), 3);
+}
+
+TEST(Rebuild, ANewTableIsCreatedEmptyWithoutCopies) {
+  EngineRun t;
+  Load(t.run, kNew);
+  t.run.CreateOneTable(t.data(), "lager");
+  EXPECT_TRUE(t.Shown().empty());
+  EXPECT_TRUE(t.run.TempTable.Active());
+  t.run.TempTable.Close();
+  EXPECT_EQ(ReadTable(t.data(), "lager.dbf").rec_count, 0u);
+  EXPECT_TRUE(std::filesystem::is_empty(t.data() + "/alt"));
+}
+
+TEST(Rebuild, AnEmptyOldCopyGivesAnEmptyTableAndNoMessage) {
+  EngineRun t;
+  testing_support::WriteTable(t.data(), "lager", {kOld, {}, {}, {}});
+  Load(t.run, kNew);
+  t.run.CreateOneTable(t.data(), "lager");
+  EXPECT_TRUE(t.Shown().empty());
+  EXPECT_EQ(t.run.DatPBar.Position(), 0);
+  t.run.TempTable.Close();
+  const TableDump dump = ReadTable(t.data(), "lager.dbf");
+  EXPECT_EQ(dump.columns, kNew);
+  EXPECT_EQ(dump.rec_count, 0u);
+}
+
+// Which files of lager end up in the old-copy folder, and whether the structure changes.
+TEST(Rebuild, OldCopiesAndTheIndexOnlyRebuild) {
+  struct Case {
+    const char* name;
+    bool cbAll, cbReorg, old_folder_missing;
+    bool index_copied;  // the index file is among the old copies (when the table had one)
+    bool restructured;
+  };
+  const Case cases[] = {
+      {"ordinary rebuild", false, false, false, true, true},
+      {"cbAll keeps no index copy", true, false, false, false, true},
+      {"cbReorg: index only", false, true, false, true, false},
+      {"old copy impossible: index only", false, false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineRun t;
+    const bool tags = testing_support::IndexTagsSupported(t.dir / "probe");
+    testing_support::TableSpec spec{kOld, OldRows(), {}, {}};
+    if (tags) spec.tags = {{"NR", "str(NR,5)"}};
+    testing_support::WriteTable(t.data(), "lager", spec);
+    const bool had_index = std::filesystem::exists(t.data() + "/lager.nsx");
+    const std::string old_dbf = testing_support::ReadFile(t.data() + "/lager.dbf");
+    t.form.cbAll = c.cbAll;
+    t.form.cbReorg = c.cbReorg;
+    if (c.old_folder_missing) t.run.cOldPath = t.dir / "gibt-es-nicht";
+    Load(t.run, kNew);
+
+    t.run.CreateOneTable(t.data(), "lager");
+
+    // Only a real rebuild meets the text that is not a number.
+    const Messages conversion = {
+        {"Update - Fehler", "Datensatz Nummer 2 kann nicht vollständig übernommen werden!"}};
+    EXPECT_EQ(t.Shown(), c.restructured ? conversion : Messages{});
+    EXPECT_TRUE(t.form.lOld);
+    ASSERT_TRUE(t.run.TempTable.Active());
+    EXPECT_TRUE(t.run.TempTable.Exclusive());
+    EXPECT_TRUE(t.run.TempTable.IndexDefs().empty());
+    t.run.TempTable.Close();
+
+    const std::string alt = t.run.cOldPath;
+    EXPECT_EQ(std::filesystem::exists(alt + "/lager.dbf"), !c.old_folder_missing);
+    EXPECT_EQ(std::filesystem::exists(alt + "/lager.smt"), !c.old_folder_missing);
+    EXPECT_EQ(std::filesystem::exists(alt + "/lager.nsx"), had_index && c.index_copied);
+
+    const TableDump dump = ReadTable(t.data(), "lager.dbf");
+    EXPECT_TRUE(dump.tags.empty());
+    EXPECT_EQ(dump.columns, c.restructured ? kNew : kOld);
+    EXPECT_EQ(dump.rows.size(), 4u);
+    if (!c.restructured) {
+      EXPECT_EQ(testing_support::ReadFile(t.data() + "/lager.dbf"), old_dbf);
+    }
+  }
+}
+
+TEST(Rebuild, ABranchTableMigratesFromItsOwnOldCopyFolder) {
+  EngineRun t;
+  const std::string branch = t.install() + "/FILIALE1";
+  std::filesystem::create_directories(branch + "/ALT");
+  WriteOldLager(branch);
+  // A decoy with other records in the main data folder's old-copy folder.
+  testing_support::WriteTable(t.run.cOldPath, "lager",
+                              {kOld,
+                               {{9.0, std::string("Falsch"), std::string("1"), std::string(""), 1.0,
+                                 std::string(""), Day(0), false, 0.0}},
+                               {},
+                               {}});
+  Load(t.run, kNew);
+
+  t.run.CreateOneTableFil(branch, "lager", branch + "/ALT");
+  t.run.TempTable.Close();
+
+  EXPECT_EQ(TrimmedColumn(ReadTable(branch, "lager.dbf"), "NR"),
+            (std::vector<std::string>{"1", "2", "4"}));
+  EXPECT_TRUE(std::filesystem::exists(branch + "/ALT/lager.dbf"));
+  EXPECT_TRUE(t.run.migration_folder.empty());
+}
+
+// A migration that fails part-way keeps the old table as it was, and opens it again so that
+// the tags the catalog asks for next are made on it.
+TEST(Rebuild, AFailedMigrationKeepsTheOldTableAndReopensIt) {
+  EngineRun t;
+  WriteOldLager(t.data());
+  t.run.protokoll.SetFile(t.data() + "/struprot.txt");
+  const std::string old_dbf = testing_support::ReadFile(t.data() + "/lager.dbf");
+  Load(t.run, kNew);
+  t.run.on_record_migrated = [](uint32_t n) {
+    if (n == 2) throw xbase::Error(xbase::ErrorKind::Io, "Schreibfehler auf dem Datenträger");
+  };
+
+  t.run.CreateOneTable(t.data(), "lager");
+
+  const Messages shown = t.Shown();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), (std::pair<std::string, std::string>{"Update - Fehler in Datei lager.dbf",
+                                                               kMigrationFailed}));
+  ASSERT_TRUE(t.run.TempTable.Active());
+  EXPECT_TRUE(t.run.TempTable.Exclusive());
+  EXPECT_EQ(t.run.TempTable.FieldCount(), static_cast<int>(kOld.size()));
+  if (testing_support::IndexTagsSupported(t.dir / "probe")) {
+    t.run.AddNewIndex("NR", "str(NR,5)", 0);
+    EXPECT_TRUE(t.run.IndexVorhanden("NR"));
+  }
+  t.run.TempTable.Close();
+
+  EXPECT_EQ(testing_support::ReadFile(t.data() + "/lager.dbf"), old_dbf);
+  const TableDump dump = ReadTable(t.data(), "lager.dbf");
+  EXPECT_EQ(dump.columns, kOld);
+  EXPECT_EQ(dump.rows.size(), 3u);
+  EXPECT_NE(t.Protocol().find("Übernahme der Datensätze fehlgeschlagen"), std::string::npos);
+}
+
+}  // namespace

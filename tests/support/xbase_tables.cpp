@@ -1,0 +1,184 @@
+#include "support/xbase_tables.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "catalog/entry.h"
+#include "support/temp_dir.h"
+#include "xbase/environment.h"
+
+namespace testing_support {
+
+void WriteTable(const std::string& folder, const std::string& stem, const TableSpec& spec) {
+  std::filesystem::create_directories(folder);
+  xbase::Environment env;
+  xbase::Table table(env);
+  table.SetDatabaseName(folder);
+  table.SetTableName(stem + ".dbf");
+  table.CreateNew(folder + "/" + stem, xbase::kDriverNsx, static_cast<int>(spec.columns.size()));
+  for (const Column& c : spec.columns) {
+    table.CreateField(c.name, std::string(1, c.type), c.width, c.decimals);
+  }
+  table.CreateExec();
+  table.SetExclusive(true);
+  table.Open();
+  for (const Row& row : spec.rows) {
+    if (row.size() != spec.columns.size()) throw std::logic_error("row width != column count");
+    table.Append();
+    for (size_t i = 0; i < row.size(); ++i) table.SetValue(spec.columns[i].name, row[i]);
+    table.Post();
+  }
+  for (size_t index : spec.deleted) {
+    table.Go(static_cast<uint32_t>(index + 1));
+    table.Delete();
+  }
+  for (const TagDef& tag : spec.tags) {
+    table.IndexTag("", tag.name, tag.key, 0, tag.descending, ".not. DELETED()");
+  }
+  table.Close();
+}
+
+int TableDump::Find(const std::string& name) const {
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i].name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::vector<std::string> TableDump::ColumnValues(const std::string& name) const {
+  const int i = Find(name);
+  if (i < 0) throw std::logic_error("no column " + name);
+  std::vector<std::string> out;
+  for (const auto& row : rows) out.push_back(row[i]);
+  return out;
+}
+
+std::vector<std::string> TableDump::TagNames() const {
+  std::vector<std::string> out;
+  for (const xbase::IndexDef& def : tags) out.push_back(def.name);
+  return out;
+}
+
+TableDump ReadTable(const std::string& folder, const std::string& file) {
+  xbase::Environment env;
+  xbase::Table table(env);
+  table.SetDatabaseName(folder);
+  table.SetTableName(file);
+  table.Open();
+  TableDump dump;
+  for (int i = 0; i < table.FieldCount(); ++i) {
+    const std::string name = table.FieldName(i);
+    dump.columns.push_back(
+        {name, table.FieldType(name)[0], table.FieldWidth(name), table.FieldDecimals(name)});
+  }
+  for (table.First(); !table.Eof(); table.Next()) {
+    std::vector<std::string> row;
+    for (const Column& c : dump.columns) row.push_back(table.AsString(c.name));
+    dump.rows.push_back(std::move(row));
+  }
+  dump.tags = table.IndexDefs();
+  dump.rec_count = table.RecCount();
+  table.Close();
+  return dump;
+}
+
+namespace {
+
+const catalog::Entry& EntryOf(std::string_view request) {
+  const catalog::Entry* entry = catalog::FindEntry(request);
+  if (entry == nullptr) throw std::logic_error("no catalog entry " + std::string(request));
+  return *entry;
+}
+
+}  // namespace
+
+std::vector<Column> CatalogColumns(std::string_view request) {
+  std::vector<Column> out;
+  for (const catalog::FieldSpec& f : EntryOf(request).fields) {
+    out.push_back({std::string(f.name), f.type, f.width, f.decimals});
+  }
+  return out;
+}
+
+std::vector<TagDef> CatalogTags(std::string_view request) {
+  std::vector<TagDef> out;
+  for (const catalog::TagSpec& t : EntryOf(request).tags) {
+    out.push_back({std::string(t.name), std::string(t.key), t.descending});
+  }
+  return out;
+}
+
+std::map<std::string, std::string> Snapshot(const std::string& folder,
+                                            const std::vector<std::string>& skip) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string relative = fs::relative(entry.path(), folder).string();
+    const bool skipped = std::any_of(skip.begin(), skip.end(), [&](const std::string& prefix) {
+      return relative.compare(0, prefix.size(), prefix) == 0;
+    });
+    if (!skipped) files[relative] = ReadFile(entry.path().string());
+  }
+  return files;
+}
+
+TableHolder::TableHolder(const std::string& folder, const std::string& file) {
+  int ready[2];
+  int release[2];
+  if (pipe(ready) != 0 || pipe(release) != 0) throw std::runtime_error("pipe failed");
+  child_ = fork();
+  if (child_ < 0) throw std::runtime_error("fork failed");
+  if (child_ == 0) {
+    close(ready[0]);
+    close(release[1]);
+    char answer = 'R';
+    try {
+      xbase::Environment env;
+      xbase::Table table(env);
+      table.SetDatabaseName(folder);
+      table.SetTableName(file);
+      table.SetExclusive(true);
+      table.Open();
+      if (write(ready[1], &answer, 1) != 1) _exit(1);
+      char byte;
+      while (read(release[0], &byte, 1) > 0) {
+      }
+    } catch (...) {
+      answer = 'E';
+      if (write(ready[1], &answer, 1) != 1) _exit(1);
+    }
+    _exit(0);  // no destructors: the lock goes with the process
+  }
+  close(ready[1]);
+  close(release[0]);
+  release_fd_ = release[1];
+  char answer = 0;
+  const ssize_t n = read(ready[0], &answer, 1);
+  close(ready[0]);
+  if (n != 1 || answer != 'R') {
+    close(release_fd_);
+    release_fd_ = -1;
+    int status = 0;
+    waitpid(child_, &status, 0);
+    child_ = -1;
+    throw std::runtime_error("the second process could not open " + folder + "/" + file);
+  }
+}
+
+TableHolder::~TableHolder() {
+  if (release_fd_ >= 0) close(release_fd_);
+  release_fd_ = -1;
+  if (child_ > 0) {
+    int status = 0;
+    waitpid(child_, &status, 0);
+  }
+  child_ = -1;
+}
+
+}  // namespace testing_support
