@@ -55,8 +55,11 @@ bool CopyRecord(TFortschritt& run, xbase::Table& source, xbase::Table& target,
   for (const FieldPair& pair : pairs) {
     if (pair.source.empty()) continue;  // a new field stays blank
     try {
+      xbase::Value value = source.GetValue(pair.source);
+      // A blank value leaves the field blank; a freshly appended record is blank already.
+      if (append && std::holds_alternative<xbase::Null>(value)) continue;
       if (target.State() == xbase::EditState::Browse) target.Edit();
-      target.SetValue(pair.target, source.GetValue(pair.source));
+      target.SetValue(pair.target, std::move(value));
     } catch (const std::exception&) {
       try {
         target.SetValue(pair.target, xbase::Null{});
