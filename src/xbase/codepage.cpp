@@ -97,7 +97,12 @@ std::string Utf8ToCp1252(std::string_view text, bool* lossless) {
   size_t i = 0;
   while (i < text.size()) {
     char32_t c = 0;
-    int byte = DecodeUtf8(text, i, c) ? ByteOf(c) : -1;
+    const bool valid = DecodeUtf8(text, i, c);
+    if (!valid) {
+      // One '?' for the whole broken sequence.
+      while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+    }
+    int byte = valid ? ByteOf(c) : -1;
     if (byte < 0) {
       all = false;
       byte = '?';

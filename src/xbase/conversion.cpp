@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "xbase/calendar.h"
@@ -46,16 +47,47 @@ std::string UpperAscii(std::string_view s) {
 // Digits of the rounded magnitude |value| * 10^decimals, or nullopt beyond the fast range.
 // Half-way cases round away from zero. A product that lies within a few units in the last
 // place below a half counts as the half: 1.005 is stored as 1.00499999999999989..., and the
-// text "1.005" that the user typed must still round to 1.01.
+// text "1.005" that the user typed must still round to 1.01. The range is kept small enough
+// for those few units to stay far below the half.
 std::optional<uint64_t> RoundedMantissa(double magnitude, int decimals) {
   const double scaled = magnitude * kPowersOfTen[decimals];
-  if (!(scaled < 9.0e15)) return std::nullopt;
+  if (!(scaled < 1.0e13)) return std::nullopt;
   const double whole = std::floor(scaled);
   const double fraction = scaled - whole;
   const double tolerance = scaled * 4.5e-16 + 1e-300;
   auto mantissa = static_cast<uint64_t>(whole);
   if (fraction >= 0.5 - tolerance) ++mantissa;
   return mantissa;
+}
+
+// The same for large values: the digits of the magnitude to 16 significant places, rounded
+// half away from zero at the last decimal. Answers the digits of the mantissa.
+std::string RoundedMantissaDigits(double magnitude, int decimals) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.15e", magnitude);  // d.ddddddddddddddde+XX
+  std::string digits;
+  digits += buffer[0];
+  digits.append(buffer + 2, 15);
+  const int exponent = std::atoi(std::strchr(buffer, 'e') + 1);
+  const int keep = exponent + 1 + decimals;  // leading digits that stay
+  if (keep <= 0) {
+    return (keep == 0 && digits[0] >= '5') ? std::string("1") : std::string("0");
+  }
+  if (keep >= static_cast<int>(digits.size())) {
+    return digits + std::string(static_cast<size_t>(keep) - digits.size(), '0');
+  }
+  const bool up = digits[static_cast<size_t>(keep)] >= '5';
+  digits.resize(static_cast<size_t>(keep));
+  if (up) {
+    int i = keep - 1;
+    while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
+    if (i < 0) {
+      digits.insert(digits.begin(), '1');
+    } else {
+      ++digits[static_cast<size_t>(i)];
+    }
+  }
+  return digits;
 }
 
 // Shortest plain text of a number for C and memo fields (no exponent, at most 15 significant
@@ -97,7 +129,7 @@ void EncodeNumber(const FieldDef& field, double value, uint8_t* out) {
 }
 
 std::optional<Date> ParseDateText(std::string_view text) {
-  if (text.size() == 8) return ParseDtos(text.data());
+  if (text.size() == 8 && text.find('.') == std::string_view::npos) return ParseDtos(text.data());
   // DD.MM.YYYY, also with one-digit day or month.
   int parts[3] = {0, 0, 0};
   int digits[3] = {0, 0, 0};
@@ -157,36 +189,39 @@ std::string DescribeField(const FieldDef& field) {
 
 std::optional<std::string> FormatNumber(double value, int width, int decimals) {
   if (!std::isfinite(value) || width < 1 || decimals < 0 || decimals > 22) return std::nullopt;
-  const bool negative = value < 0;
+  if (decimals > 0 && width < decimals + 2) return std::nullopt;
   const double magnitude = std::fabs(value);
-  char digits[400];
-  int length = 0;
-  std::optional<uint64_t> mantissa = RoundedMantissa(magnitude, decimals);
-  if (mantissa) {
-    // Digits of the mantissa, at least decimals + 1 of them ("0.05").
+  if (magnitude >= 1e300) return std::nullopt;
+  // Digits of the rounded mantissa (value * 10^decimals), most significant first.
+  char mantissa_digits[400];
+  int n = 0;
+  if (std::optional<uint64_t> mantissa = RoundedMantissa(magnitude, decimals)) {
     char reversed[32];
-    int n = 0;
     uint64_t m = *mantissa;
     do {
       reversed[n++] = static_cast<char>('0' + m % 10);
       m /= 10;
     } while (m != 0);
-    while (n < decimals + 1) reversed[n++] = '0';
-    const bool is_zero = *mantissa == 0;
-    if (negative && !is_zero) digits[length++] = '-';
-    for (int i = n - 1; i >= 0; --i) {
-      digits[length++] = reversed[i];
-      if (i == decimals && decimals > 0) digits[length++] = '.';
-    }
+    for (int i = 0; i < n; ++i) mantissa_digits[i] = reversed[n - 1 - i];
   } else {
-    if (magnitude >= 1e300) return std::nullopt;
-    length = std::snprintf(digits, sizeof digits, "%.*f", decimals, value);
-    if (length <= 0 || length >= static_cast<int>(sizeof digits)) return std::nullopt;
+    const std::string digits = RoundedMantissaDigits(magnitude, decimals);
+    if (digits.size() > 320) return std::nullopt;
+    n = static_cast<int>(digits.size());
+    std::memcpy(mantissa_digits, digits.data(), digits.size());
   }
-  if (decimals > 0 && width < decimals + 2) return std::nullopt;
+  bool is_zero = true;
+  for (int i = 0; i < n; ++i) is_zero = is_zero && mantissa_digits[i] == '0';
+  // At least decimals + 1 digits ("0.05").
+  const int pad = decimals + 1 > n ? decimals + 1 - n : 0;
+  const int length = (value < 0 && !is_zero ? 1 : 0) + pad + n + (decimals > 0 ? 1 : 0);
   if (length > width) return std::nullopt;
   std::string out(static_cast<size_t>(width - length), ' ');
-  out.append(digits, static_cast<size_t>(length));
+  if (value < 0 && !is_zero) out += '-';
+  const int total = pad + n;
+  for (int i = 0; i < total; ++i) {
+    if (decimals > 0 && i == total - decimals) out += '.';
+    out += i < pad ? '0' : mantissa_digits[i - pad];
+  }
   return out;
 }
 
