@@ -1,7 +1,49 @@
-// vlup: the updater. The front ends (console and Qt) come with their own sources.
-#include <cstdio>
+// vlup: the updater. It opens the main window when a display is available, else it works on
+// the terminal (see `vlup --help`).
+#include <unistd.h>
 
-int main() {
-  std::puts("VLUp");
-  return 0;
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/console/command_line.h"
+#include "app/console/console_front_end.h"
+#include "platform/fs.h"
+#include "run/exit_status.h"
+
+#ifdef VLUP_HAVE_GUI
+#include "app/gui/gui_front_end.h"
+constexpr bool kWindowBuilt = true;
+#else
+constexpr bool kWindowBuilt = false;
+#endif
+
+#ifndef VLUP_VERSION
+#define VLUP_VERSION "unbekannt"
+#endif
+
+int main(int argc, char** argv) {
+  platform::SetCommandLine(argc, argv);
+  const CommandLine command_line =
+      ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!command_line.error.empty()) {
+    std::cerr << command_line.error << '\n' << kUsageHint << '\n';
+    return kExitUsage;
+  }
+  if (command_line.help) {
+    std::cout << HelpText();
+    return kExitFinished;
+  }
+  if (command_line.version) {
+    std::cout << "vlup " << VLUP_VERSION << '\n';
+    return kExitFinished;
+  }
+  const std::string program_dir = platform::ProgramDir();
+#ifdef VLUP_HAVE_GUI
+  if (!UseConsole(command_line, kWindowBuilt)) {
+    return RunGui(argc, argv, command_line.start, program_dir);
+  }
+#endif
+  return RunConsole(command_line.start, program_dir,
+                    {std::cin, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1});
 }

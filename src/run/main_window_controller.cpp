@@ -5,10 +5,7 @@
 #include "platform/alias.h"
 #include "platform/dialogs.h"
 #include "platform/fs.h"
-#if __has_include("run/collate.h")  // TEMPORARY until the collation lands
 #include "run/collate.h"
-#define VLUP_TMP_HAVE_COLLATE 1
-#endif
 #include "run/fortschritt.h"
 #include "run/path_text.h"
 #include "run/start_question.h"
@@ -40,12 +37,7 @@ class BusyScope {
 
 MainWindowController::MainWindowController(TUpdateform& form, FolderList& UpDir,
                                            MainWindowHost& host)
-    : form_(form), UpDir_(UpDir), host_(host), set_up_engine_([] {
-#ifdef VLUP_TMP_HAVE_COLLATE
-        ApplyCollation();
-#endif
-      }) {
-}
+    : form_(form), UpDir_(UpDir), host_(host), set_up_engine_(ApplyCollation) {}
 
 bool MainWindowController::FormCreate() {
   try {

@@ -1,0 +1,104 @@
+#include "app/console/command_line.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kBackupOption = "--sicherung";
+
+bool EnvironmentSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine result;
+  bool options_ended = false;
+  bool have_path = false;
+  for (size_t i = 0; i < args.size() && result.error.empty(); ++i) {
+    const std::string& arg = args[i];
+    if (options_ended || arg.empty() || arg[0] != '-' || arg == "-") {
+      if (have_path) {
+        result.error = "Zu viele Parameter: " + arg + " (nur ein Datenpfad ist möglich).";
+      } else {
+        result.start.data_path = arg;
+        have_path = true;
+      }
+    } else if (arg == "--") {
+      options_ended = true;
+    } else if (arg == "--konsole") {
+      result.console = true;
+    } else if (arg == "--ja") {
+      result.start.answer_yes = true;
+    } else if (arg == "--reorganisation") {
+      result.start.reorganisation = true;
+    } else if (arg == "--ohne-sicherung") {
+      result.start.without_backup = true;
+    } else if (arg == "--glaspreislisten") {
+      result.start.price_lists = true;
+    } else if (arg == "--pruefen") {
+      result.start.check_only = true;
+    } else if (arg == "--help" || arg == "-h") {
+      result.help = true;
+    } else if (arg == "--version") {
+      result.version = true;
+    } else if (arg == kBackupOption || arg.rfind(std::string(kBackupOption) + "=", 0) == 0) {
+      std::string folder;
+      if (arg == kBackupOption) {
+        if (i + 1 < args.size()) folder = args[++i];
+      } else {
+        folder = arg.substr(std::string(kBackupOption).size() + 1);
+      }
+      if (folder.empty()) {
+        result.error = "Die Option --sicherung braucht einen Pfad.";
+      } else {
+        result.start.backup = folder;
+      }
+    } else {
+      result.error = "Unbekannte Option: " + arg;
+    }
+  }
+  return result;
+}
+
+bool UseConsole(const CommandLine& command_line, bool window_built) {
+  if (command_line.console || !window_built) return true;
+  return !EnvironmentSet("DISPLAY") && !EnvironmentSet("WAYLAND_DISPLAY");
+}
+
+std::string HelpText() {
+  return R"(Aufruf: vlup [DATENPFAD] [Optionen]
+
+VLUp bringt eine VELDRA-Installation auf den Stand dieser Version: Es kopiert die
+Programmdateien aus dem Update-Ordner in die Installation, sichert alle Dateien und
+bringt jede Tabelle auf ihre neue Struktur. Vor dem Start wird immer gefragt.
+
+DATENPFAD            der Datenordner der Installation, z. B. /srv/VELDRA/DATEN.
+                     Ohne ihn wird die Installation aus dem Ordner StruUp ermittelt,
+                     aus dem vlup gestartet wurde, sonst aus dem Alias veldra
+                     (Datei $VLUP_ALIAS_FILE oder /etc/veldra/alias.cfg).
+
+Optionen:
+  --konsole          im Terminal arbeiten, auch wenn eine Anzeige vorhanden ist
+  --ja               die Startfrage mit Ja beantworten (für Skripte)
+  --reorganisation   alle Dateien neu aufbereiten (z. B. nach Stromausfall, vor
+                     einer Inventur)
+  --ohne-sicherung   vor dem Update keine Sicherung aller Dateien anlegen
+  --glaspreislisten  danach die Glaspreislisten reorganisieren (mit eigener
+                     Startfrage)
+  --sicherung PFAD   Ordner der Sicherung (sonst DATENPFAD/sich)
+  --pruefen          nur prüfen: melden, was ein Update an den Tabellen ändern
+                     würde, und nichts ändern (auch keine Programmdateien kopieren)
+  --help             diese Hilfe zeigen
+  --version          die Version zeigen
+
+Ohne Anzeige (weder DISPLAY noch WAYLAND_DISPLAY gesetzt) arbeitet vlup im Terminal.
+Dort wird die Startfrage [j/N] mit j (Ja) beantwortet; jede andere Antwort und das
+Ende der Eingabe gelten als Nein.
+
+Rückgabewert: 0 Update beendet, 1 Update durch einen Fehler abgebrochen,
+2 Aufruf nicht verstanden, 3 kein Update ausgeführt.
+)";
+}

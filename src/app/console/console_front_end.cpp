@@ -1,0 +1,76 @@
+#include "app/console/console_front_end.h"
+
+#include "app/console/console_dialogs.h"
+#include "app/console/console_progress_view.h"
+#include "app/console/terminal.h"
+#include "platform/fs.h"
+#include "run/display_text.h"
+#include "run/exit_status.h"
+#include "run/folder_list.h"
+#include "run/fortschritt.h"
+#include "run/main_window_controller.h"
+#include "run/updateform.h"
+
+namespace {
+
+// The main window's part in a start, on the terminal: a progress window is a run whose
+// progress goes to the terminal; there is no window to close or to focus.
+class ConsoleMainWindow : public MainWindowHost {
+ public:
+  ConsoleMainWindow(TUpdateform& form, Terminal& terminal, const std::string& update_folder)
+      : form_(form), terminal_(terminal), update_folder_(update_folder) {}
+
+  RunOutcome ShowProgressWindow() override {
+    terminal_.Line("");
+    terminal_.Line(form_.lPreise ? "Reorganisation der Glaspreislisten läuft ..."
+                                 : "Update läuft ...");
+    ConsoleProgressView view(terminal_);
+    TFortschritt run(form_, view);
+    run.cUpdatePath = update_folder_ + platform::kSeparator;
+    run.FormActivate();
+    terminal_.EndStatus();
+    return run.Finished() ? RunOutcome::Finished : RunOutcome::EndedByFailure;
+  }
+  void CloseMainWindow() override {}
+  void FocusEdPath() override {}
+  void ControlsChanged() override {}
+
+ private:
+  TUpdateform& form_;
+  Terminal& terminal_;
+  std::string update_folder_;
+};
+
+void ShowSettings(Terminal& terminal, const TUpdateform& form) {
+  const auto yes_no = [](bool on) { return on ? "ja" : "nein"; };
+  terminal.Line("Pfad von VELDRA:    " + DisplayText(form.edPath));
+  terminal.Line("Pfad der Sicherung: " + DisplayText(form.edSichPath));
+  terminal.Line(std::string("Sicherung vor dem Update: ") + yes_no(form.cbSich) +
+                ", Reorganisation: " + yes_no(form.cbAll) + ", Glaspreislisten: " +
+                yes_no(form.cbOhneGPreise) + (form.lPruefen ? ", nur prüfen" : ""));
+}
+
+}  // namespace
+
+int RunConsole(const StartOptions& options, const std::string& program_dir,
+               ConsoleStreams streams) {
+  Terminal terminal(streams.out, streams.out_is_terminal);
+  ConsoleDialogs dialogs(terminal, streams.in, streams.err);
+  TUpdateform form(dialogs);
+  PlainFolderList updir;
+  ConsoleMainWindow window(form, terminal, program_dir);
+  MainWindowController controller(form, updir, window);
+  if (!controller.FormCreate()) return kExitNothingRan;
+
+  // As the window's first showing, but the start is pressed here in any case: there is no
+  // window in which to check the paths first.
+  bool ready = controller.FillPaths(program_dir);
+  if (ready && !options.data_path.empty()) {
+    ready = controller.ApplyCommandLinePath(options.data_path);
+  }
+  controller.ApplyOptions(options);
+  if (!ready) return kExitNothingRan;
+  ShowSettings(terminal, form);
+  controller.btStartClick();
+  return ExitStatus(controller);
+}

@@ -1,0 +1,58 @@
+// The progress window "aufstat": the top line (table, record number, "Datensätze von",
+// record count), the two progress bars, the red notice and the close button that appears
+// when the run is over. It owns the run (TFortschritt), which its first activation carries
+// out; it cannot be closed while the run goes on.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "platform/progress_view.h"
+#include "run/fortschritt.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+class ProgressWindow : public QWidget, public platform::ProgressView {
+  Q_OBJECT
+
+ public:
+  // A window of `parent` (which it does not cover); the run takes its release from
+  // `update_folder` (the folder of the updater's own file).
+  ProgressWindow(TUpdateform& form, const std::string& update_folder, QWidget* parent);
+  ~ProgressWindow() override;
+
+  TFortschritt& fortschritt() { return *fortschritt_; }
+  // FormActivate: the run, on the first activation only.
+  void FormActivate() { fortschritt_->FormActivate(); }
+
+  // ProgressView
+  void TextChanged(Field field, const std::string& text) override;
+  void BarChanged(Bar bar, int min, int max, int position) override;
+  void ProcessMessages() override;
+  void RunFinished() override;
+  void Report(const std::string& line) override;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  // FormClose: refused while the run goes on; otherwise the window is destroyed.
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void btSchliessenClick();
+
+  QLineEdit* edDatei_;
+  QLineEdit* edRecNo_;
+  QLabel* laDS_;
+  QLineEdit* edCount_;
+  QProgressBar* DatPBar_;
+  QProgressBar* GesPBar_;
+  QLabel* Panel1_;
+  QPlainTextEdit* report_;
+  QPushButton* btSchliessen_;
+  std::unique_ptr<TFortschritt> fortschritt_;
+};

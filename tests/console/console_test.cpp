@@ -1,0 +1,182 @@
+// The updater on the terminal: the start question, messages, progress lines, exit status.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/console/console_dialogs.h"
+#include "app/console/console_front_end.h"
+#include "app/console/console_progress_view.h"
+#include "app/console/terminal.h"
+#include "run/exit_status.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+namespace fs = std::filesystem;
+
+std::string AsciiUpper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+TEST(ConsoleDialogsTest, AnswersYesOnlyToJa) {
+  struct Case {
+    const char* input;
+    int answer;
+  } cases[] = {
+      {"j\n", platform::kIdYes},   {"JA\n", platform::kIdYes}, {" ja \r\n", platform::kIdYes},
+      {"y\n", platform::kIdYes},   {"n\n", platform::kIdNo},   {"\n", platform::kIdNo},
+      {"jein\n", platform::kIdNo}, {"", platform::kIdNo},  // end of input
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.input);
+    std::ostringstream out, err;
+    Terminal terminal(out, false);
+    ConsoleDialogs dialogs(terminal, in, err);
+    EXPECT_EQ(dialogs.Abfrage("Update", "Erste Zeile\r\nJetzt starten?"), c.answer) << c.input;
+    EXPECT_EQ(out.str(), "\n== Update ==\nErste Zeile\nJetzt starten? [j/N] " +
+                             std::string(*c.input == '\0' ? "\n" : ""));
+  }
+}
+
+TEST(ConsoleDialogsTest, PrintsMessagesAndFailures) {
+  std::istringstream in;
+  std::ostringstream out, err;
+  Terminal terminal(out, true);
+  ConsoleDialogs dialogs(terminal, in, err);
+  terminal.Status("ARTIKEL");
+  // A Windows-1252 text from a table (field name with ä) arrives as UTF-8.
+  dialogs.Meldung("Update - Fehler", "FELD M\xC4NGEL\r\nZWEITE ZEILE");
+  dialogs.ShowException("Der Ordner /x konnte nicht angelegt werden.");
+  EXPECT_EQ(out.str(), "\rARTIKEL\x1b[K\nUpdate - Fehler: FELD MÄNGEL\n  ZWEITE ZEILE\n");
+  EXPECT_EQ(err.str(), "Fehler: Der Ordner /x konnte nicht angelegt werden.\n");
+}
+
+TEST(ConsoleProgressViewTest, OneLinePerTableWithTheRecordsOnATerminal) {
+  using Field = platform::ProgressView::Field;
+  using Bar = platform::ProgressView::Bar;
+  for (bool on_terminal : {true, false}) {
+    std::ostringstream out;
+    Terminal terminal(out, on_terminal);
+    ConsoleProgressView view(terminal);
+    view.BarChanged(Bar::GesPBar, 0, 134, 1);
+    view.TextChanged(Field::edDatei, "artikel");
+    view.TextChanged(Field::edCount, "2");
+    view.TextChanged(Field::edRecNo, "1");
+    view.ProcessMessages();
+    view.TextChanged(Field::edRecNo, "2");
+    view.ProcessMessages();
+    view.BarChanged(Bar::GesPBar, 0, 134, 2);
+    view.TextChanged(Field::edDatei, "arzt");
+    view.RunFinished();
+    if (on_terminal) {
+      EXPECT_EQ(out.str(),
+                "\r[1/134] ARTIKEL\x1b[K"
+                "\r[1/134] ARTIKEL  1 Datensätze von 2\x1b[K"
+                "\r[1/134] ARTIKEL  2 Datensätze von 2\x1b[K\n"
+                "\r[2/134] ARZT\x1b[K"
+                "\r[2/134] ARZT\x1b[K\n"
+                "Programmupdate beendet.\n");
+    } else {
+      EXPECT_EQ(out.str(), "[1/134] ARTIKEL\n[2/134] ARZT\nProgrammupdate beendet.\n");
+    }
+  }
+}
+
+// A small installation: the update folder with two release files, the data folder empty.
+class ConsoleRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFile(temp / "VELDRA/StruUp/veldra.exe", "neues Programm");
+    WriteFile(temp / "VELDRA/StruUp/qvini.cod", "neue Einstellungen");
+    fs::create_directories(temp / "VELDRA/daten");
+    setenv("VLUP_ALIAS_FILE", (temp / "keine-alias.cfg").c_str(), 1);
+  }
+  void TearDown() override { unsetenv("VLUP_ALIAS_FILE"); }
+
+  int Run(const StartOptions& options, const std::string& input,
+          const std::string& program_dir = "VELDRA/StruUp") {
+    std::istringstream in(input);
+    out.str("");
+    err.str("");
+    return RunConsole(options, temp / program_dir, {in, out, err, false});
+  }
+
+  TempDir temp;
+  std::ostringstream out, err;
+};
+
+TEST_F(ConsoleRunTest, AskedOnTheTerminalTheAnswerDecides) {
+  struct Case {
+    const char* name;
+    const char* input;
+    bool answer_yes;
+    int status;
+    bool asked;
+  } cases[] = {
+      {"end of input means No", "", false, kExitNothingRan, true},
+      {"n", "n\n", false, kExitNothingRan, true},
+      {"j", "j\n", false, kExitFinished, true},
+      {"--ja", "", true, kExitFinished, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(temp / "VELDRA/veldra.exe");
+    StartOptions options;
+    options.answer_yes = c.answer_yes;
+    EXPECT_EQ(Run(options, c.input), c.status) << out.str() << err.str();
+    const std::string data_path = AsciiUpper(temp / "VELDRA/DATEN");
+    EXPECT_NE(out.str().find("Pfad von VELDRA:    " + data_path), std::string::npos);
+    EXPECT_EQ(out.str().find("in der Datei " + data_path + "/struprot.txt") != std::string::npos,
+              c.asked);
+    EXPECT_EQ(out.str().find("Wollen Sie das Update jetzt starten? [j/N] ") != std::string::npos,
+              c.asked);
+    const bool ran = c.status == kExitFinished;
+    EXPECT_EQ(fs::exists(temp / "VELDRA/veldra.exe"), ran);
+    EXPECT_EQ(out.str().find("Programmupdate beendet.") != std::string::npos, ran);
+    EXPECT_EQ(err.str(), "");
+  }
+}
+
+TEST_F(ConsoleRunTest, ARunEndedByAFailureGivesStatusOne) {
+  WriteFile(temp / "eine_datei", "");
+  StartOptions options;
+  options.answer_yes = true;
+  options.backup = temp / "eine_datei/sich";
+  EXPECT_EQ(Run(options, ""), kExitRunFailed);
+  EXPECT_NE(err.str().find("Fehler: "), std::string::npos);
+  EXPECT_NE(err.str().find("eine_datei/sich"), std::string::npos) << err.str();
+  EXPECT_EQ(out.str().find("Programmupdate beendet."), std::string::npos);
+  // The deployment before the failure is done.
+  EXPECT_EQ(ReadFile(temp / "VELDRA/veldra.exe"), "neues Programm");
+}
+
+TEST_F(ConsoleRunTest, NothingRunsWhenTheInstallationIsNotFound) {
+  fs::create_directories(temp / "anderswo");
+  StartOptions options;
+  options.answer_yes = true;
+  EXPECT_EQ(Run(options, "", "anderswo"), kExitNothingRan);
+  EXPECT_NE(out.str().find("Fehler: Der Installationsordner von VELDRA kann nicht ermittelt "
+                           "werden"),
+            std::string::npos)
+      << out.str();
+  EXPECT_FALSE(fs::exists(temp / "VELDRA/veldra.exe"));
+}
+
+TEST_F(ConsoleRunTest, TheDataPathFromTheCommandLineIsUsedAsWritten) {
+  StartOptions options;
+  options.data_path = temp / "VELDRA/daten";
+  EXPECT_EQ(Run(options, "j\n"), kExitFinished);
+  EXPECT_NE(out.str().find("in der Datei " + (temp / "VELDRA/daten") + "/struprot.txt"),
+            std::string::npos);
+  EXPECT_EQ(ReadFile(temp / "VELDRA/qvini.cod"), "neue Einstellungen");
+}
+
+}  // namespace
