@@ -168,8 +168,7 @@ class Str : public Node {
     length = static_cast<uint32_t>(str_width);
   }
   void Text(const uint8_t* rec, uint8_t* out) const override {
-    FormatNumber(arg_->Number(rec), static_cast<int>(length), decimals_,
-                 reinterpret_cast<char*>(out));
+    FormatStr(arg_->Number(rec), static_cast<int>(length), decimals_, reinterpret_cast<char*>(out));
   }
 
  private:

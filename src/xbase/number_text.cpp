@@ -87,7 +87,7 @@ double ParseNumericText(const uint8_t* text, size_t length) {
   return negative ? -value : value;
 }
 
-void FormatNumber(double value, int width, int decimals, char* out) {
+void FormatStr(double value, int width, int decimals, char* out) {
   if (width < 1) return;
   if (decimals < 0) decimals = 0;
   const int int_positions = decimals > 0 ? width - decimals - 1 : width;

@@ -20,6 +20,6 @@ double ParseNumericText(const uint8_t* text, size_t length);
 // decimals of a value below 1. When the digits and a needed minus sign do not fit into the
 // integer positions (width - decimals - 1, or width without decimals), or those positions are
 // 0 or fewer, the result is `width` asterisks; so is a value that is not finite.
-void FormatNumber(double value, int width, int decimals, char* out);
+void FormatStr(double value, int width, int decimals, char* out);
 
 }  // namespace xbase

@@ -10,7 +10,7 @@ namespace {
 
 std::string Format(double value, int width, int decimals) {
   std::string out(static_cast<size_t>(width), '?');
-  xbase::FormatNumber(value, width, decimals, out.data());
+  xbase::FormatStr(value, width, decimals, out.data());
   return out;
 }
 

@@ -1,0 +1,328 @@
+#include "xbase/nsx_index.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <numeric>
+
+#include "xbase/error.h"
+#include "xbase/nsx_builder.h"
+
+namespace xbase {
+
+namespace {
+
+std::string UpperAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool Blank(std::string_view s) {
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+}
+
+[[noreturn]] void Reject(const std::string& message) {
+  throw Error(ErrorKind::Definition, message);
+}
+
+}  // namespace
+
+NsxIndex::NsxIndex(std::unique_ptr<NsxFile> file) : file_(std::move(file)) {
+  LoadTrees();
+}
+
+NsxIndex::~NsxIndex() = default;
+
+std::unique_ptr<NsxIndex> NsxIndex::Open(const std::string& path, bool writable) {
+  return Open(OpenIndexFile(path, writable), writable);
+}
+
+std::unique_ptr<NsxIndex> NsxIndex::Create(const std::string& path) {
+  return Create(CreateIndexFile(path));
+}
+
+std::unique_ptr<NsxIndex> NsxIndex::Open(std::unique_ptr<IndexStorage> storage, bool writable) {
+  return std::unique_ptr<NsxIndex>(new NsxIndex(NsxFile::Open(std::move(storage), writable)));
+}
+
+std::unique_ptr<NsxIndex> NsxIndex::Create(std::unique_ptr<IndexStorage> storage) {
+  return std::unique_ptr<NsxIndex>(new NsxIndex(NsxFile::Create(std::move(storage))));
+}
+
+void NsxIndex::LoadTrees() {
+  const auto collation = ActiveCollation();
+  tags_.clear();
+  for (size_t i = 0; i < file_->tag_count(); ++i) {
+    const TagEntry& t = file_->tag(i);
+    TagState state;
+    state.tree = std::make_unique<NsxTree>(*file_, t.header_offset, t.header.root,
+                                           t.header.key_type, t.header.key_length, collation);
+    tags_.push_back(std::move(state));
+  }
+  if (layout_) {
+    for (size_t i = 0; i < tags_.size(); ++i) BindTag(i);
+  }
+}
+
+TagInfo NsxIndex::Tag(size_t tag) const {
+  const TagEntry& t = file_->tag(tag);
+  TagInfo info;
+  info.name = t.name;
+  info.key = t.header.key;
+  info.condition = t.header.condition;
+  info.descending = t.header.descending;
+  info.unique = t.header.unique;
+  info.key_type = t.header.key_type;
+  info.key_length = t.header.key_length;
+  info.flags = t.header.flags;
+  return info;
+}
+
+std::vector<TagInfo> NsxIndex::Tags() const {
+  std::vector<TagInfo> out;
+  for (size_t i = 0; i < tags_.size(); ++i) out.push_back(Tag(i));
+  return out;
+}
+
+std::optional<size_t> NsxIndex::FindTag(std::string_view name) const {
+  const std::string wanted = UpperAscii(name.substr(0, std::min(name.size(), kMaxTagNameLength)));
+  for (size_t i = 0; i < file_->tag_count(); ++i) {
+    if (UpperAscii(file_->tag(i).name) == wanted) return i;
+  }
+  return std::nullopt;
+}
+
+void NsxIndex::RequireWritable() const {
+  if (!file_->writable()) {
+    throw Error(ErrorKind::Usage, "Die Indexdatei " + path() + " ist nur zum Lesen geöffnet.");
+  }
+}
+
+void NsxIndex::Bind(const RecordLayout& layout) {
+  layout_ = layout;
+  for (size_t i = 0; i < tags_.size(); ++i) BindTag(i);
+}
+
+void NsxIndex::BindTag(size_t tag) {
+  TagState& s = tags_[tag];
+  const TagHeader& h = file_->tag(tag).header;
+  s.key.reset();
+  s.condition.reset();
+  s.bind_error.clear();
+  try {
+    KeyExpression key(h.key, *layout_);
+    if (key.type() != h.key_type || key.length() != h.key_length) {
+      s.bind_error = "der Schlüssel „" + h.key + "“ passt nicht mehr zu den Feldern der Tabelle";
+      return;
+    }
+    s.key.emplace(std::move(key));
+    if (!Blank(h.condition)) s.condition.emplace(h.condition, *layout_);
+  } catch (const Error& e) {
+    s.key.reset();
+    s.bind_error = e.what();
+  }
+}
+
+void NsxIndex::CreateTag(const TagSpec& spec, const RecordLayout& layout, RecordSource& records) {
+  RequireWritable();
+  file_->TrimCache();
+  const std::string name = UpperAscii(spec.name);
+  if (name.empty() || name.size() > kMaxTagNameLength || static_cast<uint8_t>(name[0]) <= 0x20 ||
+      name.find('\0') != std::string::npos) {
+    Reject("Ungültiger Tagname „" + spec.name + "“: erlaubt sind 1 bis 11 Zeichen.");
+  }
+  if (spec.key.size() > kMaxExpressionLength) {
+    Reject("Der Schlüsselausdruck des Tags " + name + " ist länger als 256 Zeichen.");
+  }
+  if (spec.condition.size() > kMaxExpressionLength) {
+    Reject("Die FOR-Bedingung des Tags " + name + " ist länger als 256 Zeichen.");
+  }
+  const auto collation = ActiveCollation();
+  const KeyExpression key(spec.key, layout, collation);
+  std::optional<ForCondition> condition;
+  if (!Blank(spec.condition)) condition.emplace(spec.condition, layout, collation);
+  const std::optional<size_t> existing = FindTag(name);
+  if (!existing && tags_.size() >= kMaxTags) {
+    Reject("Die Indexdatei " + path() + " hat schon 50 Tags; der Tag " + name +
+           " kann nicht dazukommen.");
+  }
+
+  // Evaluate and sort.
+  const uint16_t k = key.length();
+  const uint32_t record_count = records.RecordCount();
+  std::vector<uint8_t> keys;
+  std::vector<uint32_t> recnos;
+  keys.reserve(static_cast<size_t>(record_count) * k);
+  recnos.reserve(record_count);
+  records.ForEach([&](uint32_t recno, const RecordView& record) {
+    if (condition && !condition->Evaluate(record)) return;
+    const size_t at = keys.size();
+    keys.resize(at + k);
+    key.Evaluate(record, keys.data() + at);
+    recnos.push_back(recno);
+  });
+  const KeyOrder order(k, key.type(), collation);
+  std::vector<uint32_t> sorted(recnos.size());
+  std::iota(sorted.begin(), sorted.end(), 0u);
+  std::sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
+    return order.Entries(keys.data() + size_t{a} * k, recnos[a], keys.data() + size_t{b} * k,
+                         recnos[b]) < 0;
+  });
+  if (spec.unique) {  // the first entry of each key value stays
+    auto last = std::unique(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
+      return order.Keys(keys.data() + size_t{a} * k, keys.data() + size_t{b} * k) == 0;
+    });
+    sorted.erase(last, sorted.end());
+  }
+
+  // Write the tree; the tag header page of a new tag comes first.
+  const uint32_t header_page =
+      existing ? file_->tag(*existing).header_offset : file_->AllocatePage();
+  SortedEntries entries{keys.data(), recnos.data(), sorted.data(), sorted.size(), k};
+  TagHeader header;
+  header.key_type = key.type();
+  header.key_length = k;
+  header.unique = spec.unique;
+  header.descending = spec.descending;
+  header.key = spec.key;
+  header.condition = condition ? spec.condition : std::string();
+  header.root = BuildTree(*file_, KeyFormat{k, TrailingByte(key.type())}, entries, record_count);
+
+  TagState state;
+  state.tree =
+      std::make_unique<NsxTree>(*file_, header_page, header.root, key.type(), k, collation);
+  if (existing) {
+    FreeTree(*tags_[*existing].tree);
+    file_->ReplaceTag(*existing, header);
+    tags_[*existing] = std::move(state);
+  } else {
+    file_->AddTag(name, header_page, header);
+    tags_.push_back(std::move(state));
+  }
+  const size_t slot = existing ? *existing : tags_.size() - 1;
+  if (layout_) BindTag(slot);
+  Flush();
+}
+
+void NsxIndex::FreeTree(NsxTree& tree) {
+  std::vector<uint32_t> pages;
+  try {
+    pages = tree.Check().pages;
+  } catch (const Error&) {
+    return;  // a damaged tree keeps its pages: freeing them blindly could free live pages
+  }
+  for (uint32_t page : pages) file_->FreePage(page);
+}
+
+void NsxIndex::DeleteTag(std::string_view name) {
+  RequireWritable();
+  file_->TrimCache();
+  const std::optional<size_t> tag = FindTag(name);
+  if (!tag) {
+    throw Error(ErrorKind::Usage,
+                "Die Indexdatei " + path() + " hat keinen Tag " + std::string(name) + ".");
+  }
+  FreeTree(*tags_[*tag].tree);
+  file_->FreePage(file_->tag(*tag).header_offset);
+  file_->RemoveTag(*tag);
+  tags_.erase(tags_.begin() + static_cast<ptrdiff_t>(*tag));
+  Flush();
+}
+
+void NsxIndex::AddKey(size_t tag, const uint8_t* key, uint32_t recno) {
+  NsxTree& tree = *tags_[tag].tree;
+  if (file_->tag(tag).header.unique && tree.ContainsKey(key)) return;
+  tree.Insert(key, recno);
+}
+
+void NsxIndex::UpdateRecord(uint32_t recno, const RecordView* before, const RecordView* after) {
+  RequireWritable();
+  file_->TrimCache();
+  uint8_t old_key[kMaxKeyLength];
+  uint8_t new_key[kMaxKeyLength];
+  for (size_t i = 0; i < tags_.size(); ++i) {
+    TagState& s = tags_[i];
+    const TagEntry& t = file_->tag(i);
+    const uint8_t flags = t.header.flags;
+    if (flags & kTagFlagCustom) continue;
+    if (!s.key) {
+      throw Error(ErrorKind::Definition,
+                  "Der Tag " + t.name + " der Indexdatei " + path() +
+                      " kann nicht gepflegt werden: " +
+                      (layout_ ? s.bind_error : std::string("keine Felder gebunden")));
+    }
+    const uint16_t k = s.key->length();
+    const bool old_in = before != nullptr && (!s.condition || s.condition->Evaluate(*before));
+    const bool new_in = after != nullptr && (!s.condition || s.condition->Evaluate(*after));
+    if (before != nullptr) s.key->Evaluate(*before, old_key);
+    if (after != nullptr) s.key->Evaluate(*after, new_key);
+    const bool partial = flags & kTagFlagPartial;
+    const bool change_only = flags & kTagFlagChangeOnly;
+    const bool tolerant = partial || change_only || t.header.unique;
+    auto remove_old = [&]() {
+      const bool removed = s.tree->Remove(old_key, recno);
+      if (!removed && old_in && !tolerant) {
+        file_->Corrupt(t.header_offset, "der Schlüssel von Datensatz " + std::to_string(recno) +
+                                            " fehlt im Tag " + t.name);
+      }
+      return removed;
+    };
+    if (before != nullptr && after != nullptr && std::memcmp(old_key, new_key, k) == 0) {
+      if (old_in == new_in) continue;
+      if (new_in) {
+        AddKey(i, new_key, recno);
+      } else {
+        remove_old();
+      }
+      continue;
+    }
+    bool removed = false;
+    if (before != nullptr && (old_in || partial)) removed = remove_old();
+    if (after != nullptr && new_in) {
+      if (change_only && (before == nullptr || !removed)) continue;
+      AddKey(i, new_key, recno);
+    }
+  }
+}
+
+std::unique_ptr<NsxCursor> NsxIndex::OpenCursor(size_t tag) {
+  return std::make_unique<NsxCursor>(*tags_[tag].tree, file_->tag(tag).header.descending);
+}
+
+TreeStats NsxIndex::CheckTag(size_t tag) {
+  file_->TrimCache();
+  return tags_[tag].tree->Check();
+}
+
+void NsxIndex::Flush() {
+  file_->Flush();
+  file_->TrimCache();
+}
+
+void NsxIndex::Sync() {
+  file_->Sync();
+}
+
+bool NsxIndex::Refresh() {
+  std::vector<std::pair<std::string, uint32_t>> before;
+  for (size_t i = 0; i < file_->tag_count(); ++i) {
+    before.emplace_back(file_->tag(i).name, file_->tag(i).header_offset);
+  }
+  if (!file_->Refresh()) return false;
+  bool same = before.size() == file_->tag_count();
+  for (size_t i = 0; same && i < before.size(); ++i) {
+    same = before[i].first == file_->tag(i).name &&
+           before[i].second == file_->tag(i).header_offset &&
+           file_->tag(i).header.key_length == tags_[i].tree->format().length;
+  }
+  if (same) {
+    for (size_t i = 0; i < tags_.size(); ++i) tags_[i].tree->Reload(file_->tag(i).header.root);
+  } else {
+    LoadTrees();
+  }
+  return true;
+}
+
+}  // namespace xbase

@@ -1,0 +1,133 @@
+// One NSX compound index file as the table component uses it: the list of tags, creating a
+// tag over the records of a table (built in bulk), keeping every tag right when records are
+// appended or changed, and cursors to walk a tag.
+//
+// Typical use by a table:
+//   auto index = NsxIndex::Open(path, writable);   // or NsxIndex::Create(path)
+//   index->Bind(layout);                            // compiles the tags' expressions
+//   index->UpdateRecord(recno, &old_record, &new_record);  // on every write of a record
+//   index->Flush();                                 // at a commit point
+//   auto cursor = index->OpenCursor(*index->FindTag("NAME"));
+//
+// Character keys are ordered by the character order in force when the index is opened or the
+// tag is created (see collation.h). Nothing here locks the file; a table opened shared takes
+// the index lock around each operation and calls Refresh() after taking it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xbase/expression.h"
+#include "xbase/field.h"
+#include "xbase/nsx_cursor.h"
+#include "xbase/nsx_file.h"
+#include "xbase/nsx_tree.h"
+
+namespace xbase {
+
+struct TagInfo {
+  std::string name;       // upper case, as stored
+  std::string key;        // key expression as written at creation
+  std::string condition;  // FOR condition, empty when none
+  bool descending = false;
+  bool unique = false;
+  KeyType key_type = KeyType::Character;
+  uint16_t key_length = 0;
+  uint8_t flags = 0;  // tag flags of the file (0 for ordinary tags)
+};
+
+struct TagSpec {
+  std::string name;       // 1 to 11 characters; stored upper case
+  std::string key;        // key expression
+  std::string condition;  // FOR condition; empty or blank: every record
+  bool descending = false;
+  bool unique = false;
+};
+
+// The records a tag is built from.
+class RecordSource {
+ public:
+  virtual ~RecordSource() = default;
+  // Record numbers run from 1 to RecordCount().
+  virtual uint32_t RecordCount() = 0;
+  // Calls `visit` for every record in record-number order, deleted ones included; the view
+  // is valid during the call only.
+  virtual void ForEach(
+      const std::function<void(uint32_t recno, const RecordView& record)>& visit) = 0;
+};
+
+class NsxIndex {
+ public:
+  // Opens an existing index file; ErrorKind::Io when it cannot be opened, Corrupt when its
+  // header or a tag header is damaged.
+  static std::unique_ptr<NsxIndex> Open(const std::string& path, bool writable);
+  // Creates (or empties) an index file without tags.
+  static std::unique_ptr<NsxIndex> Create(const std::string& path);
+  static std::unique_ptr<NsxIndex> Open(std::unique_ptr<IndexStorage> storage, bool writable);
+  static std::unique_ptr<NsxIndex> Create(std::unique_ptr<IndexStorage> storage);
+  ~NsxIndex();
+
+  const std::string& path() const { return file_->name(); }
+  size_t TagCount() const { return tags_.size(); }
+  TagInfo Tag(size_t tag) const;
+  std::vector<TagInfo> Tags() const;
+  // The position of a tag, its name compared without regard to letter case.
+  std::optional<size_t> FindTag(std::string_view name) const;
+
+  // Creates a tag (or re-creates the tag of that name in its slot, freeing its old pages)
+  // from all records of `records`, in bulk. A bad name, key or FOR condition, or a 51st tag,
+  // fails with ErrorKind::Definition before the file is touched. Writes the changes
+  // (Flush) when done. Cursors of a re-created tag become invalid.
+  void CreateTag(const TagSpec& spec, const RecordLayout& layout, RecordSource& records);
+  // Removes a tag and frees its pages; Flush() follows. Cursors of the tag become invalid.
+  void DeleteTag(std::string_view name);
+
+  // Compiles every tag's key and FOR condition for records of `layout`. A tag whose
+  // expressions do not compile can still be read; UpdateRecord() refuses to touch it.
+  void Bind(const RecordLayout& layout);
+  // Keeps every tag (except custom ones) right for one record write: `before` is the record
+  // as it was (nullptr for a new record), `after` as it is written (nullptr when it goes
+  // away). Old entries go when the old FOR condition held; new ones come when the new one
+  // holds; a unique tag skips a key it already has; deleted records keep their entries
+  // unless the FOR condition says otherwise. A missing old entry of an ordinary tag is a
+  // damaged index (ErrorKind::Corrupt). Nothing is written until Flush().
+  void UpdateRecord(uint32_t recno, const RecordView* before, const RecordView* after);
+
+  // A cursor over a tag, in the tag's order (descending tags from the highest key down).
+  std::unique_ptr<NsxCursor> OpenCursor(size_t tag);
+  // Walks and checks the whole tree of a tag (ErrorKind::Corrupt on any fault).
+  TreeStats CheckTag(size_t tag);
+
+  // Writes changed pages and the header (version counter + 1); Sync() makes it durable.
+  void Flush();
+  void Sync();
+  // Re-reads the file when another writer changed it; answers whether it did. Cursors keep
+  // working when the tags stayed the same, else they become invalid.
+  bool Refresh();
+
+ private:
+  struct TagState {
+    std::unique_ptr<NsxTree> tree;
+    std::optional<KeyExpression> key;
+    std::optional<ForCondition> condition;
+    std::string bind_error;  // why the expressions did not compile
+  };
+
+  explicit NsxIndex(std::unique_ptr<NsxFile> file);
+  void LoadTrees();
+  void BindTag(size_t tag);
+  void RequireWritable() const;
+  void FreeTree(NsxTree& tree);
+  void AddKey(size_t tag, const uint8_t* key, uint32_t recno);
+
+  std::unique_ptr<NsxFile> file_;
+  std::vector<TagState> tags_;
+  std::optional<RecordLayout> layout_;
+};
+
+}  // namespace xbase
