@@ -167,7 +167,8 @@ Table::Table(Environment& env) : impl_(std::make_unique<Impl>(env)) {}
 
 Table::~Table() {
   try {
-    if (impl_->active || impl_->pending) impl_->Close();
+    impl_->Close();
+    if (impl_->pending) impl_->CommitPending();
   } catch (const std::exception& e) {
     // A destructor cannot report; the files on disk stay consistent either way (the next open
     // completes or drops the replacement).

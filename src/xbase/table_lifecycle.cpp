@@ -6,8 +6,9 @@
 // name. Opening the same table in this component works on the new files; closing it puts them
 // in place. Any other component or program that opens the table meanwhile is refused with
 // ErrorKind::InUse, because the replacement holds exclusive locks on the old and the new data
-// file. Opening another table in this component first completes the pending replacement, and
-// closing a component that is not open completes it too.
+// file. Opening another table in this component, creating another table and destroying the
+// component complete the pending replacement too; closing a component that is not open does
+// nothing (so "close, set properties, open" still reaches the new files).
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -247,9 +248,8 @@ void Table::Impl::Close() {
       throw;
     }
     on_pending = false;
-    if (!was_pending) return;
+    if (was_pending && pending) CommitPending();
   }
-  if (pending) CommitPending();
 }
 
 void Table::Impl::CommitPending() {

@@ -322,6 +322,8 @@ TEST(TableShared, RecordCountFollowsAppendsOfAnotherComponent) {
   Table writer(env), reader(env);
   Create(writer, dir / "geteilt", {{"NR", "N", 5, 0}});
   OpenTable(writer, dir.path(), "geteilt", false);
+  writer.Close();  // the new table takes its place
+  OpenTable(writer, dir.path(), "geteilt", false);
   OpenTable(reader, dir.path(), "geteilt", false);
   for (int i = 1; i <= 3; ++i) {
     writer.Append();

@@ -1,0 +1,284 @@
+// OS locks between components and processes, and the whole-file replacement of CreateExec
+// over an existing table and of Pack: the old table stays until the component closes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "support/temp_dir.h"
+#include "xbase/error.h"
+#include "xbase/table.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using xbase::ErrorKind;
+using xbase::Table;
+
+ErrorKind KindOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const xbase::Error& e) {
+    return e.kind();
+  }
+  return static_cast<ErrorKind>(-1);
+}
+
+void OpenTable(Table& t, const std::string& folder, const std::string& name, bool exclusive) {
+  t.Close();
+  t.SetDatabaseName(folder);
+  t.SetTableName(name);
+  t.SetExclusive(exclusive);
+  t.Open();
+}
+
+// Table "alt" with NAME C 10 and NOTIZ M, long field name "BemerkungLang", an .nsx stand-in and
+// `count` records; every third record marked deleted.
+void WriteOldTable(const std::string& folder, int count) {
+  xbase::Environment env;
+  Table t(env);
+  t.CreateNew(folder + "/alt", xbase::kDriverNsx, 3);
+  t.CreateField("NAME", "C", 10, 0);
+  t.CreateField("NOTIZ", "M", 10, 0);
+  t.CreateField("BemerkungLang", "C", 5, 0);
+  t.CreateExec();
+  OpenTable(t, folder, "alt", true);
+  for (int i = 1; i <= count; ++i) {
+    t.Append();
+    t.SetValue("NAME", "alt" + std::to_string(i));
+    t.SetValue("NOTIZ", std::string(static_cast<size_t>(i) * 30, static_cast<char>('a' + i % 26)));
+    t.Post();
+    if (i % 3 == 0) t.Delete();
+  }
+  t.Close();
+}
+
+std::vector<std::string> Names(Table& t) {
+  std::vector<std::string> out;
+  for (t.First(); !t.Eof(); t.Next()) out.push_back(t.AsString("NAME"));
+  return out;
+}
+
+std::vector<std::string> LeftoverFiles(const std::string& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (name.find(".new") != std::string::npos || name.find(".pack") != std::string::npos ||
+        name.find(".replace") != std::string::npos) {
+      out.push_back(name);
+    }
+  }
+  return out;
+}
+
+// ---- Locks ------------------------------------------------------------------------------------
+
+TEST(TableLocks, ComponentsInOneProcessSeeEachOther) {
+  testing_support::TempDir dir;
+  WriteOldTable(dir.path(), 2);
+  xbase::Environment env;
+  Table a(env), b(env), c(env);
+  struct Case {
+    bool first_exclusive;
+    bool second_exclusive;
+    bool second_opens;
+  };
+  for (const Case& k : {Case{true, false, false}, Case{true, true, false}, Case{false, true, false},
+                        Case{false, false, true}}) {
+    OpenTable(a, dir.path(), "alt", k.first_exclusive);
+    if (k.second_opens) {
+      OpenTable(b, dir.path(), "ALT.dbf", k.second_exclusive);
+      EXPECT_EQ(Names(b).size(), 2u);
+      b.Close();
+    } else {
+      EXPECT_EQ(KindOf([&] { OpenTable(b, dir.path(), "ALT.dbf", k.second_exclusive); }),
+                ErrorKind::InUse);
+      EXPECT_FALSE(b.Active());
+    }
+    a.Close();
+  }
+  // Once closed, an exclusive open works again.
+  OpenTable(c, dir.path(), "alt", true);
+}
+
+TEST(TableLocks, AnotherProcessSeesTheTableInUse) {
+  testing_support::TempDir dir;
+  WriteOldTable(dir.path(), 2);
+  for (bool parent_exclusive : {true, false}) {
+    xbase::Environment env;
+    Table a(env);
+    OpenTable(a, dir.path(), "alt", parent_exclusive);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // 0: refused as in use, 1: opened, 2: another failure.
+      int code = 2;
+      try {
+        xbase::Environment child_env;
+        Table b(child_env);
+        OpenTable(b, dir.path(), "alt", true);
+        code = 1;
+      } catch (const xbase::Error& e) {
+        code = e.kind() == ErrorKind::InUse ? 0 : 2;
+      }
+      _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "exklusiv im Elternprozess: " << parent_exclusive;
+  }
+}
+
+// ---- CreateExec over an existing table
+// -----------------------------------------------------------
+
+TEST(TableReplacement, CreateExecKeepsTheOldTableUntilClose) {
+  testing_support::TempDir dir;
+  WriteOldTable(dir.path(), 4);
+  testing_support::WriteFile(dir / "alt.nsx", std::string(1024, '\0'));  // index stand-in
+  const std::string old_dbf = testing_support::ReadFile(dir / "alt.dbf");
+  const std::string old_smt = testing_support::ReadFile(dir / "alt.smt");
+
+  xbase::Environment env;
+  Table t(env), other(env);
+  t.SetDatabaseName(dir.path());
+  t.SetTableName("alt.dbf");
+  t.CreateNew(dir / "alt", xbase::kDriverNsx, 2);
+  t.CreateField("NAME", "C", 20, 0);
+  t.CreateField("NR", "N", 4, 0);
+  t.CreateExec();
+  EXPECT_TRUE(t.ReplacementPending());
+  // Meanwhile the table is in use for everybody else, and untouched on disk.
+  EXPECT_EQ(KindOf([&] { OpenTable(other, dir.path(), "alt", false); }), ErrorKind::InUse);
+  EXPECT_EQ(testing_support::ReadFile(dir / "alt.dbf"), old_dbf);
+
+  // The component itself works on the new table.
+  t.SetExclusive(true);
+  t.Open();
+  EXPECT_EQ(t.FieldCount(), 2);
+  EXPECT_EQ(t.RecCount(), 0u);
+  for (int i = 1; i <= 3; ++i) {
+    t.Append();
+    t.SetValue("NAME", "neu" + std::to_string(i));
+    t.SetValue("NR", std::to_string(i));
+    t.Post();
+  }
+  EXPECT_EQ(testing_support::ReadFile(dir / "alt.dbf"), old_dbf);
+  EXPECT_EQ(testing_support::ReadFile(dir / "alt.smt"), old_smt);
+  t.Close();
+  EXPECT_FALSE(t.ReplacementPending());
+
+  // The new set replaced the old one: no memo, no index, no long names any more.
+  EXPECT_FALSE(fs::exists(dir / "alt.smt"));
+  EXPECT_FALSE(fs::exists(dir / "alt.nsx"));
+  EXPECT_FALSE(fs::exists(dir / "alt.lfn"));
+  EXPECT_TRUE(LeftoverFiles(dir.path()).empty());
+  OpenTable(other, dir.path(), "alt", false);
+  EXPECT_EQ(Names(other), (std::vector<std::string>{"neu1", "neu2", "neu3"}));
+  EXPECT_EQ(other.FieldWidth("NAME"), 20);
+}
+
+TEST(TableReplacement, AbandonKeepsTheOldTable) {
+  testing_support::TempDir dir;
+  WriteOldTable(dir.path(), 4);
+  const std::string old_dbf = testing_support::ReadFile(dir / "alt.dbf");
+  xbase::Environment env;
+  Table t(env);
+  t.CreateNew(dir / "alt", xbase::kDriverNsx, 1);
+  t.CreateField("X", "C", 1, 0);
+  t.CreateExec();
+  OpenTable(t, dir.path(), "alt", true);
+  t.Append();
+  t.Post();
+  t.AbandonReplacement();
+  EXPECT_FALSE(t.Active());
+  EXPECT_FALSE(t.ReplacementPending());
+  EXPECT_TRUE(LeftoverFiles(dir.path()).empty());
+  EXPECT_EQ(testing_support::ReadFile(dir / "alt.dbf"), old_dbf);
+  OpenTable(t, dir.path(), "alt", false);
+  EXPECT_EQ(Names(t), (std::vector<std::string>{"alt1", "alt2", "alt4"}));
+  EXPECT_EQ(t.FieldName(2), "BemerkungLang");
+}
+
+TEST(TableReplacement, NewTableAppearsWhenTheComponentCloses) {
+  testing_support::TempDir dir;
+  xbase::Environment env;
+  Table t(env), other(env);
+  t.CreateNew(dir / "Neu", xbase::kDriverNsx, 1);
+  t.CreateField("A", "C", 3, 0);
+  t.CreateExec();
+  EXPECT_FALSE(fs::exists(dir / "Neu.dbf"));
+  // Being created, the table is in use for other components.
+  EXPECT_EQ(KindOf([&] { OpenTable(other, dir.path(), "neu", false); }), ErrorKind::InUse);
+  OpenTable(t, dir.path(), "NEU.DBF", false);  // another spelling finds the pending table
+  t.Append();
+  t.SetValue("A", std::string("x"));
+  t.Close();
+  EXPECT_TRUE(fs::exists(dir / "Neu.dbf"));
+  OpenTable(other, dir.path(), "neu", false);
+  EXPECT_EQ(other.RecCount(), 1u);
+}
+
+// ---- Pack ---------------------------------------------------------------------------------------
+
+TEST(TablePack, RemovesDeletedRecordsAndCompactsMemosOnClose) {
+  testing_support::TempDir dir;
+  WriteOldTable(dir.path(), 9);
+  const std::string old_dbf = testing_support::ReadFile(dir / "alt.dbf");
+  const auto old_memo_size = fs::file_size(dir / "alt.smt");
+  xbase::Environment env;
+  Table t(env);
+  EXPECT_EQ(KindOf([&] {
+              OpenTable(t, dir.path(), "alt", false);
+              t.Pack();
+            }),
+            ErrorKind::Usage);  // shared: not allowed
+  OpenTable(t, dir.path(), "alt", true);
+  t.Pack();
+  EXPECT_TRUE(t.ReplacementPending());
+  EXPECT_EQ(t.RecCount(), 6u);
+  EXPECT_EQ(testing_support::ReadFile(dir / "alt.dbf"), old_dbf);
+  // The packed table can be worked on before it replaces the old one.
+  t.Go(6);
+  t.Delete();
+  t.Pack();
+  EXPECT_EQ(t.RecCount(), 5u);
+  t.Close();
+  EXPECT_TRUE(LeftoverFiles(dir.path()).empty());
+  EXPECT_LT(fs::file_size(dir / "alt.smt"), old_memo_size);
+
+  env.Deleted = false;
+  OpenTable(t, dir.path(), "alt", false);
+  EXPECT_EQ(Names(t), (std::vector<std::string>{"alt1", "alt2", "alt4", "alt5", "alt7"}));
+  for (t.First(); !t.Eof(); t.Next()) {
+    const int i = std::stoi(t.AsString("NAME").substr(3));
+    EXPECT_FALSE(t.Deleted());
+    EXPECT_EQ(t.AsString("NOTIZ"),
+              std::string(static_cast<size_t>(i) * 30, static_cast<char>('a' + i % 26)));
+  }
+  EXPECT_EQ(t.FieldName(2), "BemerkungLang");
+}
+
+TEST(TablePack, LeftoverTemporaryFilesAreRemovedOnOpen) {
+  testing_support::TempDir dir;
+  WriteOldTable(dir.path(), 3);
+  const std::string old_dbf = testing_support::ReadFile(dir / "alt.dbf");
+  testing_support::WriteFile(dir / "alt.dbf.new", "halb geschrieben");
+  testing_support::WriteFile(dir / "alt.smt.pack", "halb");
+  testing_support::WriteFile(dir / "alt.replace.tmp", "VLUP-REPL");
+  xbase::Environment env;
+  Table t(env);
+  OpenTable(t, dir.path(), "alt", false);
+  EXPECT_TRUE(LeftoverFiles(dir.path()).empty());
+  EXPECT_EQ(testing_support::ReadFile(dir / "alt.dbf"), old_dbf);
+  t.Close();
+  // A damaged journal is never guessed at.
+  testing_support::WriteFile(dir / "alt.replace", "VLUP-REPLACE 1\nR\talt.dbf.new\talt.dbf\n");
+  EXPECT_EQ(KindOf([&] { OpenTable(t, dir.path(), "alt", false); }), ErrorKind::Corrupt);
+}
+
+}  // namespace
