@@ -1,0 +1,63 @@
+// vlup-demo writes an installation that vlup updates: run the demo writer, then the updater
+// from the demo's update folder on the terminal, answered Yes by option.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "support/temp_dir.h"
+#include "support/xbase_tables.h"
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::ReadTable;
+using testing_support::TempDir;
+namespace fs = std::filesystem;
+
+int Shell(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Quoted(const std::string& text) {
+  return "'" + text + "'";
+}
+
+TEST(DemoTest, WritesAnInstallationThatTheUpdaterBringsUpToDate) {
+  TempDir temp;
+  const std::string demo = std::string(VLUP_BINARY_DIR) + "/tools/vlup-demo";
+  const std::string vlup = std::string(VLUP_BINARY_DIR) + "/src/vlup";
+  ASSERT_EQ(
+      Shell(Quoted(demo) + " " + Quoted(temp.path()) + " --vlup " + Quoted(vlup) + " > /dev/null"),
+      0);
+  const std::string veldra = temp / "VELDRA";
+  // A second call does not write over an installation.
+  EXPECT_EQ(Shell(Quoted(demo) + " " + Quoted(temp.path()) + " 2> /dev/null"), 1);
+
+  // Older structures with records: the place names include the two empty ones, the client
+  // list names the client folder.
+  const auto places = ReadTable(veldra + "/daten", "ort.dbf");
+  EXPECT_EQ(places.rows.size(), 30u);
+  const auto clients = ReadTable(veldra + "/daten", "mandant.dbf");
+  EXPECT_EQ(clients.ColumnValues("MANDPFAD"), (std::vector<std::string>{"", veldra + "/mandant2"}));
+  EXPECT_TRUE(fs::exists(veldra + "/filiale1/vardat.dbf"));
+  EXPECT_TRUE(fs::exists(veldra + "/daten/preise/BNtyp.dbf"));
+  EXPECT_TRUE(fs::exists(veldra + "/StruUp/vlup"));
+  EXPECT_FALSE(fs::exists(veldra + "/veldra.exe"));
+
+  // The updater started from StruUp finds the installation itself.
+  ASSERT_EQ(Shell(Quoted(veldra + "/StruUp/vlup") + " --konsole --ja < /dev/null > " +
+                  Quoted(temp / "ausgabe.txt") + " 2>&1"),
+            0)
+      << ReadFile(temp / "ausgabe.txt");
+  const std::string output = ReadFile(temp / "ausgabe.txt");
+  EXPECT_NE(output.find("Programmupdate beendet."), std::string::npos) << output;
+  EXPECT_EQ(ReadFile(veldra + "/veldra.exe"), "VELDRA Demo-Release: veldra.exe\n");
+  EXPECT_TRUE(fs::exists(veldra + "/tools/vlup.exe"));
+  EXPECT_TRUE(fs::exists(veldra + "/daten/reports/Gläser mit Refra.rtm"));
+  EXPECT_TRUE(fs::exists(veldra + "/daten/hilfe.dbf"));
+}
+
+}  // namespace
