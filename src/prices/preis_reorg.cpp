@@ -1,22 +1,84 @@
-// The glass price list reorganisation is not built yet. Until it is, asking for it fails
-// loudly instead of pretending that the price lists were reorganised.
+// PreisReorg: brings every lens supplier's price list files to the structure of the central
+// glass tables (price_families.h), supplier by supplier, family by family.
+//
+// The run catches no engine failure: a missing supplier list or central table, a file that
+// cannot be created or opened, or a rejected key expression ends it at that point, and the
+// failure reaches the run's own error handling. Supplier files finished before stay finished;
+// the file in hand stays as it was. Suppliers whose short code cannot name a file are skipped
+// with a message.
+#include <string>
+
+#include "platform/fs.h"
+#include "prices/price_families.h"
+#include "prices/price_family.h"
+#include "prices/price_folders.h"
+#include "prices/short_code.h"
 #include "run/fortschritt.h"
 #include "xbase/error.h"
 
 namespace {
 
-[[noreturn]] void NotBuiltYet() {
-  throw xbase::Error(xbase::ErrorKind::Usage,
-                     "Die Reorganisation der Glaspreislisten ist in dieser Version noch nicht "
-                     "enthalten.");
+// The open sequence of every table of the reorganisation (always shared, physical order).
+void OpenShared(xbase::Table& table, const std::string& folder, std::string_view file) {
+  table.Close();
+  table.SetIndexName("");
+  table.SetDatabaseName(folder);
+  table.SetTableName(std::string(file));
+  table.SetTableType(xbase::TableType::ttSXNSX);
+  table.SetExclusive(false);
+  table.Open();
+}
+
+// The short code as a message may show it: control characters become '?'.
+std::string Printable(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return text;
 }
 
 }  // namespace
 
 void TFortschritt::PreisReorg() {
-  NotBuiltYet();
-}
+  const prices::PriceFolders folders = prices::PriceFolders::FromDataPath(Updateform.edPath);
+  if (!platform::ForceDirectories(folders.backups)) {
+    throw xbase::Error(xbase::ErrorKind::Io, "Der Sicherungsordner " + folders.backups +
+                                                 " der Glaspreislisten kann nicht angelegt "
+                                                 "werden.");
+  }
 
-void TFortschritt::TempTableErzeugen(xbase::Table&, const std::string&, const std::string&) {
-  NotBuiltYet();
+  OpenShared(GLTable, folders.templates, prices::kSupplierList);
+  for (const prices::PriceFamily& family : prices::Families()) {
+    if (!family.reopen_per_supplier) {
+      OpenShared(this->*family.tmpl, folders.templates, family.central_table);
+    }
+  }
+  // GL6KOPF, the first template that is opened again for every supplier, is opened here too.
+  OpenShared(G6Head, folders.templates, "GL6KOPF.DBF");
+
+  GesPBar.SetMin(0);
+  GesPBar.SetPosition(0);
+  GesPBar.SetMax(static_cast<int>(GLTable.RecCount()));
+  GesPBar.SetStep(1);
+
+  const std::string field(prices::kShortCodeField);
+  for (GLTable.First(); !GLTable.Eof(); GLTable.Next()) {
+    GesPBar.StepIt();
+    const prices::ShortCode code = prices::ShortCodeForFiles(GLTable.AsString(field));
+    if (!code.refusal.empty()) {
+      Meldung("Update - Fehler", "Das Kürzel „" + Printable(code.name) +
+                                     "“ des Glaslieferanten in Satz " +
+                                     std::to_string(GLTable.RecNo()) + " von " +
+                                     std::string(prices::kSupplierList) + " " + code.refusal +
+                                     " und kann keine Datei benennen. Die Preislisten dieses "
+                                     "Lieferanten werden übersprungen.");
+      continue;
+    }
+    for (const prices::PriceFamily& family : prices::Families()) {
+      if (family.reopen_per_supplier) {
+        OpenShared(this->*family.tmpl, folders.templates, family.central_table);
+      }
+      prices::ReorganiseFamily(*this, folders, family, code.name);
+    }
+  }
 }

@@ -1,0 +1,72 @@
+#include "prices/price_backup.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/file.h"
+#include "platform/fs.h"
+#include "prices/price_folders.h"
+#include "run/fortschritt.h"
+
+namespace prices {
+
+namespace {
+
+std::string Join(const std::string& folder, const std::string& file) {
+  return folder + platform::kSeparator + file;
+}
+
+}  // namespace
+
+uint32_t RecordsInTable(TFortschritt& run, const std::string& folder, const std::string& file) {
+  xbase::Table table(run.ApolloEnv);
+  table.SetDatabaseName(folder);
+  table.SetTableName(file);
+  table.SetTableType(xbase::TableType::ttSXNSX);
+  table.Open();
+  const uint32_t count = table.RecCount();
+  table.Close();
+  return count;
+}
+
+bool SameFileContent(const std::string& a, const std::string& b) {
+  platform::File fa, fb;
+  if (!fa.Open(platform::ResolvePath(a), platform::OpenMode::ReadOnly) ||
+      !fb.Open(platform::ResolvePath(b), platform::OpenMode::ReadOnly)) {
+    return false;
+  }
+  uint64_t size_a = 0, size_b = 0;
+  if (!fa.Size(&size_a) || !fb.Size(&size_b) || size_a != size_b) return false;
+  constexpr size_t kChunk = 256 * 1024;
+  std::vector<char> buffer_a(kChunk), buffer_b(kChunk);
+  for (uint64_t offset = 0; offset < size_a; offset += kChunk) {
+    size_t got_a = 0, got_b = 0;
+    if (!fa.ReadAt(offset, buffer_a.data(), kChunk, &got_a) ||
+        !fb.ReadAt(offset, buffer_b.data(), kChunk, &got_b) || got_a != got_b ||
+        std::memcmp(buffer_a.data(), buffer_b.data(), got_a) != 0) {
+      return false;
+    }
+    if (got_a < kChunk) return offset + got_a == size_a;
+  }
+  return true;
+}
+
+BackupOutcome BackUpSupplierFile(TFortschritt& run, const PriceFolders& folders,
+                                 const std::string& file, const std::string& backup_file) {
+  const std::string supplier_path = Join(folders.prices, file);
+  if (!platform::FileExists(supplier_path)) return BackupOutcome::NoSupplierFile;
+
+  const std::string backup_path = Join(folders.backups, backup_file);
+  if (RecordsInTable(run, folders.prices, file) == 0 && platform::FileExists(backup_path) &&
+      RecordsInTable(run, folders.backups, backup_file) > 0) {
+    return BackupOutcome::EarlierBackupKept;
+  }
+
+  run.CheckAndCopyFile(folders.prices + platform::kSeparator,
+                       folders.backups + platform::kSeparator, backup_file,
+                       /*lOverWrite=*/true, /*lMeldung=*/false);
+  return SameFileContent(supplier_path, backup_path) ? BackupOutcome::Copied
+                                                     : BackupOutcome::CopyFailed;
+}
+
+}  // namespace prices

@@ -1,0 +1,39 @@
+// The backup copy of one supplier data file, made before the file is rebuilt and then used to
+// refill it.
+//
+// The rebuilt file is refilled from the backup only, so the backup must hold the file as it is
+// now: it replaces an older backup of the same name, and a copy that did not verifiably arrive
+// stops the rebuild of that file. One exception keeps records safe: a supplier file without
+// any record beside a backup with records is what an interrupted earlier reorganisation
+// leaves behind (the file was recreated empty, its records were still in the backup); the
+// backup is then kept and refills the file.
+#pragma once
+
+#include <string>
+
+class TFortschritt;
+
+namespace prices {
+
+struct PriceFolders;
+
+enum class BackupOutcome {
+  NoSupplierFile,     // nothing to back up; an existing older backup refills the new file
+  Copied,             // the backup now equals the supplier file
+  EarlierBackupKept,  // the supplier file is empty and the backup holds its records
+  CopyFailed,         // the supplier file must not be rebuilt
+};
+
+// `file`: the supplier data file in the price folder; `backup_file`: its name in the backup
+// folder (the same file name, possibly spelled in another letter case).
+BackupOutcome BackUpSupplierFile(TFortschritt& run, const PriceFolders& folders,
+                                 const std::string& file, const std::string& backup_file);
+
+// Number of records (deleted ones included) of folder/file, read through the table engine.
+// Opening the table first finishes or drops a replacement that a crash interrupted.
+uint32_t RecordsInTable(TFortschritt& run, const std::string& folder, const std::string& file);
+
+// True when both files exist and hold the same bytes.
+bool SameFileContent(const std::string& a, const std::string& b);
+
+}  // namespace prices

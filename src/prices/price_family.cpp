@@ -1,0 +1,141 @@
+#include "prices/price_family.h"
+
+#include <chrono>
+#include <exception>
+#include <vector>
+
+#include "platform/fs.h"
+#include "prices/price_backup.h"
+#include "prices/price_families.h"
+#include "prices/price_folders.h"
+#include "run/fortschritt.h"
+#include "structure/record_copy.h"
+
+namespace prices {
+
+namespace {
+
+// Shows the record counter no more often than a person can read it (the first record always);
+// the final count is shown once more when the file is done.
+class CounterDisplay {
+ public:
+  bool Due() {
+    const auto now = std::chrono::steady_clock::now();
+    if (shown_ && now - last_ < std::chrono::milliseconds(30)) return false;
+    shown_ = true;
+    last_ = now;
+    return true;
+  }
+
+ private:
+  bool shown_ = false;
+  std::chrono::steady_clock::time_point last_{};
+};
+
+// Appends the records of the backup that are not marked deleted to the new file in TempTable.
+// Answers the number of records appended.
+uint32_t Refill(TFortschritt& run, const PriceFolders& folders, const std::string& backup_file) {
+  xbase::Table& source = run.StruUpTable;
+  source.Close();
+  source.SetIndexName("");
+  source.SetDatabaseName(folders.backups);
+  source.SetTableName(backup_file);
+  source.SetTableType(xbase::TableType::ttSXNSX);
+  source.SetExclusive(false);
+  source.Open();
+
+  const uint32_t count = source.RecCount();
+  run.DatPBar.SetMax(static_cast<int>(count));
+  run.SetEdDatei(source.TableName());
+  run.SetEdCount(std::to_string(count));
+
+  const std::vector<structure::FieldPair> pairs = structure::MatchFields(source, run.TempTable);
+  uint32_t position = 0;
+  uint32_t moved = 0;
+  CounterDisplay display;
+  for (source.First(); !source.Eof(); source.Next()) {
+    ++position;
+    if (display.Due()) {
+      run.DatPBar.SetPosition(static_cast<int>(position));
+      run.SetEdRecNo(std::to_string(position));
+    }
+    run.ProcessMessages();
+    if (structure::CopyRecord(run, source, run.TempTable, pairs, /*append=*/true)) ++moved;
+  }
+  run.DatPBar.SetPosition(static_cast<int>(position));
+  run.SetEdRecNo(std::to_string(position));
+  source.Close();
+  return moved;
+}
+
+// After a failure: the new file must not replace the supplier file.
+void AbandonNewFile(TFortschritt& run) {
+  try {
+    if (run.TempTable.ReplacementPending()) {
+      run.TempTable.AbandonReplacement();
+    } else {
+      run.TempTable.Close();
+    }
+    run.TempTable.SetExclusive(false);
+  } catch (const std::exception& e) {
+    run.Protokolliere("Die neue Preisliste konnte nicht verworfen werden (" + Protokoll::Reason(e) +
+                      ")");
+  }
+  try {
+    run.StruUpTable.Close();
+  } catch (const std::exception& e) {
+    run.Protokolliere("Die Sicherung konnte nicht geschlossen werden (" + Protokoll::Reason(e) +
+                      ")");
+  }
+}
+
+}  // namespace
+
+void ReorganiseFamily(TFortschritt& run, const PriceFolders& folders, const PriceFamily& family,
+                      const std::string& code) {
+  const std::string base = code + std::string(family.suffix);
+  const std::string file = base + ".dbf";
+  const std::string backup_file = code + std::string(family.backup_suffix) + ".dbf";
+  const std::string shown = "preise/" + file;
+
+  switch (BackUpSupplierFile(run, folders, file, backup_file)) {
+    case BackupOutcome::CopyFailed:
+      run.Protokolliere(shown + ": Sicherung in " + folders.backups +
+                        " fehlgeschlagen, die Preisliste bleibt unverändert");
+      run.Meldung("Kopierfehler", "DIE PREISLISTE " + file +
+                                      " KONNTE NICHT GESICHERT WERDEN UND BLEIBT UNVERÄNDERT");
+      return;
+    case BackupOutcome::EarlierBackupKept:
+      run.Protokolliere(shown +
+                        ": enthält keine Datensätze, sie werden aus der früheren Sicherung "
+                        "übernommen");
+      break;
+    case BackupOutcome::NoSupplierFile:
+    case BackupOutcome::Copied:
+      break;
+  }
+
+  try {
+    run.TempTableErzeugen(run.*family.tmpl, folders.prices, base);
+    for (const PriceTag& tag : family.tags) {
+      run.TempTable.IndexTag("", std::string(tag.name), std::string(tag.key), 0, false, "");
+    }
+    const bool has_backup =
+        platform::FileExists(folders.backups + platform::kSeparator + backup_file);
+    const uint32_t moved = has_backup ? Refill(run, folders, backup_file) : 0;
+    run.TempTable.Close();  // the new file replaces the supplier file now, complete
+    run.TempTable.SetExclusive(false);
+    run.DatPBar.SetPosition(0);
+    run.Protokolliere(shown + ": neu aufgebaut, " +
+                      (has_backup ? std::to_string(moved) + " Datensätze aus der Sicherung"
+                                  : std::string("keine Sicherung, keine Datensätze")) +
+                      (family.tags.empty()
+                           ? std::string()
+                           : ", " + std::to_string(family.tags.size()) + " Sortierbegriffe"));
+  } catch (...) {
+    AbandonNewFile(run);
+    throw;
+  }
+}
+
+}  // namespace prices

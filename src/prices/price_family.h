@@ -1,0 +1,20 @@
+// One supplier file of one price list family: back it up, recreate it with the fields of the
+// central table, build the family's tags and refill it from the backup.
+#pragma once
+
+#include <string>
+
+class TFortschritt;
+
+namespace prices {
+
+struct PriceFamily;
+struct PriceFolders;
+
+// The template component of `family` must be open on its central table. `code` is a valid
+// short code (see short_code.h). Engine failures travel to the caller; the supplier file
+// then stays as it was (its rebuild is abandoned, never half completed).
+void ReorganiseFamily(TFortschritt& run, const PriceFolders& folders, const PriceFamily& family,
+                      const std::string& code);
+
+}  // namespace prices

@@ -1,0 +1,151 @@
+// The backup copy of a supplier file before its rebuild: it replaces an older backup, it never
+// replaces a backup holding records by an empty file, and a copy that fails leaves the supplier
+// file alone.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "price_setup.h"
+#include "prices/price_backup.h"
+#include "prices/price_folders.h"
+#include "support/index_probe.h"
+
+namespace {
+
+using prices::BackupOutcome;
+using prices_test::PriceRun;
+using prices_test::RowOf;
+using testing_support::ReadFile;
+using testing_support::ReadTable;
+
+namespace fs = std::filesystem;
+
+std::vector<testing_support::Row> Rows(int n) {
+  const auto columns = prices_test::CentralColumns("GLZU");
+  std::vector<testing_support::Row> rows;
+  for (int i = 1; i <= n; ++i) {
+    rows.push_back(RowOf(columns, {{"CODE", "Z" + std::to_string(i)}}));
+  }
+  return rows;
+}
+
+void WriteZu(const std::string& folder, const std::string& stem, int records) {
+  testing_support::WriteTable(folder, stem,
+                              {prices_test::CentralColumns("GLZU"), Rows(records), {}, {}});
+}
+
+TEST(PriceBackup, DecidesBetweenAFreshCopyAndTheBackupThatHoldsTheRecords) {
+  struct Case {
+    const char* what;
+    std::optional<int> supplier;  // records of ABzu.dbf; none: no file
+    std::optional<int> backup;    // records of sich/ABzu.dbf; none: no file
+    BackupOutcome outcome;
+    std::optional<int> backup_after;  // records of the backup afterwards
+  };
+  const Case cases[] = {
+      {"no file, no backup", std::nullopt, std::nullopt, BackupOutcome::NoSupplierFile,
+       std::nullopt},
+      {"no file, an older backup stays", std::nullopt, 3, BackupOutcome::NoSupplierFile, 3},
+      {"a file without backup is copied", 2, std::nullopt, BackupOutcome::Copied, 2},
+      {"a file replaces an older backup", 2, 5, BackupOutcome::Copied, 2},
+      {"an emptied file keeps the backup with its records", 0, 3, BackupOutcome::EarlierBackupKept,
+       3},
+      {"an empty file over an empty backup", 0, 0, BackupOutcome::Copied, 0},
+      {"an empty file without backup", 0, std::nullopt, BackupOutcome::Copied, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PriceRun t;
+    const prices::PriceFolders folders = prices::PriceFolders::FromDataPath(t.data() + "/");
+    EXPECT_EQ(folders.prices, t.prices());
+    EXPECT_EQ(folders.backups, t.backups());
+    fs::create_directories(t.backups());
+    if (c.supplier) WriteZu(t.prices(), "ABzu", *c.supplier);
+    if (c.backup) WriteZu(t.backups(), "ABzu", *c.backup);
+    const std::string supplier_before =
+        c.supplier ? ReadFile(t.prices() + "/ABzu.dbf") : std::string();
+
+    EXPECT_EQ(prices::BackUpSupplierFile(t.run, folders, "ABzu.dbf", "ABzu.dbf"), c.outcome);
+
+    ASSERT_EQ(fs::exists(t.backups() + "/ABzu.dbf"), c.backup_after.has_value());
+    if (c.backup_after) {
+      EXPECT_EQ(ReadTable(t.backups(), "ABzu.dbf").rec_count,
+                static_cast<uint32_t>(*c.backup_after));
+    }
+    if (c.outcome == BackupOutcome::Copied) {
+      EXPECT_EQ(ReadFile(t.backups() + "/ABzu.dbf"), supplier_before);
+    }
+    if (c.supplier) {
+      EXPECT_EQ(ReadFile(t.prices() + "/ABzu.dbf"), supplier_before);
+    }
+    EXPECT_TRUE(t.Shown().empty());
+  }
+}
+
+TEST(PriceBackup, ACopyThatDoesNotArriveIsReportedAsFailed) {
+  PriceRun t;
+  const prices::PriceFolders folders = prices::PriceFolders::FromDataPath(t.data());
+  WriteZu(t.prices(), "ABzu", 2);
+  fs::create_directories(t.backups() + "/ABzu.dbf");  // a folder where the copy must go
+  EXPECT_EQ(prices::BackUpSupplierFile(t.run, folders, "ABzu.dbf", "ABzu.dbf"),
+            BackupOutcome::CopyFailed);
+}
+
+TEST(PriceBackup, SameFileContentComparesEveryByte) {
+  testing_support::TempDir dir;
+  const std::string big(600 * 1024, 'x');
+  std::string changed_late = big;
+  changed_late[big.size() - 1] = 'y';
+  struct Case {
+    std::string a, b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"", "", true},         {"abc", "abc", true}, {"abc", "abd", false},
+      {"abc", "abcd", false}, {big, big, true},     {big, changed_late, false},
+  };
+  for (const Case& c : cases) {
+    testing_support::WriteFile(dir / "a", c.a);
+    testing_support::WriteFile(dir / "b", c.b);
+    EXPECT_EQ(prices::SameFileContent(dir / "a", dir / "b"), c.same) << c.a.size();
+  }
+  EXPECT_FALSE(prices::SameFileContent(dir / "a", dir / "missing"));
+}
+
+// The run itself: an emptied supplier file gets its records back from the backup, and a file
+// that cannot be backed up stays as it is while the others are rebuilt.
+TEST(PriceBackup, TheRunRefillsAnEmptiedFileAndLeavesAFileItCannotBackUp) {
+  PriceRun t;
+  if (!testing_support::IndexTagsSupported(t.dir / "probe")) {
+    GTEST_SKIP() << testing_support::kNoIndexYet;
+  }
+  t.run.protokoll.SetFile(t.data() + "/struprot.txt");
+  t.Suppliers({"AB"});
+  WriteZu(t.prices(), "ABzu", 0);
+  WriteZu(t.backups(), "ABzu", 3);
+  const std::string backup_before = ReadFile(t.backups() + "/ABzu.dbf");
+  const auto kopf = prices_test::CentralColumns("GL6KOPF");
+  testing_support::WriteTable(t.prices(), "AB6kopf",
+                              {kopf, {RowOf(kopf, {{"NAME", std::string("Kopf")}})}, {}, {}});
+  fs::create_directories(t.backups() + "/AB6kopf.dbf");
+  const std::string kopf_before = ReadFile(t.prices() + "/AB6kopf.dbf");
+
+  t.Reorganise();
+
+  EXPECT_EQ(ReadTable(t.prices(), "ABzu.dbf").ColumnValues("CODE"),
+            (std::vector<std::string>{"Z1", "Z2", "Z3"}));
+  EXPECT_EQ(ReadFile(t.backups() + "/ABzu.dbf"), backup_before);
+  EXPECT_EQ(ReadFile(t.prices() + "/AB6kopf.dbf"), kopf_before);
+  EXPECT_EQ(t.Shown(), (testing_support::Messages{
+                           {"Kopierfehler",
+                            "DIE PREISLISTE AB6kopf.dbf KONNTE NICHT GESICHERT WERDEN UND BLEIBT "
+                            "UNVERÄNDERT"}}));
+  EXPECT_TRUE(fs::exists(t.prices() + "/AB6typ.dbf"));  // the run went on
+  const std::string protocol = t.Protocol();
+  EXPECT_NE(protocol.find("preise/ABzu.dbf: enthält keine Datensätze"), std::string::npos);
+  EXPECT_NE(protocol.find("preise/ABzu.dbf: neu aufgebaut, 3 Datensätze aus der Sicherung"),
+            std::string::npos);
+}
+
+}  // namespace
