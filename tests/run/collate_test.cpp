@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "support/nsx_probe.h"
 #include "support/record_builder.h"
+#include "support/temp_dir.h"
 #include "xbase/collation.h"
 #include "xbase/expression.h"
+#include "xbase/nsx_index.h"
 #include "xbase/sysprop.h"
 
 namespace {
@@ -95,6 +98,42 @@ TEST(CollateTest, UpperFollowsTheGermanOrder) {
   const xbase::KeyExpression german("upper(NAME)", layout);
   german.Evaluate({&layout, rec.data()}, reinterpret_cast<uint8_t*>(key.data()));
   EXPECT_EQ(key, "\xC4RZTE\xD6\xDC\xDF");  // ä -> Ä, ö -> Ö, ü -> Ü, ß stays
+}
+
+TEST(CollateTest, IndexTagsFollowTheOrderInForce) {
+  RestoreByteOrder restore;
+  const xbase::RecordLayout layout({{"NAME", 'C', 10, 0}});
+  const std::vector<std::string> names = {"Bach", "\xD6l", "Azur",     "Otto", "\xC4rzte",
+                                          "Ober", "Abel",  "\xE4rger", "abel"};
+  const auto walk = [&](bool german, const char* key) {
+    if (german) ApplyCollation();
+    testing_support::TempDir dir;
+    testing_support::MemoryRecords records(layout);
+    for (size_t i = 0; i < 5; ++i) records.Add(testing_support::MakeRecord(layout, {names[i]}));
+    auto index = xbase::NsxIndex::Create(dir / "t.nsx");
+    index->CreateTag({"NAME", key, "", false, false}, layout, records);  // in bulk
+    index->Bind(layout);
+    for (size_t i = 5; i < names.size(); ++i) {  // and one by one
+      records.Add(testing_support::MakeRecord(layout, {names[i]}));
+      const auto view = records.View(records.RecordCount());
+      index->UpdateRecord(records.RecordCount(), nullptr, &view);
+    }
+    EXPECT_NO_THROW(index->CheckTag(0));
+    std::vector<std::string> out;
+    for (const auto& e : testing_support::WalkForward(*index, 0)) {
+      out.push_back(e.second.substr(0, e.second.find_last_not_of(' ') + 1));
+    }
+    return out;
+  };
+  EXPECT_EQ(walk(false, "NAME"),
+            (std::vector<std::string>{"Abel", "Azur", "Bach", "Ober", "Otto", "abel", "\xC4rzte",
+                                      "\xD6l", "\xE4rger"}));
+  EXPECT_EQ(walk(true, "NAME"),
+            (std::vector<std::string>{"Abel", "abel", "\xE4rger", "\xC4rzte", "Azur", "Bach",
+                                      "Ober", "\xD6l", "Otto"}));
+  EXPECT_EQ(walk(true, "upper(NAME)"),
+            (std::vector<std::string>{"ABEL", "ABEL", "\xC4RGER", "\xC4RZTE", "AZUR", "BACH",
+                                      "OBER", "\xD6L", "OTTO"}));
 }
 
 TEST(CollateTest, EveryByteHasItsPlace) {
