@@ -22,8 +22,9 @@ class ConsoleMainWindow : public MainWindowHost {
 
   RunOutcome ShowProgressWindow() override {
     terminal_.Line("");
-    terminal_.Line(form_.lPreise ? "Reorganisation der Glaspreislisten läuft ..."
-                                 : "Update läuft ...");
+    terminal_.Line(form_.lPruefen  ? "Prüflauf läuft (es wird nichts verändert) ..."
+                   : form_.lPreise ? "Reorganisation der Glaspreislisten läuft ..."
+                                   : "Update läuft ...");
     ConsoleProgressView view(terminal_);
     TFortschritt run(form_, view);
     run.cUpdatePath = update_folder_ + platform::kSeparator;

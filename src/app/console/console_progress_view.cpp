@@ -49,7 +49,13 @@ void ConsoleProgressView::Report(const std::string& line) {
 std::string ConsoleProgressView::StatusText() const {
   std::string text;
   if (tables_ > 0) {
-    text += "[" + std::to_string(tables_done_) + "/" + std::to_string(tables_) + "] ";
+    // Appended piece by piece: "[" + std::to_string(...) trips a false -Wrestrict of GCC 12
+    // in optimised builds.
+    text += '[';
+    text += std::to_string(tables_done_);
+    text += '/';
+    text += std::to_string(tables_);
+    text += "] ";
   }
   // The window shows its text fields in capitals.
   text += UpperCase(DisplayText(datei_));
