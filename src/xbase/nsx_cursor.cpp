@@ -4,11 +4,12 @@
 
 namespace xbase {
 
-NsxCursor::NsxCursor(NsxTree& tree, bool descending)
-    : tree_(tree),
+NsxCursor::NsxCursor(std::shared_ptr<NsxTree> tree, bool descending)
+    : owner_(std::move(tree)),
+      tree_(*owner_),
       descending_(descending),
-      leaf_(tree.format().length),
-      key_(tree.format().length) {}
+      leaf_(tree_.format().length),
+      key_(tree_.format().length) {}
 
 // ---- tag order ----
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "xbase/nsx_tree.h"
@@ -21,7 +22,7 @@ class NsxCursor {
  public:
   // `descending` walks the ascending tree backwards: First() is the highest entry and equal
   // keys come by descending record number.
-  NsxCursor(NsxTree& tree, bool descending);
+  NsxCursor(std::shared_ptr<NsxTree> tree, bool descending);
 
   // Each answers whether the cursor is on an entry afterwards.
   bool First();
@@ -29,7 +30,8 @@ class NsxCursor {
   bool Next();
   bool Prev();
   // Positions on the first entry, in tag order, whose key does not come before `key`
-  // (key_length() bytes); answers whether that entry's key equals `key`.
+  // (exactly key_length() bytes, padded by the caller: blanks for character keys); answers
+  // whether that entry's key equals `key`.
   bool Seek(const uint8_t* key);
 
   bool Valid() const { return valid_; }
@@ -62,6 +64,7 @@ class NsxCursor {
   bool Resync();
   void Restart();
 
+  std::shared_ptr<NsxTree> owner_;
   NsxTree& tree_;
   bool descending_;
   NsxTree::Path path_;

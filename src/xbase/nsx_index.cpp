@@ -57,7 +57,7 @@ void NsxIndex::LoadTrees() {
   for (size_t i = 0; i < file_->tag_count(); ++i) {
     const TagEntry& t = file_->tag(i);
     TagState state;
-    state.tree = std::make_unique<NsxTree>(*file_, t.header_offset, t.header.root,
+    state.tree = std::make_shared<NsxTree>(*file_, t.header_offset, t.header.root,
                                            t.header.key_type, t.header.key_length, collation);
     tags_.push_back(std::move(state));
   }
@@ -288,7 +288,7 @@ void NsxIndex::UpdateRecord(uint32_t recno, const RecordView* before, const Reco
 }
 
 std::unique_ptr<NsxCursor> NsxIndex::OpenCursor(size_t tag) {
-  return std::make_unique<NsxCursor>(*tags_[tag].tree, file_->tag(tag).header.descending);
+  return std::make_unique<NsxCursor>(tags_[tag].tree, file_->tag(tag).header.descending);
 }
 
 TreeStats NsxIndex::CheckTag(size_t tag) {

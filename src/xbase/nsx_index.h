@@ -98,7 +98,9 @@ class NsxIndex {
   // damaged index (ErrorKind::Corrupt). Nothing is written until Flush().
   void UpdateRecord(uint32_t recno, const RecordView* before, const RecordView* after);
 
-  // A cursor over a tag, in the tag's order (descending tags from the highest key down).
+  // A cursor over a tag, in the tag's order (descending tags from the highest key down). It
+  // must not outlive the index. When its tag is re-created or deleted it keeps the old tree's
+  // position and sees damaged pages at worst (ErrorKind::Corrupt); open a new one.
   std::unique_ptr<NsxCursor> OpenCursor(size_t tag);
   // Walks and checks the whole tree of a tag (ErrorKind::Corrupt on any fault).
   TreeStats CheckTag(size_t tag);
@@ -112,7 +114,7 @@ class NsxIndex {
 
  private:
   struct TagState {
-    std::unique_ptr<NsxTree> tree;
+    std::shared_ptr<NsxTree> tree;  // shared with the cursors
     std::optional<KeyExpression> key;
     std::optional<ForCondition> condition;
     std::string bind_error;  // why the expressions did not compile

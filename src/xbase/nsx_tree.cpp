@@ -168,12 +168,17 @@ void NsxTree::InsertEntry(const uint8_t* key, uint32_t recno) {
 
 bool NsxTree::ContainsKey(const uint8_t* key) {
   Path path;
-  const Found found = Locate(key, 0, path);
-  if (found != Found::No) return true;
-  // The first entry >= (key, 0) is the next one in this leaf, or else a branch entry on the
-  // path whose key Locate has already found different.
+  if (Locate(key, 0, path) != Found::No) return true;
+  // The first entry >= (key, 0) is the next one in this leaf or, past the leaf's end, the
+  // entry after the child taken at the nearest ancestor that has one.
   const size_t pos = static_cast<size_t>(path.back().pos);
-  return pos < leaf_.size() && order_.Keys(leaf_.key(pos), key) == 0;
+  if (pos < leaf_.size()) return order_.Keys(leaf_.key(pos), key) == 0;
+  for (size_t level = path.size() - 1; level-- > 0;) {
+    const BranchView v(TreePage(path[level].page, path[level].page), format_.length);
+    const int next = path[level].pos + 1;
+    if (next < static_cast<int>(v.count())) return order_.Keys(v.key(next), key) == 0;
+  }
+  return false;
 }
 
 void NsxTree::StoreLeaf(const Path& path, const LeafEntries& entries) {

@@ -362,6 +362,21 @@ TEST(NsxTreeTest, UniqueTagKeepsTheFirstRecordOfAKey) {
   EXPECT_EQ(recnos(), (std::vector<uint32_t>{1, 2, 3}));
 }
 
+TEST(NsxTreeTest, UniqueTagFindsKeysInBranchesToo) {
+  // Many distinct keys: some of them end up in branch pages; adding any of them again must
+  // leave the tag as it is.
+  xbase::RecordLayout layout({{"NAME", 'C', 30, 0}});
+  Harness h(layout, {{"U", "NAME", "", false, true}});
+  for (uint32_t i = 0; i < 2000; ++i) h.Append({Wide(i, 30)});
+  h.Rebuild();
+  ASSERT_GT(h.index().CheckTag(0).branch_keys, 10u);
+  for (uint32_t i = 0; i < 2000; ++i) h.Append({Wide(i, 30)});
+  const auto entries = testing_support::WalkForward(h.index(), 0);
+  ASSERT_EQ(entries.size(), 2000u);
+  for (uint32_t i = 0; i < 2000; ++i) EXPECT_EQ(entries[i].first, i + 1);
+  h.Verify("keys added twice");
+}
+
 TEST(NsxTreeTest, AMissingEntryOfAnOrdinaryTagIsReported) {
   xbase::RecordLayout layout({{"NAME", 'C', 8, 0}});
   Harness h(layout, {{"NAME", "NAME", "", false, false}});
