@@ -1,12 +1,16 @@
 #include "prices/price_backup.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "prices/price_folders.h"
 #include "run/fortschritt.h"
+#include "xbase/dbf_header.h"
+#include "xbase/error.h"
 
 namespace prices {
 
@@ -23,10 +27,37 @@ uint32_t RecordsInTable(TFortschritt& run, const std::string& folder, const std:
   table.SetDatabaseName(folder);
   table.SetTableName(file);
   table.SetTableType(xbase::TableType::ttSXNSX);
-  table.Open();
+  try {
+    table.Open();
+  } catch (const xbase::Error& e) {
+    // A damaged index file must not stop the rebuild that replaces it: the count is then
+    // read from the data file alone. A damaged data file ends the run here, untouched.
+    if (e.kind() != xbase::ErrorKind::Corrupt) throw;
+    const std::optional<uint32_t> count = RecordCountOfDataFile(Join(folder, file));
+    if (!count) throw;
+    return *count;
+  }
   const uint32_t count = table.RecCount();
   table.Close();
   return count;
+}
+
+std::optional<uint32_t> RecordCountOfDataFile(const std::string& path) {
+  const std::string resolved = platform::ResolvePath(path);
+  platform::File file;
+  uint64_t size = 0;
+  if (!file.Open(resolved, platform::OpenMode::ReadOnly) || !file.Size(&size)) {
+    return std::nullopt;
+  }
+  // The header with its field descriptors is at most 65535 bytes long.
+  std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(size, 65536)));
+  size_t got = 0;
+  if (!file.ReadAt(0, head.data(), head.size(), &got)) return std::nullopt;
+  try {
+    return xbase::ParseDbfHeader(head.data(), got, size, resolved).record_count;
+  } catch (const xbase::Error&) {
+    return std::nullopt;
+  }
 }
 
 bool SameFileContent(const std::string& a, const std::string& b) {

@@ -9,6 +9,8 @@
 // backup is then kept and refills the file.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 class TFortschritt;
@@ -30,8 +32,13 @@ BackupOutcome BackUpSupplierFile(TFortschritt& run, const PriceFolders& folders,
                                  const std::string& file, const std::string& backup_file);
 
 // Number of records (deleted ones included) of folder/file, read through the table engine.
-// Opening the table first finishes or drops a replacement that a crash interrupted.
+// Opening the table first finishes or drops a replacement that a crash interrupted. When only
+// the index file is damaged, the count comes from the data file's header.
 uint32_t RecordsInTable(TFortschritt& run, const std::string& folder, const std::string& file);
+
+// The record count in the header of a DBF data file (see xbase/dbf_header.h); none when the
+// file cannot be read or its header is damaged.
+std::optional<uint32_t> RecordCountOfDataFile(const std::string& path);
 
 // True when both files exist and hold the same bytes.
 bool SameFileContent(const std::string& a, const std::string& b);

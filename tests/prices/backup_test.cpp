@@ -42,6 +42,7 @@ TEST(PriceBackup, DecidesBetweenAFreshCopyAndTheBackupThatHoldsTheRecords) {
     std::optional<int> backup;    // records of sich/ABzu.dbf; none: no file
     BackupOutcome outcome;
     std::optional<int> backup_after;  // records of the backup afterwards
+    bool damaged_index = false;       // ABzu.nsx holds no index
   };
   const Case cases[] = {
       {"no file, no backup", std::nullopt, std::nullopt, BackupOutcome::NoSupplierFile,
@@ -53,6 +54,9 @@ TEST(PriceBackup, DecidesBetweenAFreshCopyAndTheBackupThatHoldsTheRecords) {
        3},
       {"an empty file over an empty backup", 0, 0, BackupOutcome::Copied, 0},
       {"an empty file without backup", 0, std::nullopt, BackupOutcome::Copied, 0},
+      {"a damaged index file does not stop the copy", 2, 5, BackupOutcome::Copied, 2, true},
+      {"nor the return of the records of an emptied file", 0, 3, BackupOutcome::EarlierBackupKept,
+       3, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -63,6 +67,7 @@ TEST(PriceBackup, DecidesBetweenAFreshCopyAndTheBackupThatHoldsTheRecords) {
     fs::create_directories(t.backups());
     if (c.supplier) WriteZu(t.prices(), "ABzu", *c.supplier);
     if (c.backup) WriteZu(t.backups(), "ABzu", *c.backup);
+    if (c.damaged_index) testing_support::WriteFile(t.prices() + "/ABzu.nsx", "kein Index");
     const std::string supplier_before =
         c.supplier ? ReadFile(t.prices() + "/ABzu.dbf") : std::string();
 
@@ -81,6 +86,15 @@ TEST(PriceBackup, DecidesBetweenAFreshCopyAndTheBackupThatHoldsTheRecords) {
     }
     EXPECT_TRUE(t.Shown().empty());
   }
+}
+
+TEST(PriceBackup, TheRecordCountOfADataFileComesFromItsHeader) {
+  PriceRun t;
+  WriteZu(t.prices(), "ABzu", 4);
+  EXPECT_EQ(prices::RecordCountOfDataFile(t.prices() + "/abzu.DBF"), 4u);
+  testing_support::WriteFile(t.prices() + "/kaputt.dbf", std::string(40, '\x03'));
+  EXPECT_EQ(prices::RecordCountOfDataFile(t.prices() + "/kaputt.dbf"), std::nullopt);
+  EXPECT_EQ(prices::RecordCountOfDataFile(t.prices() + "/fehlt.dbf"), std::nullopt);
 }
 
 TEST(PriceBackup, ACopyThatDoesNotArriveIsReportedAsFailed) {
