@@ -64,6 +64,7 @@ void TFortschritt::PreisReorg() {
   const std::string field(prices::kShortCodeField);
   for (GLTable.First(); !GLTable.Eof(); GLTable.Next()) {
     GesPBar.StepIt();
+    ProcessMessages();  // the overall bar moves even while no file has records to copy
     const prices::ShortCode code = prices::ShortCodeForFiles(GLTable.AsString(field));
     if (!code.refusal.empty()) {
       Meldung("Update - Fehler", "Das Kürzel „" + Printable(code.name) +

@@ -28,7 +28,9 @@ TEST(PriceFiles, ASupplierWithoutFilesGetsAllEighteenEmptyFilesWithTheirTags) {
   PriceRun t;
   SKIP_WITHOUT_TAGS(t);
   t.Suppliers({"AB"});
+  const auto central_before = testing_support::Snapshot(t.data(), {"preise"});
   t.Reorganise();
+  EXPECT_EQ(testing_support::Snapshot(t.data(), {"preise"}), central_before);
 
   std::vector<std::string> expected_files;
   for (const ExpectedFamily& family : ExpectedFamilies()) {
