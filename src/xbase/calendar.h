@@ -26,5 +26,7 @@ std::optional<Date> ParseDtos(const char* eight_bytes);
 // Writes "YYYYMMDD" (8 bytes, no terminator); the empty date as 8 spaces.
 void WriteDtos(Date date, char* eight_bytes);
 std::string Dtos(Date date);
+// As WriteDtos, but false (and nothing written) for a day outside the years 1 to 9999.
+bool WriteDtosChecked(Date date, char* eight_bytes);
 
 }  // namespace xbase

@@ -121,11 +121,9 @@ void EncodeCharacter(const FieldDef& field, std::string_view text, uint8_t* out)
 }
 
 void EncodeNumber(const FieldDef& field, double value, uint8_t* out) {
-  std::optional<std::string> text = FormatNumber(value, field.width, field.decimals);
-  if (!text) {
+  if (!FormatNumberInto(value, field.width, field.decimals, reinterpret_cast<char*>(out))) {
     Fail(field, std::isfinite(value) ? "die Zahl hat zu viele Stellen" : "keine gültige Zahl");
   }
-  std::memcpy(out, text->data(), field.width);
 }
 
 std::optional<Date> ParseDateText(std::string_view text) {
@@ -159,8 +157,7 @@ bool IsStorableDate(Date date) {
 }
 
 void EncodeDate(const FieldDef& field, Date date, uint8_t* out) {
-  if (!IsStorableDate(date)) Fail(field, "kein gültiges Datum");
-  WriteDtos(date, reinterpret_cast<char*>(out));
+  if (!WriteDtosChecked(date, reinterpret_cast<char*>(out))) Fail(field, "kein gültiges Datum");
 }
 
 std::optional<bool> ParseLogicalText(std::string_view text) {
@@ -182,46 +179,70 @@ std::string DateText(const FieldDef& field, Date date) {
 }  // namespace
 
 std::string DescribeField(const FieldDef& field) {
-  std::string text = field.name + " (" + field.type + " " + std::to_string(field.width);
-  if (field.type == 'N' || field.type == 'F') text += "," + std::to_string(field.decimals);
-  return text + ")";
+  std::string text = field.name;
+  text += " (";
+  text.push_back(field.type);
+  text += ' ';
+  text += std::to_string(field.width);
+  if (field.type == 'N' || field.type == 'F') {
+    text += ',';
+    text += std::to_string(field.decimals);
+  }
+  text += ')';
+  return text;
+}
+
+bool FormatNumberInto(double value, int width, int decimals, char* out) {
+  if (!std::isfinite(value) || width < 1 || decimals < 0 || decimals > 22) return false;
+  if (decimals > 0 && width < decimals + 2) return false;
+  const double magnitude = std::fabs(value);
+  if (magnitude >= 1e300) return false;
+  // Digits of the rounded mantissa (value * 10^decimals), least significant first.
+  char reversed[400];
+  int n = 0;
+  if (std::optional<uint64_t> mantissa = RoundedMantissa(magnitude, decimals)) {
+    // Below 10^13 the mantissa fits 32-bit halves, whose divisions are cheaper.
+    uint64_t m = *mantissa;
+    auto low = static_cast<uint32_t>(m % 1000000000u);
+    auto high = static_cast<uint32_t>(m / 1000000000u);
+    if (high != 0) {
+      for (int i = 0; i < 9; ++i, low /= 10) reversed[n++] = static_cast<char>('0' + low % 10);
+      do {
+        reversed[n++] = static_cast<char>('0' + high % 10);
+        high /= 10;
+      } while (high != 0);
+    } else {
+      do {
+        reversed[n++] = static_cast<char>('0' + low % 10);
+        low /= 10;
+      } while (low != 0);
+    }
+  } else {
+    const std::string digits = RoundedMantissaDigits(magnitude, decimals);
+    if (digits.size() > 320) return false;
+    for (size_t i = digits.size(); i-- > 0;) reversed[n++] = digits[i];
+  }
+  bool is_zero = true;
+  for (int i = 0; i < n; ++i) is_zero = is_zero && reversed[i] == '0';
+  while (n < decimals + 1) reversed[n++] = '0';  // at least "0.05"
+  const bool minus = value < 0 && !is_zero;
+  const int length = (minus ? 1 : 0) + n + (decimals > 0 ? 1 : 0);
+  if (length > width) return false;
+  // Right-aligned: fill from the end.
+  int pos = width;
+  for (int i = 0; i < n; ++i) {
+    if (decimals > 0 && i == decimals) out[--pos] = '.';
+    out[--pos] = reversed[i];
+  }
+  if (minus) out[--pos] = '-';
+  while (pos > 0) out[--pos] = ' ';
+  return true;
 }
 
 std::optional<std::string> FormatNumber(double value, int width, int decimals) {
-  if (!std::isfinite(value) || width < 1 || decimals < 0 || decimals > 22) return std::nullopt;
-  if (decimals > 0 && width < decimals + 2) return std::nullopt;
-  const double magnitude = std::fabs(value);
-  if (magnitude >= 1e300) return std::nullopt;
-  // Digits of the rounded mantissa (value * 10^decimals), most significant first.
-  char mantissa_digits[400];
-  int n = 0;
-  if (std::optional<uint64_t> mantissa = RoundedMantissa(magnitude, decimals)) {
-    char reversed[32];
-    uint64_t m = *mantissa;
-    do {
-      reversed[n++] = static_cast<char>('0' + m % 10);
-      m /= 10;
-    } while (m != 0);
-    for (int i = 0; i < n; ++i) mantissa_digits[i] = reversed[n - 1 - i];
-  } else {
-    const std::string digits = RoundedMantissaDigits(magnitude, decimals);
-    if (digits.size() > 320) return std::nullopt;
-    n = static_cast<int>(digits.size());
-    std::memcpy(mantissa_digits, digits.data(), digits.size());
-  }
-  bool is_zero = true;
-  for (int i = 0; i < n; ++i) is_zero = is_zero && mantissa_digits[i] == '0';
-  // At least decimals + 1 digits ("0.05").
-  const int pad = decimals + 1 > n ? decimals + 1 - n : 0;
-  const int length = (value < 0 && !is_zero ? 1 : 0) + pad + n + (decimals > 0 ? 1 : 0);
-  if (length > width) return std::nullopt;
-  std::string out(static_cast<size_t>(width - length), ' ');
-  if (value < 0 && !is_zero) out += '-';
-  const int total = pad + n;
-  for (int i = 0; i < total; ++i) {
-    if (decimals > 0 && i == total - decimals) out += '.';
-    out += i < pad ? '0' : mantissa_digits[i - pad];
-  }
+  if (width < 1 || width > 4096) return std::nullopt;
+  std::string out(static_cast<size_t>(width), ' ');
+  if (!FormatNumberInto(value, width, decimals, out.data())) return std::nullopt;
   return out;
 }
 

@@ -55,6 +55,10 @@ std::string ValueToMemoText(const Value& value, const FieldDef& field);
 // from zero; nullopt when it needs more than `width` characters or is not finite.
 std::optional<std::string> FormatNumber(double value, int width, int decimals);
 
+// The same, written into the `width` bytes at `out`; false (and `out` untouched) when the
+// number does not fit.
+bool FormatNumberInto(double value, int width, int decimals, char* out);
+
 // A number typed as text: blanks, sign, digits, one '.' or ',' as separator.
 std::optional<double> ParseNumberText(std::string_view text);
 

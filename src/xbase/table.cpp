@@ -14,9 +14,33 @@ namespace xbase {
 
 namespace {
 
+// Byte equality of two short texts of the same length, a word at a time (field names are
+// compared on every access by name, so this is on the hot path).
+bool SameBytes(const char* a, const char* b, size_t n) {
+  uint64_t x, y;
+  while (n >= 8) {
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return false;
+    a += 8, b += 8, n -= 8;
+  }
+  if (n >= 4) {  // 4..7 bytes: the first and the last four, overlapping
+    uint32_t p, q, r, s;
+    std::memcpy(&p, a, 4), std::memcpy(&q, b, 4);
+    std::memcpy(&r, a + n - 4, 4), std::memcpy(&s, b + n - 4, 4);
+    return p == q && r == s;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  if (SameBytes(a.data(), b.data(), n)) return true;  // the usual spelling is the exact one
+  for (size_t i = 0; i < n; ++i) {
     char x = a[i], y = b[i];
     if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
     if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
@@ -122,10 +146,17 @@ void Table::Impl::PostIfEditing() {
     // Index hook: record `recno` changed from `before` to `edit`.
   }
   state = EditState::Browse;
+  ClearMemoEdits();
+}
+
+void Table::Impl::ClearMemoEdits() {
+  if (!memos_set) return;
   for (MemoEdit& m : memo_edits) m = MemoEdit{};
+  memos_set = false;
 }
 
 void Table::Impl::StoreMemos() {
+  if (!memos_set) return;
   const std::vector<FieldDef>& fields = layout.fields();
   for (size_t i = 0; i < fields.size(); ++i) {
     MemoEdit& m = memo_edits[i];
@@ -459,7 +490,7 @@ void Table::Post() {
 void Table::Cancel() {
   Impl& t = *impl_;
   t.state = EditState::Browse;
-  for (Impl::MemoEdit& m : t.memo_edits) m = Impl::MemoEdit{};
+  t.ClearMemoEdits();
 }
 
 void Table::Delete() {
@@ -535,6 +566,7 @@ void Table::SetValue(const std::string& field, const Value& value) {
     m.null = std::holds_alternative<Null>(value);
     if (!m.null) m.text = ValueToMemoText(value, f);
     t.memo_edits[i] = std::move(m);
+    t.memos_set = true;
     return;
   }
   EncodeField(f, value, t.edit.data() + f.offset);

@@ -72,6 +72,8 @@ struct Table::Impl {
   std::vector<uint8_t> edit;         // the record being edited or inserted
   std::vector<uint8_t> before;       // the record as it is in the file (Edit state)
   std::vector<MemoEdit> memo_edits;  // by field position; only memo fields are used
+  bool memos_set = false;            // some memo_edits entry is set
+  void ClearMemoEdits();
 
   // ---- Table definition (CreateNew / CreateField / CreateExec) ----
   bool defining = false;

@@ -210,6 +210,7 @@ void Table::Impl::BuildLookup(std::vector<FieldDef> fields, std::vector<std::str
   lookup_hint = 0;
   blank_record.assign(layout.record_length(), ' ');
   memo_edits.assign(layout.fields().size(), MemoEdit{});
+  memos_set = false;
 }
 
 void Table::Impl::CloseFiles(bool flush) {
