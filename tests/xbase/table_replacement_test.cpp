@@ -147,9 +147,20 @@ TEST(TableReplacement, CreateExecKeepsTheOldTableUntilClose) {
   Table t(env), other(env);
   t.SetDatabaseName(dir.path());
   t.SetTableName("alt.dbf");
-  t.CreateNew(dir / "alt", xbase::kDriverNsx, 2);
-  t.CreateField("NAME", "C", 20, 0);
-  t.CreateField("NR", "N", 4, 0);
+  auto define = [&] {
+    t.CreateNew(dir / "alt", xbase::kDriverNsx, 2);
+    t.CreateField("NAME", "C", 20, 0);
+    t.CreateField("NR", "N", 4, 0);
+  };
+  // While someone has the table open, it cannot be created anew.
+  OpenTable(other, dir.path(), "alt", false);
+  define();
+  EXPECT_EQ(KindOf([&] { t.CreateExec(); }), ErrorKind::InUse);
+  EXPECT_FALSE(t.ReplacementPending());
+  EXPECT_TRUE(LeftoverFiles(dir.path()).empty());
+  other.Close();
+
+  define();
   t.CreateExec();
   EXPECT_TRUE(t.ReplacementPending());
   // Meanwhile the table is in use for everybody else, and untouched on disk.
