@@ -14,6 +14,12 @@
 // letters also upper-cases them.
 //
 // Numeric, date and logical keys never go through the weights; they compare bytewise.
+//
+// The updater hands over the German order (run/collate.h, `Collate`): digits before letters,
+// upper and lower case of a letter with the same weight, Ä/ä with A, Ö/ö with O, Ü/ü with U,
+// ß with S and every other accented letter with its base letter; keys that differ only in
+// case or accents are then ordered by their bytes. So "Abel" < "Ärzte" < "Azur" < "Bach" and
+// "Ober" < "Öl" < "Otto", where plain byte order puts every umlaut after "Z".
 #pragma once
 
 #include <array>

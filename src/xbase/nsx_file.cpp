@@ -179,6 +179,7 @@ uint8_t* NsxFile::MutablePage(uint32_t offset) {
   }
   CachedPage& page = Load(offset);
   page.dirty = true;
+  pages_dirty_ = true;
   return page.bytes.data();
 }
 
@@ -197,6 +198,7 @@ uint32_t NsxFile::AllocatePage() {
     free_head_ = next;
     p.bytes.fill(0);
     p.dirty = true;
+    pages_dirty_ = true;
     return page;
   }
   if (next_page_ > kLastPage) {
@@ -207,6 +209,7 @@ uint32_t NsxFile::AllocatePage() {
   CachedPage& p = cache_[page];
   p.bytes.fill(0);
   p.dirty = true;
+  pages_dirty_ = true;
   return page;
 }
 
@@ -291,6 +294,7 @@ void NsxFile::Flush() {
     page.dirty = false;
     stored_size_ = std::max<uint64_t>(stored_size_, uint64_t{offset} + kPageSize);
   }
+  pages_dirty_ = false;
   if (header_dirty_ || !dirty.empty()) {
     version_ = static_cast<uint16_t>(version_ + 1);
     WriteHeader();
@@ -311,9 +315,15 @@ void NsxFile::TrimCache() {
     header_dirty_ = true;  // the next Flush() must still announce the change
   }
   cache_.clear();
+  pages_dirty_ = false;
 }
 
 bool NsxFile::Refresh() {
+  if (header_dirty_ || pages_dirty_) {
+    throw Error(ErrorKind::Usage,
+                "Die Indexdatei " + name() +
+                    " hat ungeschriebene Änderungen und kann nicht neu gelesen werden.");
+  }
   uint8_t head[14];
   if (!storage_->Read(0, head, sizeof head)) Corrupt(0, "die Datei ist kürzer als ihre Kopfseite");
   uint32_t free_head = GetU32(head + 6);
@@ -322,7 +332,6 @@ bool NsxFile::Refresh() {
     return false;
   }
   cache_.clear();
-  header_dirty_ = false;
   ReadHeader();
   return true;
 }

@@ -126,7 +126,7 @@ class NsxFile {
   void TrimCache();
   // Re-reads the first 14 header bytes; when another writer changed the file (version, free
   // list or size differ) forgets every cached page and re-reads the tag list. Answers whether
-  // it did. The caller must have flushed its own changes.
+  // it did. Unwritten changes of our own are never dropped: with any, ErrorKind::Usage.
   bool Refresh();
 
   [[noreturn]] void Corrupt(uint64_t offset, const std::string& what) const {
@@ -156,6 +156,7 @@ class NsxFile {
   uint32_t next_page_ = kPageSize;
   uint64_t stored_size_ = 0;
   bool header_dirty_ = false;
+  bool pages_dirty_ = false;  // some cached page differs from the file
   std::vector<TagEntry> tags_;
   std::unordered_map<uint32_t, CachedPage> cache_;
 };

@@ -307,8 +307,11 @@ void NsxIndex::Sync() {
 
 bool NsxIndex::Refresh() {
   std::vector<std::pair<std::string, uint32_t>> before;
+  std::vector<std::string> keys, conditions;
   for (size_t i = 0; i < file_->tag_count(); ++i) {
     before.emplace_back(file_->tag(i).name, file_->tag(i).header_offset);
+    keys.push_back(file_->tag(i).header.key);
+    conditions.push_back(file_->tag(i).header.condition);
   }
   if (!file_->Refresh()) return false;
   bool same = before.size() == file_->tag_count();

@@ -206,7 +206,9 @@ TEST(NsxIndexTest, RefreshSeesAnotherWritersChanges) {
   const auto rec = MakeRecord(f.layout, {"  first of all", "1"});
   const xbase::RecordView v{&f.layout, rec.data()};
   writer->UpdateRecord(301, nullptr, &v);
+  EXPECT_THROW(writer->Refresh(), xbase::Error);  // its own change is not written yet
   writer->Flush();
+  EXPECT_FALSE(writer->Refresh());
   EXPECT_EQ(Version(path), static_cast<uint16_t>(version + 1));
 
   EXPECT_TRUE(reader->Refresh());
