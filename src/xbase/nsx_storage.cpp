@@ -73,6 +73,10 @@ std::unique_ptr<IndexStorage> CreateIndexFile(const std::string& path) {
   return storage;
 }
 
+std::unique_ptr<IndexStorage> WrapIndexFile(platform::File file, const std::string& path) {
+  return std::make_unique<FileIndexStorage>(std::move(file), path);
+}
+
 bool MemoryIndexStorage::Read(uint64_t offset, uint8_t* out, size_t size) {
   if (offset > bytes_.size() || bytes_.size() - offset < size) return false;
   std::memcpy(out, bytes_.data() + offset, size);

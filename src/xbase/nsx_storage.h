@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file.h"
+
 namespace xbase {
 
 class IndexStorage {
@@ -29,6 +31,9 @@ class IndexStorage {
 // (an existing file is truncated).
 std::unique_ptr<IndexStorage> OpenIndexFile(const std::string& path, bool writable);
 std::unique_ptr<IndexStorage> CreateIndexFile(const std::string& path);
+// Uses a file that the caller has already opened (and locked, as a table does with its
+// production index); `path` is for messages.
+std::unique_ptr<IndexStorage> WrapIndexFile(platform::File file, const std::string& path);
 
 // An index image in memory. `bytes()` gives the current content.
 class MemoryIndexStorage : public IndexStorage {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file.h"
 #include "support/nsx_probe.h"
 #include "support/record_builder.h"
 #include "support/temp_dir.h"
@@ -220,6 +221,20 @@ TEST(NsxIndexTest, RefreshSeesAnotherWritersChanges) {
   EXPECT_TRUE(reader->Refresh());
   EXPECT_EQ(reader->TagCount(), 2u);
   EXPECT_EQ(testing_support::WalkForward(*reader, 1).size(), 300u);
+}
+
+TEST(NsxIndexTest, WorksThroughAFileTheTableOpened) {
+  testing_support::TempDir dir;
+  testing_support::CopyFixture("mixed", dir.path());
+  platform::File file;
+  ASSERT_TRUE(file.Open(dir / "mixed.nsx", platform::OpenMode::ReadWrite));
+  ASSERT_EQ(file.Lock(true), platform::LockResult::Locked);
+  auto index =
+      xbase::NsxIndex::Open(xbase::WrapIndexFile(std::move(file), dir / "mixed.nsx"), true);
+  ASSERT_EQ(index->TagCount(), 6u);
+  EXPECT_EQ(testing_support::WalkForward(*index, 0).size(), 6u);
+  index->DeleteTag("NUMS");
+  EXPECT_EQ(xbase::NsxIndex::Open(dir / "mixed.nsx", false)->TagCount(), 5u);
 }
 
 TEST(NsxIndexTest, MissingFileIsAnIoError) {
