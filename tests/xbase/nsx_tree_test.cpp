@@ -377,6 +377,55 @@ TEST(NsxTreeTest, UniqueTagFindsKeysInBranchesToo) {
   h.Verify("keys added twice");
 }
 
+// A source of `count` records whose keys cycle through a few names.
+class CountedRecords : public xbase::RecordSource {
+ public:
+  CountedRecords(const xbase::RecordLayout& layout, uint32_t count)
+      : layout_(layout), count_(count) {}
+  uint32_t RecordCount() override { return count_; }
+  void ForEach(const std::function<void(uint32_t, const xbase::RecordView&)>& visit) override {
+    const char* names[] = {"delta", "alpha", "charlie", "bravo"};
+    std::vector<std::vector<uint8_t>> recs;
+    for (const char* n : names) recs.push_back(MakeRecord(layout_, {n}));
+    for (uint32_t r = 1; r <= count_; ++r) visit(r, {&layout_, recs[r % 4].data()});
+  }
+
+ private:
+  const xbase::RecordLayout& layout_;
+  uint32_t count_;
+};
+
+TEST(NsxTreeTest, RecordNumbersOfThreeAndFourBytes) {
+  testing_support::TempDir dir;
+  const xbase::RecordLayout layout({{"NAME", 'C', 10, 0}});
+  CountedRecords records(layout, 70000);  // bulk build: every leaf with 3-byte numbers
+  auto index = xbase::NsxIndex::Create(dir / "t.nsx");
+  index->CreateTag({"NAME", "NAME", "", false, false}, layout, records);
+  index->Bind(layout);
+  const std::string bytes = testing_support::ReadFile(dir / "t.nsx");
+  for (size_t at = 1024; at < bytes.size(); at += 1024) {
+    if (bytes[at] == 2 || bytes[at] == 3) EXPECT_EQ(bytes[at + 1], 3) << "leaf at " << at;
+  }
+  // Single inserts with wider numbers re-encode their leaf with 4-byte numbers.
+  const auto rec = MakeRecord(layout, {"bravo"});
+  const xbase::RecordView view{&layout, rec.data()};
+  for (uint32_t recno : {16777216u, 4000000000u, 70001u})
+    index->UpdateRecord(recno, nullptr, &view);
+  index->Flush();
+  auto reopened = xbase::NsxIndex::Open(dir / "t.nsx", false);
+  EXPECT_NO_THROW(reopened->CheckTag(0));
+  std::vector<uint32_t> bravo;
+  for (const auto& e : testing_support::WalkForward(*reopened, 0)) {
+    if (e.second.rfind("bravo", 0) == 0) bravo.push_back(e.first);
+  }
+  ASSERT_EQ(bravo.size(), 17500u + 3);
+  EXPECT_EQ(bravo[0], 3u);
+  EXPECT_EQ(bravo[bravo.size() - 4], 69999u);
+  EXPECT_EQ(bravo[bravo.size() - 3], 70001u);
+  EXPECT_EQ(bravo[bravo.size() - 2], 16777216u);
+  EXPECT_EQ(bravo.back(), 4000000000u);
+}
+
 TEST(NsxTreeTest, AMissingEntryOfAnOrdinaryTagIsReported) {
   xbase::RecordLayout layout({{"NAME", 'C', 8, 0}});
   Harness h(layout, {{"NAME", "NAME", "", false, false}});
