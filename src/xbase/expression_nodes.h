@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "xbase/calendar.h"
 #include "xbase/collation.h"
-#include "xbase/date_text.h"
 #include "xbase/number_text.h"
 
 namespace xbase::expression_detail {
@@ -72,7 +73,11 @@ class NumField : public Node {
 class DateField : public Node {
  public:
   explicit DateField(uint32_t offset) : Node(ValueKind::Date), offset_(offset) {}
-  int32_t Day(const uint8_t* rec) const override { return JulianFromDigits(rec + offset_); }
+  // An invalid date (blanks, 30 February, ...) is the empty date 0.
+  int32_t Day(const uint8_t* rec) const override {
+    const std::optional<Date> d = ParseDtos(reinterpret_cast<const char*>(rec + offset_));
+    return d ? d->julian : 0;
+  }
 
  private:
   uint32_t offset_;
@@ -180,7 +185,9 @@ class Dtos : public Node {
  public:
   explicit Dtos(NodePtr arg) : Node(ValueKind::Character), arg_(std::move(arg)) { length = 8; }
   void Text(const uint8_t* rec, uint8_t* out) const override {
-    DigitsFromJulian(arg_->Day(rec), reinterpret_cast<char*>(out));
+    if (!WriteDtosChecked(Date{arg_->Day(rec)}, reinterpret_cast<char*>(out))) {
+      std::memset(out, ' ', 8);
+    }
   }
 
  private:

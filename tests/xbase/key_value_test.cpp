@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "xbase/date_text.h"
+#include "xbase/calendar.h"
 
 namespace {
 
@@ -74,7 +74,8 @@ TEST(OrderedDoubleTest, RoundTripsAndOrdersBytewiseLikeTheNumbers) {
   }
 }
 
-TEST(DateTextTest, ConvertsDigitsAndJulianDays) {
+// The date conversions that date keys and dtos() rely on.
+TEST(DateKeyTest, ConvertsDigitsAndJulianDays) {
   struct Case {
     const char* digits;
     int32_t julian;  // 0 = empty date
@@ -91,10 +92,11 @@ TEST(DateTextTest, ConvertsDigitsAndJulianDays) {
       {"2023 101", 0, "        "},       {"2023010A", 0, "        "},
   };
   for (const Case& c : cases) {
-    const int32_t j = xbase::JulianFromDigits(reinterpret_cast<const uint8_t*>(c.digits));
+    const std::optional<xbase::Date> d = xbase::ParseDtos(c.digits);
+    const int32_t j = d ? d->julian : 0;
     EXPECT_EQ(j, c.julian) << c.digits;
     char out[9] = {};
-    xbase::DigitsFromJulian(j, out);
+    xbase::WriteDtos(xbase::Date{j}, out);
     EXPECT_STREQ(out, c.back) << c.digits;
   }
 }

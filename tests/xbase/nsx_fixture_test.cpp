@@ -10,8 +10,8 @@
 #include "support/nsx_probe.h"
 #include "support/record_builder.h"
 #include "support/temp_dir.h"
+#include "xbase/calendar.h"
 #include "xbase/codepage.h"
-#include "xbase/date_text.h"
 #include "xbase/key_value.h"
 #include "xbase/nsx_index.h"
 
@@ -71,7 +71,8 @@ void ExpectEntries(const std::vector<Entry>& got, const JsonValue& tag, xbase::K
         break;
       case xbase::KeyType::Date: {
         char digits[8];
-        xbase::DigitsFromJulian(static_cast<int32_t>(xbase::DecodeOrderedDouble(bytes)), digits);
+        xbase::WriteDtos(xbase::Date{static_cast<int32_t>(xbase::DecodeOrderedDouble(bytes))},
+                         digits);
         EXPECT_EQ(std::string(digits, 8), want[i]["key"].AsString()) << what << " entry " << i;
         break;
       }
