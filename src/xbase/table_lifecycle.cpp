@@ -120,7 +120,12 @@ void Table::Impl::Open() {
   active = true;
   state = EditState::Browse;
   opened_exclusive = exclusive;
-  recno = FindVisible(1, +1);
+  try {
+    recno = FindVisible(1, +1);
+  } catch (...) {
+    CloseFiles(false);
+    throw;
+  }
   eof = recno == 0;
 }
 
