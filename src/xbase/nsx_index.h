@@ -109,7 +109,8 @@ class NsxIndex {
   void Flush();
   void Sync();
   // Re-reads the file when another writer changed it; answers whether it did. Cursors keep
-  // working when the tags stayed the same, else they become invalid.
+  // working when the tags stayed the same; otherwise open new ones. Unwritten changes of our
+  // own make it refuse (ErrorKind::Usage) rather than drop them.
   bool Refresh();
 
  private:
