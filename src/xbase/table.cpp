@@ -559,6 +559,11 @@ void Table::SetValue(const std::string& field, const Value& value) {
   t.CheckWritable();
   const size_t i = t.FindField(field);
   const FieldDef& f = t.layout.fields()[i];
+  if (f.type == 'M' && !t.smt.IsOpen()) {
+    throw Error(ErrorKind::Usage, "Tabelle " + t.files.DisplayName() + ": das Memo von Feld " +
+                                      f.name + " kann nicht gespeichert werden (keine " +
+                                      "SMT-Memodatei).");
+  }
   if (t.state == EditState::Browse) Edit();
   if (f.type == 'M') {
     Impl::MemoEdit m;

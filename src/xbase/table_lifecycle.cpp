@@ -239,23 +239,32 @@ void Table::Impl::CloseFiles(bool flush) {
 }
 
 void Table::Impl::Close() {
-  if (active) {
+  if (!active) return;
+  // A record that cannot be posted is dropped, but everything else still reaches the disk;
+  // the failure is reported once the table is closed.
+  std::exception_ptr post_failure;
+  try {
     PostIfEditing();
-    const bool was_pending = on_pending;
-    try {
-      CloseFiles(true);
-    } catch (...) {
-      // The new files could not be completed: they must not replace the old table.
-      if (was_pending && pending) {
-        pending->Discard();
-        pending.reset();
-      }
-      on_pending = false;
-      throw;
+  } catch (...) {
+    post_failure = std::current_exception();
+    state = EditState::Browse;
+    ClearMemoEdits();
+  }
+  const bool was_pending = on_pending;
+  try {
+    CloseFiles(true);
+  } catch (...) {
+    // The new files could not be completed: they must not replace the old table.
+    if (was_pending && pending) {
+      pending->Discard();
+      pending.reset();
     }
     on_pending = false;
-    if (was_pending && pending) CommitPending();
+    throw;
   }
+  on_pending = false;
+  if (was_pending && pending) CommitPending();
+  if (post_failure) std::rethrow_exception(post_failure);
 }
 
 void Table::Impl::CommitPending() {

@@ -337,3 +337,34 @@ TEST(TableShared, RecordCountFollowsAppendsOfAnotherComponent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TableMemo, ARecordThatCannotBePostedOnCloseLosesNothingElse) {
+  testing_support::TempDir dir;
+  xbase::Environment env;
+  {
+    Table t(env);
+    Create(t, dir / "memo", {{"NR", "N", 3, 0}, {"TEXT", "M", 10, 0}});
+  }
+  // An append point inside the header: memos still read, but none can be written.
+  std::string smt = testing_support::ReadFile(dir / "memo.smt");
+  smt[0] = 1;
+  testing_support::WriteFile(dir / "memo.smt", smt);
+
+  Table t(env);
+  OpenTable(t, dir.path(), "memo", true);
+  for (int i = 1; i <= 3; ++i) {
+    t.Append();
+    t.SetValue("NR", static_cast<double>(i));
+  }
+  t.Append();
+  t.SetValue("TEXT", std::string("geht nicht"));
+  EXPECT_EQ(KindOf([&] { t.Close(); }), ErrorKind::Corrupt);
+  EXPECT_FALSE(t.Active());
+  OpenTable(t, dir.path(), "memo", false);
+  EXPECT_EQ(t.RecCount(), 3u);
+  EXPECT_EQ(t.AsString("NR"), "1");
+}
+
+}  // namespace
