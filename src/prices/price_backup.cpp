@@ -68,7 +68,7 @@ bool SameFileContent(const std::string& a, const std::string& b) {
   }
   uint64_t size_a = 0, size_b = 0;
   if (!fa.Size(&size_a) || !fb.Size(&size_b) || size_a != size_b) return false;
-  constexpr size_t kChunk = 256 * 1024;
+  constexpr size_t kChunk = 64 * 1024;
   std::vector<char> buffer_a(kChunk), buffer_b(kChunk);
   for (uint64_t offset = 0; offset < size_a; offset += kChunk) {
     size_t got_a = 0, got_b = 0;
