@@ -109,16 +109,21 @@ int main(int argc, char** argv) {
   // making of values.
   std::vector<std::vector<xbase::Value>> values(fields.size());
   for (size_t f = 0; f < fields.size(); ++f) {
+    values[f].resize(16);
     for (int k = 0; k < 16; ++k) {
-      const std::string type = fields[f].type;
-      if (type == "C") {
-        values[f].push_back(std::string("Name") + std::to_string(k * 37 + static_cast<int>(f)));
-      } else if (type == "N") {
-        values[f].push_back(k * 1234.56 - 5000.25 + static_cast<double>(f));
-      } else if (type == "D") {
-        values[f].push_back(xbase::Date{xbase::JulianDay(1990 + k, 1 + k % 12, 1 + k)});
-      } else {
-        values[f].push_back(k % 3 == 0);
+      xbase::Value& v = values[f][static_cast<size_t>(k)];
+      switch (fields[f].type[0]) {
+        case 'C':
+          v.emplace<std::string>("Name" + std::to_string(k * 37 + static_cast<int>(f)));
+          break;
+        case 'N':
+          v.emplace<double>(k * 1234.56 - 5000.25 + static_cast<double>(f));
+          break;
+        case 'D':
+          v.emplace<xbase::Date>(xbase::Date{xbase::JulianDay(1990 + k, 1 + k % 12, 1 + k)});
+          break;
+        default:
+          v.emplace<bool>(k % 3 == 0);
       }
     }
   }
