@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "catalog/entry.h"
+#include "platform/fs.h"
 #include "structure/client_folders.h"
 #include "structure/table_list.h"
 #include "support/engine_run.h"
@@ -68,6 +69,13 @@ std::string StemOf(const std::string& slot) {
   return entry->stem.empty() ? upper : std::string(entry->stem);
 }
 
+// The progress window of a finished run is closed: its tables are closed with it.
+void CloseWindow(EngineRun& t) {
+  t.run.TempTable.Close();
+  t.run.MandTable.Close();
+  t.run.OrteTable.Close();
+}
+
 class DriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -93,7 +101,7 @@ TEST_F(DriverTest, AFullRunBringsEveryTableUpAndASecondRunChangesNothing) {
   for (const std::string_view slot : structure::kTableList) {
     const std::string stem = StemOf(std::string(slot));
     if (stem.empty()) continue;
-    EXPECT_TRUE(fs::exists(t.data() + "/" + stem + ".dbf")) << stem;
+    EXPECT_TRUE(platform::FileExists(t.data() + "/" + stem + ".dbf")) << stem;
   }
   EXPECT_TRUE(fs::is_directory(t.install() + "/bild"));
   EXPECT_EQ(testing_support::ReadFile(t.data() + "/sich/vardat.dbf"), old_vardat);
@@ -122,6 +130,7 @@ TEST_F(DriverTest, AFullRunBringsEveryTableUpAndASecondRunChangesNothing) {
   // Second run: the old copies of the first are cleared and the backups renewed; no other
   // file changes.
   const std::vector<std::string> renewed = {"daten/alt", "daten/sich", "daten/struprot.txt"};
+  CloseWindow(t);
   const auto before = testing_support::Snapshot(t.install(), renewed);
   EngineRun second;
   second.form.SetEdPath(t.data());
@@ -133,12 +142,15 @@ TEST_F(DriverTest, AFullRunBringsEveryTableUpAndASecondRunChangesNothing) {
   EXPECT_TRUE(fs::is_empty(t.data() + "/alt"));
   EXPECT_EQ(testing_support::ReadFile(t.data() + "/sich/vardat.dbf"),
             testing_support::ReadFile(t.data() + "/vardat.dbf"));
-  EXPECT_FALSE(Contains(second.Protocol().substr(protocol.size()), "neu aufgebaut"));
+  const std::string second_protocol = t.Protocol().substr(protocol.size());
+  EXPECT_TRUE(Contains(second_protocol, "==== Ende Strukturupdate"));
+  EXPECT_FALSE(Contains(second_protocol, "neu aufgebaut")) << second_protocol;
 }
 
 TEST_F(DriverTest, ReorganisationRebuildsEveryDefinedTableAndLeavesTheOthersIndex) {
   WriteOldVardat(t.data());
   t.run.DateiStruUp(true);
+  CloseWindow(t);
   for (const char* stem : {"handbuch", "akustik"}) {
     testing_support::WriteFile(t.data() + "/" + stem + ".nsx", "fremder Index");
   }
