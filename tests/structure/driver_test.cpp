@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "catalog/entry.h"
 #include "platform/fs.h"
@@ -103,6 +104,16 @@ TEST_F(DriverTest, AFullRunBringsEveryTableUpAndASecondRunChangesNothing) {
     if (stem.empty()) continue;
     EXPECT_TRUE(platform::FileExists(t.data() + "/" + stem + ".dbf")) << stem;
   }
+  // Tables named in upper case by the catalog replace their lower-case files, never sit
+  // beside them.
+  std::map<std::string, std::string> folded;
+  for (const auto& e : fs::directory_iterator(t.data())) {
+    const std::string name = e.path().filename();
+    std::string key = name;
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(folded.emplace(key, name).second) << name << " beside " << folded[key];
+  }
+  EXPECT_EQ(ReadTable(t.data(), "vardat.dbf").columns, CatalogColumns("VARDAT"));
   EXPECT_TRUE(fs::is_directory(t.install() + "/bild"));
   EXPECT_EQ(testing_support::ReadFile(t.data() + "/sich/vardat.dbf"), old_vardat);
   EXPECT_EQ(testing_support::ReadFile(t.data() + "/access97.mdb"), "Vorlage");
