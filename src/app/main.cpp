@@ -15,7 +15,7 @@
 #include "app/gui/gui_front_end.h"
 constexpr bool kWindowBuilt = true;
 #else
-constexpr bool kWindowBuilt = false;
+[[maybe_unused]] constexpr bool kWindowBuilt = false;
 #endif
 
 #ifndef VLUP_VERSION

@@ -404,7 +404,9 @@ TEST(NsxTreeTest, RecordNumbersOfThreeAndFourBytes) {
   index->Bind(layout);
   const std::string bytes = testing_support::ReadFile(dir / "t.nsx");
   for (size_t at = 1024; at < bytes.size(); at += 1024) {
-    if (bytes[at] == 2 || bytes[at] == 3) EXPECT_EQ(bytes[at + 1], 3) << "leaf at " << at;
+    if (bytes[at] == 2 || bytes[at] == 3) {
+      EXPECT_EQ(bytes[at + 1], 3) << "leaf at " << at;
+    }
   }
   // Single inserts with wider numbers re-encode their leaf with 4-byte numbers.
   const auto rec = MakeRecord(layout, {"bravo"});
