@@ -69,7 +69,7 @@ uint32_t Refill(TFortschritt& run, const PriceFolders& folders, const std::strin
 }
 
 // After a failure: the new file must not replace the supplier file.
-void AbandonNewFile(TFortschritt& run) {
+void AbandonNewFile(TFortschritt& run, const std::string& shown) {
   try {
     if (run.TempTable.ReplacementPending()) {
       run.TempTable.AbandonReplacement();
@@ -78,14 +78,14 @@ void AbandonNewFile(TFortschritt& run) {
     }
     run.TempTable.SetExclusive(false);
   } catch (const std::exception& e) {
-    run.Protokolliere("Die neue Preisliste konnte nicht verworfen werden (" + Protokoll::Reason(e) +
-                      ")");
+    run.Protokolliere(shown + ": die neue Datei konnte nicht verworfen werden (" +
+                      Protokoll::Reason(e) + ")");
   }
   try {
     run.StruUpTable.Close();
   } catch (const std::exception& e) {
-    run.Protokolliere("Die Sicherung konnte nicht geschlossen werden (" + Protokoll::Reason(e) +
-                      ")");
+    run.Protokolliere(shown + ": die Sicherung konnte nicht geschlossen werden (" +
+                      Protokoll::Reason(e) + ")");
   }
 }
 
@@ -132,8 +132,13 @@ void ReorganiseFamily(TFortschritt& run, const PriceFolders& folders, const Pric
                       (family.tags.empty()
                            ? std::string()
                            : ", " + std::to_string(family.tags.size()) + " Sortierbegriffe"));
+  } catch (const std::exception& e) {
+    AbandonNewFile(run, shown);
+    run.Protokolliere(shown + ": abgebrochen, die bisherige Datei bleibt unverändert (" +
+                      Protokoll::Reason(e) + ")");
+    throw;
   } catch (...) {
-    AbandonNewFile(run);
+    AbandonNewFile(run, shown);
     throw;
   }
 }
