@@ -88,6 +88,7 @@ TEST(PriceFailures, ARejectedKeyLeavesTheSupplierFileAsItWas) {
   if (!testing_support::IndexTagsSupported(t.dir / "probe")) {
     GTEST_SKIP() << testing_support::kNoIndexYet;
   }
+  t.run.protokoll.SetFile(t.data() + "/struprot.txt");
   t.Suppliers({"AB"});
   std::vector<prices_test::Column> central = prices_test::CentralColumns("GLTYP");
   central.erase(std::remove_if(central.begin(), central.end(),
@@ -110,6 +111,10 @@ TEST(PriceFailures, ARejectedKeyLeavesTheSupplierFileAsItWas) {
   EXPECT_EQ(ReadFile(t.backups() + "/ABtyp.dbf"), before.at("ABtyp.dbf"));
   EXPECT_EQ(testing_support::ReadTable(t.prices(), "ABtyp.dbf").ColumnValues("CODE1"),
             (std::vector<std::string>{"A", "B"}));
+  EXPECT_NE(t.Protocol().find("preise/ABtyp.dbf: abgebrochen, die bisherige Datei bleibt "
+                              "unverändert"),
+            std::string::npos)
+      << t.Protocol();
 }
 
 }  // namespace
