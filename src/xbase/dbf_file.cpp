@@ -164,6 +164,15 @@ void DbfFile::WriteHeader() {
   }
 }
 
+void DbfFile::MarkProductionIndex() {
+  constexpr uint8_t kHasProductionIndex = 0x01;
+  if (header_.raw[28] & kHasProductionIndex) return;
+  CheckWritable();
+  header_.raw[28] |= kHasProductionIndex;
+  FlushAppends();  // the count written with the header must be on disk
+  WriteHeader();
+}
+
 void DbfFile::Flush() {
   if (!file_.IsOpen() || !writable_) return;
   FlushAppends();

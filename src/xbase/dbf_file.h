@@ -50,6 +50,10 @@ class DbfFile {
   // Adds a record at the end; answers its record number.
   uint32_t Append(const uint8_t* data);
 
+  // Sets bit 0 of the table flags (header byte 28: the table has a production index) and
+  // writes the header at once.
+  void MarkProductionIndex();
+
   void Flush();
   void Sync();
 

@@ -67,6 +67,18 @@ bool NsxCursor::Seek(const uint8_t* key) {
   return valid_ && std::memcmp(key_.data(), key, k) == 0;
 }
 
+bool NsxCursor::SeekEntry(const uint8_t* key, uint32_t recno) {
+  tree_.file().TrimCache();
+  if (!descending_) {
+    LowerBound(key, recno);
+  } else if (!LowerBound(key, uint64_t{recno} + 1)) {
+    MoveLast();  // every entry comes before the place: the highest one follows it
+  } else {
+    MovePrev();  // the last entry up to (key, recno)
+  }
+  return valid_ && recno_ == recno && std::memcmp(key_.data(), key, key_.size()) == 0;
+}
+
 // ---- ascending moves ----
 
 void NsxCursor::Restart() {

@@ -33,6 +33,9 @@ class NsxCursor {
   // (exactly key_length() bytes, padded by the caller: blanks for character keys); answers
   // whether that entry's key equals `key`.
   bool Seek(const uint8_t* key);
+  // Positions on the entry (key, recno) when the tag has it, else on the entry that follows
+  // that place in tag order (off the end when none follows); answers whether it has it.
+  bool SeekEntry(const uint8_t* key, uint32_t recno);
 
   bool Valid() const { return valid_; }
   bool Eof() const { return !valid_; }  // off either end (or never positioned)

@@ -287,6 +287,16 @@ void NsxIndex::UpdateRecord(uint32_t recno, const RecordView* before, const Reco
   }
 }
 
+std::string NsxIndex::MaintenanceProblem() const {
+  for (size_t i = 0; i < tags_.size(); ++i) {
+    const TagEntry& t = file_->tag(i);
+    if ((t.header.flags & kTagFlagCustom) || tags_[i].key) continue;
+    return "Der Tag " + t.name + " der Indexdatei " + path() + " kann nicht gepflegt werden: " +
+           (layout_ ? tags_[i].bind_error : std::string("keine Felder gebunden"));
+  }
+  return std::string();
+}
+
 std::unique_ptr<NsxCursor> NsxIndex::OpenCursor(size_t tag) {
   return std::make_unique<NsxCursor>(tags_[tag].tree, file_->tag(tag).header.descending);
 }

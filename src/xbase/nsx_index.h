@@ -97,6 +97,9 @@ class NsxIndex {
   // unless the FOR condition says otherwise. A missing old entry of an ordinary tag is a
   // damaged index (ErrorKind::Corrupt). Nothing is written until Flush().
   void UpdateRecord(uint32_t recno, const RecordView* before, const RecordView* after);
+  // Why UpdateRecord() would refuse: the message for the first tag (not custom) whose
+  // expressions did not compile after Bind(); empty when every tag can be kept right.
+  std::string MaintenanceProblem() const;
 
   // A cursor over a tag, in the tag's order (descending tags from the highest key down). It
   // must not outlive the index. When its tag is re-created or deleted it keeps the old tree's

@@ -78,14 +78,10 @@ void Table::Impl::CheckActive() const {
 
 void Table::Impl::CheckWritable() const {
   CheckActive();
-  if (has_index) {
-    throw Error(ErrorKind::Usage, "Tabelle " + files.DisplayName() +
-                                      " hat eine Indexdatei; Indexdateien werden noch nicht " +
-                                      "unterstützt, daher kann die Tabelle nicht geändert werden.");
-  }
   if (!dbf.writable()) {
     throw Error(ErrorKind::Io, "Tabelle " + files.DisplayName() + " ist schreibgeschützt.");
   }
+  CheckIndexWritable();
 }
 
 size_t Table::Impl::FindField(const std::string& name) const {
@@ -134,19 +130,56 @@ uint32_t Table::Impl::FindVisible(uint32_t from, int step) {
   }
 }
 
+void Table::Impl::MoveFirst() {
+  dbf.DropReadCache();  // start a walk with what is on disk now
+  if (cursor) {
+    OrderFirst();
+    return;
+  }
+  recno = FindVisible(1, +1);
+  eof = recno == 0;
+}
+
+void Table::Impl::MoveNext() {
+  if (eof) return;
+  if (cursor) {
+    if (!OrderStep(+1)) eof = true;  // stays on the last record, as the end test expects
+    return;
+  }
+  const uint32_t r = FindVisible(recno + 1, +1);
+  if (r != 0) {
+    recno = r;
+  } else {
+    eof = true;
+  }
+}
+
+void Table::Impl::MovePrior() {
+  if (cursor) {
+    if (OrderStep(-1)) eof = false;  // at the first record: stay there
+    return;
+  }
+  const uint32_t r = recno > 1 ? FindVisible(recno - 1, -1) : 0;
+  if (r == 0) return;
+  recno = r;
+  eof = false;
+}
+
 void Table::Impl::PostIfEditing() {
   if (state == EditState::Browse) return;
+  RefreshIndex();  // changes of other programs first, ours on top
   StoreMemos();
-  if (state == EditState::Insert) {
+  const bool inserting = state == EditState::Insert;
+  if (inserting) {
     recno = dbf.Append(edit.data());
     eof = false;
-    // Index hook: the record `recno` was appended with the image `edit`.
   } else {
     dbf.WriteRecord(recno, edit.data());
-    // Index hook: record `recno` changed from `before` to `edit`.
   }
+  // The record is in the file: whatever the index says, it must not be written twice.
   state = EditState::Browse;
   ClearMemoEdits();
+  UpdateIndex(recno, inserting ? nullptr : before.data(), edit.data());
 }
 
 void Table::Impl::ClearMemoEdits() {
@@ -237,10 +270,14 @@ bool Table::Exclusive() const {
 }
 
 void Table::SetIndexName(const std::string& tag) {
-  if (!tag.empty() && impl_->active) {
-    throw Error(ErrorKind::Usage, "Indexdateien werden noch nicht unterstützt.");
+  Impl& t = *impl_;
+  if (t.active) {
+    // The current record stays current; the next move goes on in the new order.
+    t.PostIfEditing();
+    t.RefreshIndex();
+    t.SetOrder(tag);
   }
-  impl_->index_name = tag;
+  t.index_name = tag;
 }
 const std::string& Table::IndexName() const {
   return impl_->index_name;
@@ -394,9 +431,7 @@ void Table::First() {
   Impl& t = *impl_;
   t.CheckActive();
   t.PostIfEditing();
-  t.dbf.DropReadCache();  // start a walk with what is on disk now
-  t.recno = t.FindVisible(1, +1);
-  t.eof = t.recno == 0;
+  t.MoveFirst();
 }
 
 void Table::GoTop() {
@@ -407,25 +442,18 @@ void Table::Next() {
   Impl& t = *impl_;
   t.CheckActive();
   t.PostIfEditing();
-  if (t.eof) return;
-  const uint32_t r = t.FindVisible(t.recno + 1, +1);
-  if (r != 0) {
-    t.recno = r;
-  } else {
-    t.eof = true;  // stays on the last record, as the end test expects
-  }
+  t.MoveNext();
 }
 
 void Table::Skip(int count) {
   Impl& t = *impl_;
   t.CheckActive();
   t.PostIfEditing();
-  for (; count > 0 && !t.eof; --count) Next();
+  for (; count > 0 && !t.eof; --count) t.MoveNext();
   for (; count < 0; ++count) {
-    const uint32_t r = t.recno > 1 ? t.FindVisible(t.recno - 1, -1) : 0;
-    if (r == 0) break;  // at the first record: stay there
-    t.recno = r;
-    t.eof = false;
+    const uint32_t before = t.recno;
+    t.MovePrior();
+    if (t.recno == before) break;  // at the first record: stay there
   }
 }
 
@@ -456,6 +484,7 @@ void Table::Go(uint32_t recno) {
   }
   t.recno = recno;
   t.eof = false;
+  t.cursor_on_record = false;  // the next move in tag order starts from this record
 }
 
 // ---- Editing ----------------------------------------------------------------------------------
@@ -505,18 +534,21 @@ void Table::Delete() {
     throw Error(ErrorKind::Usage,
                 "Tabelle " + t.files.DisplayName() + ": kein aktueller Satz zum Löschen.");
   }
+  t.RefreshIndex();
   const uint8_t* data = t.dbf.Record(t.recno);
-  std::vector<uint8_t> record(data, data + t.layout.record_length());
+  t.before.assign(data, data + t.layout.record_length());
+  std::vector<uint8_t> record = t.before;
   record[0] = '*';
   t.dbf.WriteRecord(t.recno, record.data());
-  // Index hook: record `recno` changed (deletion flag only).
+  // Only the deletion flag changed; tags whose key or FOR condition asks for it follow.
+  t.UpdateIndex(t.recno, t.before.data(), record.data());
   if (!t.env.Deleted) return;
-  const uint32_t next = t.FindVisible(t.recno + 1, +1);
-  if (next != 0) {
-    t.recno = next;
+  const uint32_t deleted = t.recno;
+  t.MoveNext();
+  if (t.eof || t.recno == deleted) {
     t.eof = false;
-  } else {
-    t.recno = t.recno > 1 ? t.FindVisible(t.recno - 1, -1) : 0;
+    t.MovePrior();
+    if (t.recno == deleted) t.recno = 0;  // no record is visible any more
     t.eof = true;
   }
 }
@@ -589,18 +621,25 @@ std::string Table::AsString(const std::string& field) const {
 
 // ---- Index tags -------------------------------------------------------------------------------
 
-void Table::IndexTag(const std::string&, const std::string&, const std::string&, int, bool,
-                     const std::string&) {
+void Table::IndexTag(const std::string& index_file, const std::string& tag, const std::string& key,
+                     int options, bool descending, const std::string& for_condition) {
   impl_->CheckActive();
-  throw Error(ErrorKind::Usage, "Indexdateien werden noch nicht unterstützt.");
+  if (options != 0 && options != 1) {
+    throw Error(ErrorKind::Definition, "Tag " + tag + ": unbekannte Indexoption " +
+                                           std::to_string(options) +
+                                           " (0 = gewöhnlich, 1 = eindeutig).");
+  }
+  impl_->AddTag(index_file, TagSpec{tag, key, for_condition, descending, options == 1});
 }
 
 std::vector<IndexDef> Table::IndexDefs() const {
   impl_->CheckActive();
-  if (impl_->has_index) {
-    throw Error(ErrorKind::Usage, "Indexdateien werden noch nicht unterstützt.");
-  }
-  return {};
+  return impl_->Tags();
+}
+
+NsxIndex* Table::ProductionIndex() {
+  impl_->CheckActive();
+  return impl_->index.get();
 }
 
 // ---- Replacement ------------------------------------------------------------------------------

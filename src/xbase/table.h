@@ -25,6 +25,8 @@
 
 namespace xbase {
 
+class NsxIndex;
+
 enum class TableType { ttSXNSX };     // DBF data file, NSX index, SMT memo file
 inline constexpr int kDriverNsx = 3;  // driver code for CreateNew
 
@@ -53,7 +55,10 @@ class Table {
   void SetTableType(TableType type);
   void SetExclusive(bool exclusive);
   bool Exclusive() const;
-  // The controlling tag by name; empty means physical record order (the default).
+  // The controlling tag by name (any letter case); empty means physical record order (the
+  // default). May be set while open: the current record stays current and the next move goes
+  // on in the new order. A tag that the production index lacks is ErrorKind::Usage (at once
+  // when open, else when the table opens).
   void SetIndexName(const std::string& tag);
   const std::string& IndexName() const;
 
@@ -84,6 +89,8 @@ class Table {
   bool CreateExec();
 
   // ---- Navigation (records marked deleted are skipped when the environment hides them) ----
+  // In the order of the controlling tag when one is set (a descending tag from its highest key
+  // down), else in record-number order.
   void First();
   void GoTop();
   void Next();
@@ -96,7 +103,10 @@ class Table {
   // ---- Editing ----
   void Append();  // new blank record at the end; state Insert
   void Edit();    // state Edit on the current record
-  void Post();    // writes the record and keeps every tag right; state Browse
+  // Writes the record and keeps every tag right; state Browse. Should the index fail after the
+  // record was written, the error says so and the table refuses further changes until it is
+  // reopened (a reorganisation rebuilds the index).
+  void Post();
   void Cancel();  // drops the changes of Append/Edit
   void Delete();  // marks the current record deleted; when hidden, moves to the next record
   void Pack();    // removes records marked deleted for good; rebuilds the tags (exclusive only)
@@ -116,12 +126,20 @@ class Table {
   std::string AsString(const std::string& field) const;
 
   // ---- Index tags ----
-  // Adds a tag to the index file `index_file` (empty: the production index, named like the
-  // table with ".nsx", created when needed). options: 0 ordinary, 1 unique.
+  // Adds a tag to the production index (named like the table with ".nsx", created when needed;
+  // `index_file` is empty or names that file), built over every record, deleted ones included
+  // (the FOR condition decides). A tag of the same name is re-created. options: 0 ordinary,
+  // 1 unique. A rejected name, key or FOR condition is ErrorKind::Definition and leaves the
+  // index as it was. On a table that waits for its replacement (CreateExec, Pack) the tag goes
+  // into the new index, which replaces the old one together with the data file.
   void IndexTag(const std::string& index_file, const std::string& tag, const std::string& key,
                 int options, bool descending, const std::string& for_condition);
-  // The tags of the production index of the open table, in file order.
+  // The tags of the production index of the open table, in file order (as the file holds
+  // them now, also when another program changed them).
   std::vector<IndexDef> IndexDefs() const;
+  // For checks and tools: the production index of the open table, nullptr when it has none.
+  // Valid until the table closes or is packed; changing it through this pointer is not allowed.
+  NsxIndex* ProductionIndex();
 
   // ---- Replacement of a rewritten table ----
   bool ReplacementPending() const;

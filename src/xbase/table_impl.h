@@ -1,19 +1,17 @@
-// Inside of the table component (table.h): the open files, the position, the record being
-// edited and a pending whole-file replacement. Only table*.cpp include this header.
+// Inside of the table component (table.h): the open files, the production index, the position,
+// the record being edited and a pending whole-file replacement. Only table*.cpp include this
+// header.
 //
-// Where the production index plugs in (each spot is marked "Index hook" in the sources):
-//  - OpenFiles (table_lifecycle.cpp): <stem>.nsx is found and locked in the table's mode;
-//    its tags are to be read there.
-//  - Post (table.cpp): an appended record (after image) and a changed record (before and
-//    after image, as RecordView) are to be passed to the index; Delete is a change of the
-//    deletion flag only (tags with a FOR condition on DELETED() depend on it).
-//  - Pack (table_lifecycle.cpp): the tags are to be rebuilt into <stem>.nsx.new, which the
-//    replacement then puts in place together with the data and memo files.
-//  - CreateExec: the old index is removed with the replacement; tags made on the pending
-//    table (IndexTag) are to be written to <stem>.nsx.new with action Replace.
-// Until then a table that has an index file is read-only for this engine (writing it would
-// leave the index behind the data) and IndexTag/IndexDefs report that indexes are not yet
-// supported.
+// The production index (<stem>.nsx) is opened with the table in the table's mode, through the
+// file the table has locked. Every record write keeps every tag right (table_index.cpp): an
+// append adds keys, a Post after Edit and a Delete pass the record before and after the change.
+// The index pages are written at every Post, so that another component or program that opens
+// the table sees files that agree; they reach the disk (fsync) when the table closes. Pack
+// rebuilds the tags into the new index of the replacement; CreateExec drops the old index, and
+// tags made on the pending table go to its new index, which replaces the old one with the data.
+//
+// A tag that this engine cannot keep right (its key no longer compiles for the fields) makes the
+// table read-only rather than let the index fall behind the data.
 #pragma once
 
 #include <memory>
@@ -24,12 +22,21 @@
 
 #include "platform/file.h"
 #include "xbase/dbf_file.h"
+#include "xbase/error.h"
+#include "xbase/expression.h"
+#include "xbase/nsx_cursor.h"
+#include "xbase/nsx_index.h"
 #include "xbase/replacement.h"
 #include "xbase/smt_file.h"
 #include "xbase/table.h"
 #include "xbase/table_files.h"
 
 namespace xbase {
+
+// Opening and locking the files of a table (table_lifecycle.cpp): read and write, or read only
+// when the file is write-protected; the lock in the table's mode, never waiting (InUse).
+platform::File OpenTableFile(const std::string& path, bool* writable, const std::string& table);
+void LockTableFile(platform::File& file, bool exclusive, const std::string& table);
 
 struct Table::Impl {
   explicit Impl(Environment& e) : env(e) {}
@@ -50,8 +57,14 @@ struct Table::Impl {
   TableFiles files;
   DbfFile dbf;
   SmtFile smt;
-  platform::File index_file;  // the production index, held in the table's mode
-  bool has_index = false;
+  // The production index, opened through the table's locked file; null when there is none.
+  std::unique_ptr<NsxIndex> index;
+  bool index_writable = false;
+  bool index_changed = false;  // written since the open: made durable at close
+  // Why the table refuses changes while its index is open (a tag that cannot be kept right,
+  // or an index that may no longer agree with the data); empty when it does not.
+  std::string index_refusal;
+  ErrorKind refusal_kind = ErrorKind::Definition;
   RecordLayout layout;                    // full field names
   std::vector<std::string> stored_names;  // names in the DBF descriptors
   std::unordered_map<std::string, size_t> field_by_upper_name;
@@ -61,6 +74,13 @@ struct Table::Impl {
   // ---- Position ----
   uint32_t recno = 0;  // current record, 0 when there is none
   bool eof = true;
+  // The controlling tag (SetIndexName); without a cursor the order is the physical one. The
+  // cursor sits on the entry of `recno` only while cursor_on_record holds; otherwise it is
+  // found again from the record's key before the next move.
+  std::optional<size_t> order_tag;
+  std::optional<KeyExpression> order_key;
+  std::unique_ptr<NsxCursor> cursor;
+  bool cursor_on_record = false;
 
   // ---- Editing ----
   struct MemoEdit {
@@ -92,6 +112,9 @@ struct Table::Impl {
   const uint8_t* CurrentData();
   bool Visible(uint32_t r);
   uint32_t FindVisible(uint32_t from, int step);
+  void MoveFirst();
+  void MoveNext();
+  void MovePrior();
   void PostIfEditing();
   void StoreMemos();
   std::string MemoText(size_t field, const uint8_t* data);
@@ -106,6 +129,23 @@ struct Table::Impl {
   void CreateExec();
   void Pack();
   void Abandon();
+
+  // table_index.cpp
+  void OpenIndex(const std::string& path, bool lock);
+  void BindIndex();
+  void CloseIndex(bool flush);
+  void CheckIndexWritable() const;
+  void RefreshIndex();
+  void UpdateIndex(uint32_t r, const uint8_t* old_image, const uint8_t* new_image);
+  void AddTag(const std::string& index_file, const TagSpec& spec);
+  std::vector<IndexDef> Tags();
+  void SetOrder(const std::string& tag);
+  void ClearOrder();
+  void OrderFirst();
+  bool OrderStep(int step);
+  uint32_t EntryRecord();
+  bool SettleCursor(bool move_first, int step);
+  void RebuildTags(const std::string& path, platform::File file, RecordSource& records);
 };
 
 }  // namespace xbase

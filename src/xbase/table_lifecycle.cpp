@@ -29,7 +29,52 @@ constexpr uint8_t kEndMark = 0x1A;
   throw Error(ErrorKind::Io, what + " (" + platform::ErrorText(error) + ").");
 }
 
-// Opens for reading and writing, or for reading only when the file is write-protected.
+std::vector<uint8_t> ReadWhole(platform::File& file, size_t limit, const std::string& path) {
+  uint64_t size = 0;
+  if (!file.Size(&size)) IoFailed("Datei " + path + " nicht lesbar", file.error());
+  if (size > limit) {
+    throw Error(ErrorKind::Corrupt,
+                "Datei " + path + " ist beschädigt: zu groß (" + std::to_string(size) + " Bytes).");
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  size_t got = 0;
+  if (!file.ReadAt(0, bytes.data(), bytes.size(), &got)) {
+    IoFailed("Datei " + path + " nicht lesbar", file.error());
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
+void WriteOrThrow(platform::File& file, uint64_t offset, const void* data, size_t size,
+                  const std::string& path) {
+  if (!file.WriteAt(offset, data, size)) {
+    IoFailed("Datei " + path + " nicht schreibbar", file.error());
+  }
+}
+
+// The records that a pack keeps (not marked deleted), numbered as they will be in the packed
+// file, read from the table's data file before it is replaced.
+class KeptRecords : public RecordSource {
+ public:
+  KeptRecords(DbfFile& dbf, const RecordLayout& layout, uint32_t kept)
+      : dbf_(dbf), layout_(layout), kept_(kept) {}
+  uint32_t RecordCount() override { return kept_; }
+  void ForEach(const std::function<void(uint32_t, const RecordView&)>& visit) override {
+    uint32_t n = 0;
+    for (uint32_t r = 1; r <= dbf_.count() && n < kept_; ++r) {
+      const uint8_t* record = dbf_.Record(r);
+      if (record[0] != '*') visit(++n, RecordView{&layout_, record});
+    }
+  }
+
+ private:
+  DbfFile& dbf_;
+  const RecordLayout& layout_;
+  uint32_t kept_;
+};
+
+}  // namespace
+
 platform::File OpenTableFile(const std::string& path, bool* writable, const std::string& table) {
   platform::File file;
   if (file.Open(path, platform::OpenMode::ReadWrite)) {
@@ -62,38 +107,9 @@ void LockTableFile(platform::File& file, bool exclusive, const std::string& tabl
   IoFailed("Tabelle " + table + " kann nicht gesperrt werden", file.error());
 }
 
-std::vector<uint8_t> ReadWhole(platform::File& file, size_t limit, const std::string& path) {
-  uint64_t size = 0;
-  if (!file.Size(&size)) IoFailed("Datei " + path + " nicht lesbar", file.error());
-  if (size > limit) {
-    throw Error(ErrorKind::Corrupt,
-                "Datei " + path + " ist beschädigt: zu groß (" + std::to_string(size) + " Bytes).");
-  }
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  size_t got = 0;
-  if (!file.ReadAt(0, bytes.data(), bytes.size(), &got)) {
-    IoFailed("Datei " + path + " nicht lesbar", file.error());
-  }
-  bytes.resize(got);
-  return bytes;
-}
-
-void WriteOrThrow(platform::File& file, uint64_t offset, const void* data, size_t size,
-                  const std::string& path) {
-  if (!file.WriteAt(offset, data, size)) {
-    IoFailed("Datei " + path + " nicht schreibbar", file.error());
-  }
-}
-
-}  // namespace
-
 // ---- Open and close ---------------------------------------------------------------------------
 
 void Table::Impl::Open() {
-  if (!index_name.empty()) {
-    throw Error(ErrorKind::Usage,
-                "Indexdateien werden noch nicht unterstützt (IndexName " + index_name + ").");
-  }
   TableFiles located = TableFiles::Locate(database_name, table_name);
   if (pending && pending->files().SameTableAs(located)) {
     files = pending->files();
@@ -121,12 +137,11 @@ void Table::Impl::Open() {
   state = EditState::Browse;
   opened_exclusive = exclusive;
   try {
-    recno = FindVisible(1, +1);
+    MoveFirst();
   } catch (...) {
     CloseFiles(false);
     throw;
   }
-  eof = recno == 0;
 }
 
 void Table::Impl::OpenFiles(bool use_pending) {
@@ -183,18 +198,17 @@ void Table::Impl::OpenFiles(bool use_pending) {
                                           files.Path(FileKind::Memo) + " fehlt.");
     }
 
-    // Index hook: the production index is opened here (and its tags read). For now it is
-    // only held in the table's mode, like the other files.
+    // The production index, in the table's mode; its tags are compiled for the full field
+    // names, and the controlling tag set before the open takes effect.
     const std::string index_path = path_of(FileKind::Index);
-    has_index = !index_path.empty() && platform::RegularFileExists(index_path);
-    if (has_index) {
-      bool index_writable = false;
-      index_file = OpenTableFile(index_path, &index_writable, table);
-      if (!use_pending) LockTableFile(index_file, exclusive, table);
+    if (!index_path.empty() && platform::RegularFileExists(index_path)) {
+      OpenIndex(index_path, !use_pending);
     }
     stored_names.clear();
     for (const FieldDef& f : fields) stored_names.push_back(f.name);
     BuildLookup(std::move(fields), std::move(full_names));
+    BindIndex();
+    SetOrder(index_name);
   } catch (...) {
     CloseFiles(false);
     throw;
@@ -227,10 +241,16 @@ void Table::Impl::CloseFiles(bool flush) {
       failure = std::current_exception();
     }
   }
+  if (flush) {
+    try {
+      CloseIndex(true);
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  CloseIndex(false);
   dbf.Discard();
   smt.Close();
-  index_file.Close();
-  has_index = false;
   active = false;
   state = EditState::Browse;
   recno = 0;
@@ -378,18 +398,18 @@ void Table::Impl::Pack() {
   }
   PostIfEditing();
   dbf.Flush();
-  // Index hook: with an index the tags are rebuilt into the index's ".new" file here (tables
-  // with an index file do not get this far yet, see CheckWritable).
 
-  // The packed files go to the ".new" names, or, when this component already works on new
-  // files, to ".pack" names that are then renamed onto the ".new" ones.
+  // The packed files (and the rebuilt index) go to the ".new" names, or, when this component
+  // already works on new files, to ".pack" names that are then renamed onto the ".new" ones.
   const bool was_pending = on_pending;
   const std::string suffix = was_pending ? ".pack" : ".new";
   std::unique_ptr<Replacement> fresh;
   if (!was_pending) fresh = std::make_unique<Replacement>(files);
   const std::string data_path = files.TempPath(FileKind::Data, suffix);
   const std::string memo_path = files.TempPath(FileKind::Memo, suffix);
+  const std::string index_path = files.TempPath(FileKind::Index, suffix);
   const bool with_memo = smt.IsOpen();
+  const bool with_index = index != nullptr;
   platform::File pack_lock;
 
   try {
@@ -458,6 +478,17 @@ void Table::Impl::Pack() {
     std::memcpy(head.data(), raw.data(), raw.size());
     WriteOrThrow(data, 0, head.data(), head.size(), data_path);
     new_smt.Close();
+    if (with_index) {
+      // Every tag is built anew over the records that stay, numbered as in the new file.
+      platform::File nsx;
+      if (fresh) {
+        nsx = fresh->CreateNewFile(FileKind::Index);
+      } else if (!nsx.Open(index_path, platform::OpenMode::CreateNew)) {
+        IoFailed("Neue Datei " + index_path + " kann nicht angelegt werden", nsx.error());
+      }
+      KeptRecords kept_records(dbf, layout, kept);
+      RebuildTags(index_path, std::move(nsx), kept_records);
+    }
     ReportReplacementStep(ReplacementStep::NewFilesWritten);
   } catch (...) {
     if (fresh) {
@@ -465,6 +496,7 @@ void Table::Impl::Pack() {
     } else {
       platform::RemoveFileIfExists(data_path, nullptr);
       platform::RemoveFileIfExists(memo_path, nullptr);
+      platform::RemoveFileIfExists(index_path, nullptr);
     }
     throw;
   }
@@ -472,6 +504,7 @@ void Table::Impl::Pack() {
   // Work on the packed files from now on; they replace the old ones when the table closes.
   try {
     smt.Close();
+    CloseIndex(false);  // everything is written; the rebuilt index takes its place
     if (fresh) {
       fresh->AdoptOldTableLock(dbf.Release());
       pending = std::move(fresh);
@@ -480,10 +513,13 @@ void Table::Impl::Pack() {
       int error = 0;
       if (!platform::RenameReplacing(data_path, pending->NewPath(FileKind::Data), &error) ||
           (with_memo &&
-           !platform::RenameReplacing(memo_path, pending->NewPath(FileKind::Memo), &error))) {
+           !platform::RenameReplacing(memo_path, pending->NewPath(FileKind::Memo), &error)) ||
+          (with_index &&
+           !platform::RenameReplacing(index_path, pending->NewPath(FileKind::Index), &error))) {
         IoFailed("Gepackte Tabelle " + files.DisplayName() + " kann nicht übernommen werden",
                  error);
       }
+      if (with_index) pending->SetAction(FileKind::Index, Replacement::Action::Replace);
       pending->ReplaceNewDataLock(std::move(pack_lock));
     }
     OpenFiles(true);
@@ -496,8 +532,7 @@ void Table::Impl::Pack() {
     }
     throw;
   }
-  recno = FindVisible(1, +1);
-  eof = recno == 0;
+  MoveFirst();
 }
 
 }  // namespace xbase

@@ -9,6 +9,7 @@
 
 #include "support/temp_dir.h"
 #include "xbase/error.h"
+#include "xbase/nsx_index.h"
 #include "xbase/table.h"
 
 namespace fs = std::filesystem;
@@ -139,7 +140,7 @@ TEST(TableLocks, AnotherProcessSeesTheTableInUse) {
 TEST(TableReplacement, CreateExecKeepsTheOldTableUntilClose) {
   testing_support::TempDir dir;
   WriteOldTable(dir.path(), 4);
-  testing_support::WriteFile(dir / "alt.nsx", std::string(1024, '\0'));  // index stand-in
+  xbase::NsxIndex::Create(dir / "alt.nsx");  // an index without tags
   const std::string old_dbf = testing_support::ReadFile(dir / "alt.dbf");
   const std::string old_smt = testing_support::ReadFile(dir / "alt.smt");
 
