@@ -1,5 +1,5 @@
 // One supplier file of one price list family: back it up, recreate it with the fields of the
-// central table, build the family's tags and refill it from the backup.
+// central table, refill it from the backup and build the family's tags.
 #pragma once
 
 #include <string>

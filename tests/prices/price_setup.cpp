@@ -108,6 +108,7 @@ void ExpectTagsMatchRecords(const std::string& folder, const std::string& file) 
     records = table.RecCount();
     table.Close();
   }
+  EXPECT_FALSE(tags.empty()) << file << " has no tags to check";
   const std::shared_ptr<const xbase::Collation> order = xbase::ActiveCollation();
   for (const xbase::IndexDef& tag : tags) {
     SCOPED_TRACE(file + " tag " + tag.name);

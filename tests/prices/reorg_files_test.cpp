@@ -120,8 +120,8 @@ TEST(PriceFiles, AnOlderFileGetsTheCentralStructureAndKeepsTheValuesOfEqualNames
   EXPECT_TRUE(t.Shown().empty());
 }
 
-// Tags built before the records arrive must still fit them: enough records in random key
-// order to fill several index pages, in every family with tags.
+// The tags of refilled files against their records: enough records in random key order to
+// fill several index pages, records marked deleted left out, tags of one to three keys.
 TEST(PriceFiles, TheTagsOfRefilledFilesPassTheIndexCheck) {
   PriceRun t;
   SKIP_WITHOUT_TAGS(t);
