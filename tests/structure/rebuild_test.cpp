@@ -261,13 +261,14 @@ TEST(Rebuild, AFailedMigrationKeepsTheOldTableAndReopensIt) {
   ASSERT_TRUE(t.run.TempTable.Active());
   EXPECT_TRUE(t.run.TempTable.Exclusive());
   EXPECT_EQ(t.run.TempTable.FieldCount(), static_cast<int>(kOld.size()));
+  // Compared before a tag is added: a new index marks the data file's header (byte 28).
+  EXPECT_EQ(testing_support::ReadFile(t.data() + "/lager.dbf"), old_dbf);
   if (testing_support::IndexTagsSupported(t.dir / "probe")) {
     t.run.AddNewIndex("NR", "str(NR,5)", 0);
     EXPECT_TRUE(t.run.IndexVorhanden("NR"));
   }
   t.run.TempTable.Close();
 
-  EXPECT_EQ(testing_support::ReadFile(t.data() + "/lager.dbf"), old_dbf);
   const TableDump dump = ReadTable(t.data(), "lager.dbf");
   EXPECT_EQ(dump.columns, kOld);
   EXPECT_EQ(dump.rows.size(), 3u);
