@@ -54,6 +54,13 @@ std::vector<Column> OldArtikel() {
   return columns;
 }
 
+// prefix + number, built by appending (GCC 12 at -O3 warns falsely about "literal + string").
+std::string Text(const char* prefix, long number) {
+  std::string text(prefix);
+  text += std::to_string(number);
+  return text;
+}
+
 void WriteOldArtikel(const std::string& folder, long records) {
   const std::vector<Column> columns = OldArtikel();
   xbase::Environment env;
@@ -70,9 +77,9 @@ void WriteOldArtikel(const std::string& folder, long records) {
   for (long i = 1; i <= records; ++i) {
     table.Append();
     table.SetValue("ART_NR", static_cast<double>(i));
-    table.SetValue("ART_LNAM", std::string("L") + std::to_string(i % 97));
-    table.SetValue("ART_LIN", "Linie " + std::to_string(i % 1013));
-    table.SetValue("ART_MOD", "Modell " + std::to_string(i % 7919));
+    table.SetValue("ART_LNAM", Text("L", i % 97));
+    table.SetValue("ART_LIN", Text("Linie ", i % 1013));
+    table.SetValue("ART_MOD", Text("Modell ", i % 7919));
     table.SetValue("ART_EK", static_cast<double>(i % 10000) / 100.0);
     table.SetValue("ART_VK", static_cast<double>(i % 20000) / 100.0);
     table.SetValue("ART_DAT", xbase::Date{2451545 + static_cast<int32_t>(i % 9000)});

@@ -76,8 +76,14 @@ bool CopyRecord(TFortschritt& run, xbase::Table& source, xbase::Table& target,
 namespace {
 
 std::string Definition(const xbase::FieldDef& f) {
-  std::string text = std::string(1, f.type) + " " + std::to_string(f.width);
-  if (f.decimals != 0) text += "." + std::to_string(f.decimals);
+  // Built piece by piece: GCC 12 at -O3 warns falsely about "char + literal" concatenations.
+  std::string text(1, f.type);
+  text += ' ';
+  text += std::to_string(f.width);
+  if (f.decimals != 0) {
+    text += '.';
+    text += std::to_string(f.decimals);
+  }
   return text;
 }
 
