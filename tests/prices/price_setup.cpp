@@ -11,6 +11,7 @@
 #include "xbase/environment.h"
 #include "xbase/expression.h"
 #include "xbase/table.h"
+#include "xbase/table_check.h"
 
 namespace prices_test {
 
@@ -106,6 +107,8 @@ void ExpectTagsMatchRecords(const std::string& folder, const std::string& file) 
     table.Open();
     tags = table.IndexDefs();
     records = table.RecCount();
+    // The engine's own check: trees sound, every key evaluated anew and found in its place.
+    EXPECT_EQ(xbase::CheckTableIndex(table), std::vector<std::string>{}) << file;
     table.Close();
   }
   EXPECT_FALSE(tags.empty()) << file << " has no tags to check";

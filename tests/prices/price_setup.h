@@ -49,8 +49,9 @@ std::vector<Column> CentralColumns(const std::string& request);
 Row RowOf(const std::vector<Column>& columns,
           const std::vector<std::pair<std::string, xbase::Value>>& values);
 
-// Checks every tag of folder/file against the records: walking the tag visits each record
-// exactly once, in the order of the key expression evaluated on the record.
+// Checks every tag of folder/file against the records: the engine's index check finds no
+// difference, and walking the tag visits each record exactly once, in the order of the key
+// expression evaluated on the record.
 void ExpectTagsMatchRecords(const std::string& folder, const std::string& file);
 
 }  // namespace prices_test
