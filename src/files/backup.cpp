@@ -31,7 +31,7 @@ void TFortschritt::DateiSichern(const std::string& cDatei, const std::string& cP
       platform::CopyFile(source, Join(cSichPath, cDatei), /*fail_if_exists=*/false);
     }
   } catch (const std::exception&) {
-    Updateform.Meldung(kCaption,
+    Meldung(kCaption,
                        "DATEI KONNTE NICHT GESICHERT WERDEN, DIE DATEI IST NICHT VORHANDEN");
   }
 }
@@ -41,7 +41,7 @@ void TFortschritt::DateiAltLoeschen(const std::string& cDatei) {
     ProcessMessages();
     if (platform::FileExists(cDatei)) platform::DeleteFile(cDatei);
   } catch (const std::exception&) {
-    Updateform.Meldung(kCaption, "FEHLER BEIM LÖSCHEN DER ALT-DATEI");
+    Meldung(kCaption, "FEHLER BEIM LÖSCHEN DER ALT-DATEI");
   }
 }
 
@@ -61,7 +61,7 @@ void TFortschritt::DateiNachAlt(const std::string& cDatei, const std::string& cP
     }
   } catch (const std::exception&) {
     Updateform.lOld = false;
-    Updateform.Meldung(kCaption, "FEHLER BEIM KOPIEREN DER SICHERUNG");
+    Meldung(kCaption, "FEHLER BEIM KOPIEREN DER SICHERUNG");
   }
 }
 

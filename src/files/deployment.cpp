@@ -45,8 +45,8 @@ void TFortschritt::CheckAndCopyFile(const std::string& cQPfad, const std::string
   }
   if (!lMeldung) return;
   if (source_missing) {
-    Updateform.Meldung(kCaption, "Diese Datei existiert nicht im angegebenen Pfad");
+    Meldung(kCaption, "Diese Datei existiert nicht im angegebenen Pfad");
   } else if (copy_failed) {
-    Updateform.Meldung(kCaption, kCopyFailed);
+    Meldung(kCaption, kCopyFailed);
   }
 }

@@ -53,7 +53,10 @@ bool MainWindowController::FormCreate() {
 }
 
 void MainWindowController::FormShow(const std::string& program_dir, const StartOptions& options) {
-  bool start = FillPaths(program_dir) && !options.data_path.empty();
+  // A data folder named on the command line does not need the installation to be found by
+  // itself: when the default paths fail (message shown), the named folder still starts.
+  FillPaths(program_dir);
+  bool start = !options.data_path.empty();
   if (start) start = ApplyCommandLinePath(options.data_path);
   ApplyOptions(options);
   if (start) btStartClick();

@@ -62,7 +62,11 @@ std::string DropLastCharacters(const std::string& text, size_t count) {
 
 std::string RootOfDataPath(const std::string& path) {
   if (path.size() >= 5 && UpperCase(path.substr(path.size() - 5)) == "DATEN") {
-    return DropLastCharacters(path, 6);
+    const std::string root = DropLastCharacters(path, 6);
+    // A relative "daten" leaves no folder: its installation is the current folder, never the
+    // top of the file system (where the release files would otherwise land).
+    if (root.empty() && path.front() != '/') return ".";
+    return root;
   }
   return path;
 }

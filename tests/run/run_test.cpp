@@ -26,7 +26,8 @@ TEST(RunRootTest, DropsTheDataFolderFromThePath) {
       {"/srv/VELDRA", "/srv/VELDRA"},                // no data folder: the path itself
       {"/srv/VELDRA/DATEN/", "/srv/VELDRA/DATEN/"},  // a trailing separator keeps it all
       {"/DATEN", ""},                                // the top folder
-      {"DATEN", ""},
+      {"DATEN", "."},                                // relative: the current folder
+      {"daten", "."},
       {"/srv/Ü/XDaten", "/srv/Ü/"},            // six characters whatever the sixth is
       {"/srv/VELDRA/ÜDATEN", "/srv/VELDRA/"},  // a two-byte letter is one character
       {"ATEN", "ATEN"},

@@ -1,4 +1,5 @@
 // "Update starten", "Glaspreise", the start question and the command-line start.
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -229,6 +230,24 @@ TEST_F(CommandLineStartTest, OptionsAreSetBeforeTheStart) {
   EXPECT_FALSE(main.form.cbOhneGPreise);
   EXPECT_TRUE(main.form.lPruefen);
   EXPECT_EQ(main.form.edSichPath, temp / "sicherung");
+}
+
+TEST_F(CommandLineStartTest, ANamedFolderStartsEvenWhenTheInstallationCannotBeFound) {
+  // Started outside StruUp on a machine without the alias: the failure is reported, but the
+  // folder named on the command line does not depend on it.
+  const std::string missing_alias = temp / "kein-alias.cfg";
+  setenv("VLUP_ALIAS_FILE", missing_alias.c_str(), 1);
+  MainWindow main;
+  main.dialogs.ScriptAnswer(kIdYes);
+  StartOptions options;
+  options.data_path = temp / "ANDERS/Daten";
+  main.controller.FormShow(temp / "ANDERS", options);
+  unsetenv("VLUP_ALIAS_FILE");
+  ASSERT_EQ(main.dialogs.shown.size(), 2u);
+  EXPECT_EQ(main.dialogs.shown[0].kind, Kind::Meldung);
+  EXPECT_EQ(main.dialogs.shown[1].text, StartQuestionText(temp / "ANDERS/Daten"));
+  ASSERT_EQ(main.window.runs.size(), 1u);
+  EXPECT_EQ(main.window.runs[0].edPath, temp / "ANDERS/Daten");
 }
 
 TEST_F(CommandLineStartTest, AMissingFolderIsReportedAndNothingStarts) {
