@@ -23,7 +23,7 @@ std::string Join(const std::string& folder, const std::string& file) {
 }  // namespace
 
 uint32_t RecordsInTable(TFortschritt& run, const std::string& folder, const std::string& file) {
-  xbase::Table table(run.ApolloEnv);
+  xbase::Table table(run.TableEnv);
   table.SetDatabaseName(folder);
   table.SetTableName(file);
   table.SetTableType(xbase::TableType::ttSXNSX);

@@ -110,7 +110,7 @@ class TFortschritt {
   ProgressBar GesPBar;
 
   // ---- Table components ----
-  xbase::Environment ApolloEnv;
+  xbase::Environment TableEnv;
   xbase::Table TempTable, StruUpTable, MandTable, OrteTable;
   xbase::Table GLTable, GTTable, GPTable, GFTable, GZTable;
   xbase::Table G6Head, G6Typ, G6Range, G6Geo, G6Preis, G6Opt, G6oCol, G6oPreis, G6Combi,

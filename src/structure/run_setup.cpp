@@ -7,9 +7,9 @@
 namespace structure {
 
 void PrepareRun(TFortschritt& run) {
-  run.ApolloEnv.ErrorLevel = 2;
-  run.ApolloEnv.Deleted = true;
-  run.ApolloEnv.OptimisticBuffer = false;
+  run.TableEnv.ErrorLevel = 2;
+  run.TableEnv.Deleted = true;
+  run.TableEnv.OptimisticBuffer = false;
   for (int i = 0; i < kTableListSize; ++i) run.aDatei[i] = std::string(kTableList[i]);
 }
 

@@ -85,7 +85,7 @@ TEST(IndexRequests, OptionsDirectionConditionAndLookup) {
 
   // With deleted records visible to navigation, the deleted record (Adam) is still not reached
   // through the tag: the FOR condition keeps it out. Descending order by number.
-  run.ApolloEnv.Deleted = false;
+  run.TableEnv.Deleted = false;
   run.TempTable.SetActive(false);
   run.TempTable.SetIndexName("NRAB");
   run.TempTable.SetActive(true);
