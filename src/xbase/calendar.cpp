@@ -1,10 +1,40 @@
 #include "xbase/calendar.h"
 
+#include <array>
+#include <bit>
+#include <cstring>
+
 namespace xbase {
 
 namespace {
 constexpr int32_t kFirstJulianDay = 1721426;  // 1 Jan 0001
 constexpr int32_t kLastJulianDay = 5373484;   // 31 Dec 9999
+constexpr int kMonthDays[2][12] = {{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
+                                   {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}};
+constexpr int kDaysBefore[2][12] = {{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
+                                    {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335}};
+
+// The Julian day of 1 January of every year from 1 to 10000, so that reading and writing a
+// date need no calendar arithmetic.
+struct YearTable {
+  std::array<int32_t, 10002> start{};
+  int Leap(int year) const { return start[year + 1] - start[year] == 366 ? 1 : 0; }
+};
+
+const YearTable& Years() {
+  static const YearTable table = [] {
+    YearTable t;
+    for (int year = 1; year <= 10001; ++year) t.start[year] = JulianDay(year, 1, 1);
+    return t;
+  }();
+  return table;
+}
+
+// "00" to "99".
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 }  // namespace
 
 bool IsValidCalendarDate(int year, int month, int day) {
@@ -23,12 +53,25 @@ int32_t JulianDay(int year, int month, int day) {
 }
 
 CalendarDate CalendarFromJulian(int32_t julian) {
-  // 32-bit arithmetic is enough up to the year 9999 (Julian day 5373484); beyond it the
-  // result is merely an invalid date.
+  if (julian >= kFirstJulianDay && julian <= kLastJulianDay) {
+    // The year from an estimate that is at most one off, then month and day from the day of
+    // the year.
+    const YearTable& years = Years();
+    int year = 1 + static_cast<int>(int64_t{julian - kFirstJulianDay} * 400 / 146097);
+    while (years.start[year] > julian) --year;
+    while (years.start[year + 1] <= julian) ++year;
+    const int leap = years.Leap(year);
+    const int day_of_year = julian - years.start[year];
+    int month = day_of_year / 32;  // months have at most 31 days: never past the right one
+    while (month < 11 && kDaysBefore[leap][month + 1] <= day_of_year) ++month;
+    return CalendarDate{year, month + 1, day_of_year - kDaysBefore[leap][month] + 1};
+  }
+  // 32-bit arithmetic is enough for every day up to 10^8 (4 * a + 3 and 146097 * b stay below
+  // 2^31); beyond the year 9999 (Julian day 5373484) the result is merely an invalid date.
   if (julian < 0 || julian > 100000000) return CalendarDate{};
   const int32_t a = julian + 32044;
-  const int32_t b = static_cast<int32_t>((4 * int64_t{a} + 3) / 146097);
-  const int32_t c = a - static_cast<int32_t>(146097 * int64_t{b} / 4);
+  const int32_t b = (4 * a + 3) / 146097;
+  const int32_t c = a - 146097 * b / 4;
   const int32_t d = (4 * c + 3) / 1461;
   const int32_t e = c - 1461 * d / 4;
   const int32_t m = (5 * e + 2) / 153;
@@ -40,16 +83,25 @@ CalendarDate CalendarFromJulian(int32_t julian) {
 }
 
 std::optional<Date> ParseDtos(const char* p) {
-  int v[8];
-  for (int i = 0; i < 8; ++i) {
-    if (p[i] < '0' || p[i] > '9') return std::nullopt;
-    v[i] = p[i] - '0';
-  }
-  const int year = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3];
-  const int month = v[4] * 10 + v[5];
-  const int day = v[6] * 10 + v[7];
-  if (!IsValidCalendarDate(year, month, day)) return std::nullopt;
-  return Date{JulianDay(year, month, day)};
+  // All eight bytes at once: each must be '0'..'9' (high half 3, low half at most 9); then
+  // pairs, fours and the eight digits are combined in place (the first byte is the lowest).
+  uint64_t x;
+  std::memcpy(&x, p, 8);
+  if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
+  if ((x & 0xF0F0F0F0F0F0F0F0ull) != 0x3030303030303030ull) return std::nullopt;
+  uint64_t v = x & 0x0F0F0F0F0F0F0F0Full;
+  if (((v + 0x7676767676767676ull) & 0x8080808080808080ull) != 0) return std::nullopt;
+  v = ((v * 10) + (v >> 8)) & 0x00FF00FF00FF00FFull;
+  v = ((v * 100) + (v >> 16)) & 0x0000FFFF0000FFFFull;
+  const auto yyyymmdd = static_cast<uint32_t>(((v * 10000) + (v >> 32)) & 0xFFFFFFFFull);
+  const int year = static_cast<int>(yyyymmdd / 10000);
+  const int month = static_cast<int>(yyyymmdd / 100 % 100);
+  const int day = static_cast<int>(yyyymmdd % 100);
+  if (year < 1 || month < 1 || month > 12 || day < 1) return std::nullopt;  // year <= 9999
+  const YearTable& years = Years();
+  const int leap = years.Leap(year);
+  if (day > kMonthDays[leap][month - 1]) return std::nullopt;
+  return Date{years.start[year] + kDaysBefore[leap][month - 1] + day - 1};
 }
 
 void WriteDtos(Date date, char* p) {
@@ -64,15 +116,10 @@ bool WriteDtosChecked(Date date, char* p) {
   // Every day from 1 Jan 0001 to 31 Dec 9999 has a valid calendar date.
   if (date.julian < kFirstJulianDay || date.julian > kLastJulianDay) return false;
   const CalendarDate c = CalendarFromJulian(date.julian);
-  int year = c.year;
-  for (int i = 3; i >= 0; --i) {
-    p[i] = static_cast<char>('0' + year % 10);
-    year /= 10;
-  }
-  p[4] = static_cast<char>('0' + c.month / 10);
-  p[5] = static_cast<char>('0' + c.month % 10);
-  p[6] = static_cast<char>('0' + c.day / 10);
-  p[7] = static_cast<char>('0' + c.day % 10);
+  std::memcpy(p, kDigitPairs + 2 * (c.year / 100), 2);
+  std::memcpy(p + 2, kDigitPairs + 2 * (c.year % 100), 2);
+  std::memcpy(p + 4, kDigitPairs + 2 * c.month, 2);
+  std::memcpy(p + 6, kDigitPairs + 2 * c.day, 2);
   return true;
 }
 

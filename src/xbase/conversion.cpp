@@ -1,5 +1,6 @@
 #include "xbase/conversion.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,55 @@ namespace {
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Copies and blank fills of a few bytes (field widths) without a library call: two
+// overlapping pieces of 8, 4 or 2 bytes cover every length up to 16.
+template <typename Word>
+inline void CopyTwo(uint8_t* d, const uint8_t* s, size_t n) {
+  Word a, b;
+  std::memcpy(&a, s, sizeof a);
+  std::memcpy(&b, s + n - sizeof b, sizeof b);
+  std::memcpy(d, &a, sizeof a);
+  std::memcpy(d + n - sizeof b, &b, sizeof b);
+}
+
+inline void CopyShort(void* to, const void* from, size_t n) {
+  auto* d = static_cast<uint8_t*>(to);
+  const auto* s = static_cast<const uint8_t*>(from);
+  if (n >= 8) {
+    if (n <= 16) return CopyTwo<uint64_t>(d, s, n);
+    std::memcpy(d, s, n);
+  } else if (n >= 4) {
+    CopyTwo<uint32_t>(d, s, n);
+  } else if (n >= 2) {
+    CopyTwo<uint16_t>(d, s, n);
+  } else if (n == 1) {
+    *d = *s;
+  }
+}
+
+inline void FillBlanks(void* to, size_t n) {
+  static constexpr uint8_t kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                          ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  if (n <= 16) return CopyShort(to, kBlanks, n);
+  std::memset(to, ' ', n);
+}
+
+// The length of a C field's text without its trailing blanks; the blanks a word at a time
+// (in a little-endian word the last byte is the highest).
+size_t TextLength(const uint8_t* data, size_t n) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (n >= 8) {
+      uint64_t word;
+      std::memcpy(&word, data + n - 8, 8);
+      const uint64_t other = word ^ 0x2020202020202020ull;
+      if (other != 0) return n - static_cast<size_t>(std::countl_zero(other) / 8);
+      n -= 8;
+    }
+  }
+  while (n > 0 && data[n - 1] == ' ') --n;
+  return n;
+}
 
 bool IsBlank(const uint8_t* data, size_t width) {
   for (size_t i = 0; i < width; ++i) {
@@ -52,7 +102,8 @@ std::string UpperAscii(std::string_view s) {
 std::optional<uint64_t> RoundedMantissa(double magnitude, int decimals) {
   const double scaled = magnitude * kPowersOfTen[decimals];
   if (!(scaled < 1.0e13)) return std::nullopt;
-  const double whole = std::floor(scaled);
+  // Truncation is the floor of a non-negative number, and cheaper than std::floor.
+  const double whole = static_cast<double>(static_cast<uint64_t>(scaled));
   const double fraction = scaled - whole;
   const double tolerance = scaled * 4.5e-16 + 1e-300;
   auto mantissa = static_cast<uint64_t>(whole);
@@ -90,6 +141,56 @@ std::string RoundedMantissaDigits(double magnitude, int decimals) {
   return digits;
 }
 
+// "00" to "99": two digits at a time halve the divisions of a number's text.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the rounded mantissa (below 10^13) right-aligned into `width` bytes with `decimals`
+// decimals: at least one digit before the point, a minus sign unless the number is zero,
+// blanks in front. False (and `out` untouched) when it does not fit.
+bool WriteMantissa(uint64_t mantissa, bool negative, int width, int decimals, char* out) {
+  char digits[40];  // the mantissa's digits end at digits + 40, zeros in front as needed
+  char* const end = digits + sizeof digits;
+  char* p = end;
+  uint64_t big = mantissa;
+  while (big > 0xFFFFFFFFu) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (big % 100), 2);
+    big /= 100;
+  }
+  auto m = static_cast<uint32_t>(big);  // 32-bit divisions from here on
+  while (m >= 100) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (m % 100), 2);
+    m /= 100;
+  }
+  if (m >= 10) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * m, 2);
+  } else {
+    *--p = static_cast<char>('0' + m);
+  }
+  while (end - p < decimals + 1) *--p = '0';  // at least "0.05"
+  const int n = static_cast<int>(end - p);
+  const bool minus = negative && mantissa != 0;
+  const int length = (minus ? 1 : 0) + n + (decimals > 0 ? 1 : 0);
+  if (length > width) return false;
+  char* q = out + width;
+  if (decimals > 0) {
+    q -= decimals;
+    CopyShort(q, end - decimals, static_cast<size_t>(decimals));
+    *--q = '.';
+  }
+  const int whole = n - decimals;
+  q -= whole;
+  CopyShort(q, p, static_cast<size_t>(whole));
+  if (minus) *--q = '-';
+  FillBlanks(out, static_cast<size_t>(q - out));
+  return true;
+}
+
 // Shortest plain text of a number for C and memo fields (no exponent, at most 15 significant
 // digits, no trailing zeros after the point).
 std::optional<std::string> NumberText(double value) {
@@ -116,8 +217,8 @@ std::optional<std::string> NumberText(double value) {
 
 void EncodeCharacter(const FieldDef& field, std::string_view text, uint8_t* out) {
   const size_t n = text.size() < field.width ? text.size() : field.width;
-  std::memcpy(out, text.data(), n);
-  std::memset(out + n, ' ', field.width - n);
+  CopyShort(out, text.data(), n);
+  FillBlanks(out + n, field.width - n);
 }
 
 void EncodeNumber(const FieldDef& field, double value, uint8_t* out) {
@@ -197,27 +298,14 @@ bool FormatNumberInto(double value, int width, int decimals, char* out) {
   if (decimals > 0 && width < decimals + 2) return false;
   const double magnitude = std::fabs(value);
   if (magnitude >= 1e300) return false;
-  // Digits of the rounded mantissa (value * 10^decimals), least significant first.
+  if (std::optional<uint64_t> mantissa = RoundedMantissa(magnitude, decimals)) {
+    return WriteMantissa(*mantissa, value < 0, width, decimals, out);
+  }
+  // Large numbers: digits of the rounded mantissa (value * 10^decimals), least significant
+  // first.
   char reversed[400];
   int n = 0;
-  if (std::optional<uint64_t> mantissa = RoundedMantissa(magnitude, decimals)) {
-    // Below 10^13 the mantissa fits 32-bit halves, whose divisions are cheaper.
-    uint64_t m = *mantissa;
-    auto low = static_cast<uint32_t>(m % 1000000000u);
-    auto high = static_cast<uint32_t>(m / 1000000000u);
-    if (high != 0) {
-      for (int i = 0; i < 9; ++i, low /= 10) reversed[n++] = static_cast<char>('0' + low % 10);
-      do {
-        reversed[n++] = static_cast<char>('0' + high % 10);
-        high /= 10;
-      } while (high != 0);
-    } else {
-      do {
-        reversed[n++] = static_cast<char>('0' + low % 10);
-        low /= 10;
-      } while (low != 0);
-    }
-  } else {
+  {
     const std::string digits = RoundedMantissaDigits(magnitude, decimals);
     if (digits.size() > 320) return false;
     for (size_t i = digits.size(); i-- > 0;) reversed[n++] = digits[i];
@@ -278,44 +366,50 @@ std::optional<double> ParseNumberText(std::string_view text) {
 }
 
 double ParseNumberField(const uint8_t* data, size_t width, bool* blank) {
-  size_t i = 0;
-  while (i < width && data[i] == ' ') ++i;
-  *blank = i == width;
-  bool negative = false;
-  if (i < width && (data[i] == '-' || data[i] == '+')) {
-    negative = data[i] == '-';
-    ++i;
-  }
-  const size_t start = i;
-  uint64_t mantissa = 0;
-  int significant = 0;
-  int fraction_digits = 0;
-  bool in_fraction = false;
-  bool exact = true;
-  for (; i < width; ++i) {
-    const uint8_t c = data[i];
-    if (c >= '0' && c <= '9') {
-      if (significant < 18) {
-        mantissa = mantissa * 10 + (c - '0');
-        if (mantissa != 0) ++significant;
-      } else {
-        exact = false;
+  const uint8_t* p = data;
+  const uint8_t* const end = data + width;
+  // Leading blanks a word at a time: the first byte that is not a blank ends them (in a
+  // little-endian word the first byte is the lowest).
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - p >= 8) {
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      const uint64_t other = word ^ 0x2020202020202020ull;
+      if (other != 0) {
+        p += std::countr_zero(other) / 8;
+        break;
       }
-      if (in_fraction) ++fraction_digits;
-    } else if (c == '.' && !in_fraction) {
-      in_fraction = true;
-    } else {
-      break;
+      p += 8;
     }
   }
+  while (p < end && *p == ' ') ++p;
+  *blank = p == end;
+  bool negative = false;
+  if (p < end && (*p == '-' || *p == '+')) {
+    negative = *p == '-';
+    ++p;
+  }
+  // Digits, at most one '.', more digits; reading stops at anything else.
+  const uint8_t* const start = p;
+  uint64_t mantissa = 0;
+  for (; p < end && static_cast<uint8_t>(*p - '0') < 10; ++p) mantissa = mantissa * 10 + (*p - '0');
+  size_t digits = static_cast<size_t>(p - start);
+  size_t fraction_digits = 0;
+  if (p < end && *p == '.') {
+    const uint8_t* const fraction = ++p;
+    for (; p < end && static_cast<uint8_t>(*p - '0') < 10; ++p) {
+      mantissa = mantissa * 10 + (*p - '0');  // may wrap beyond 19 digits: not used then
+    }
+    fraction_digits = static_cast<size_t>(p - fraction);
+    digits += fraction_digits;
+  }
   double value;
-  if (exact && mantissa < (uint64_t{1} << 53) && fraction_digits <= 22) {
+  if (digits <= 18 && mantissa < (uint64_t{1} << 53) && fraction_digits <= 22) {
     // Both operands are exact, so the one division rounds correctly.
     value = static_cast<double>(mantissa) / kPowersOfTen[fraction_digits];
   } else {
-    value = 0;
-    std::from_chars(reinterpret_cast<const char*>(data + start),
-                    reinterpret_cast<const char*>(data + i), value);
+    value = 0;  // long digit strings: the library rounds the decimal text as correctly
+    std::from_chars(reinterpret_cast<const char*>(start), reinterpret_cast<const char*>(p), value);
   }
   return negative ? -value : value;
 }
@@ -323,7 +417,7 @@ double ParseNumberField(const uint8_t* data, size_t width, bool* blank) {
 void EncodeField(const FieldDef& field, const Value& value, uint8_t* out) {
   const char type = field.type;
   if (std::holds_alternative<Null>(value)) {
-    std::memset(out, ' ', field.width);
+    FillBlanks(out, field.width);
     return;
   }
   if (const auto* text = std::get_if<std::string>(&value)) {
@@ -417,11 +511,8 @@ void EncodeField(const FieldDef& field, const Value& value, uint8_t* out) {
 
 Value DecodeField(const FieldDef& field, const uint8_t* data) {
   switch (field.type) {
-    case 'C': {
-      size_t n = field.width;
-      while (n > 0 && data[n - 1] == ' ') --n;
-      return std::string(reinterpret_cast<const char*>(data), n);
-    }
+    case 'C':
+      return std::string(reinterpret_cast<const char*>(data), TextLength(data, field.width));
     case 'N':
     case 'F': {
       bool blank = false;

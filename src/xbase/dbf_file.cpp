@@ -10,6 +10,7 @@ namespace xbase {
 namespace {
 
 constexpr size_t kReadAheadBytes = 64 * 1024;
+constexpr size_t kJumpReadBytes = 4 * 1024;
 constexpr size_t kAppendBufferBytes = 1024 * 1024;
 constexpr uint8_t kEndMark = 0x1A;
 
@@ -77,7 +78,7 @@ uint32_t DbfFile::RefreshCount() {
   return count_;
 }
 
-const uint8_t* DbfFile::Record(uint32_t recno) {
+const uint8_t* DbfFile::ReadRecord(uint32_t recno) {
   const uint32_t length = header_.record_length;
   if (recno == 0 || recno > count_) {
     throw Error(ErrorKind::Usage, "Tabelle " + name_ + ": Satz " + std::to_string(recno) +
@@ -87,9 +88,11 @@ const uint8_t* DbfFile::Record(uint32_t recno) {
   if (recno >= cache_first_ && recno < cache_first_ + cache_records_) {
     return cache_.data() + size_t{recno - cache_first_} * length;
   }
-  const uint32_t wanted =
-      std::min<uint32_t>(static_cast<uint32_t>(std::max<size_t>(1, kReadAheadBytes / length)),
-                         flushed_count_ - recno + 1);
+  // A walk in record order reads far ahead; a jump (a walk in tag order) reads a little only.
+  const bool sequential = cache_records_ == 0 || recno == cache_first_ + cache_records_;
+  const size_t window = sequential ? kReadAheadBytes : kJumpReadBytes;
+  const uint32_t wanted = std::min<uint32_t>(
+      static_cast<uint32_t>(std::max<size_t>(1, window / length)), flushed_count_ - recno + 1);
   cache_.resize(size_t{wanted} * length);
   size_t got = 0;
   cache_records_ = 0;

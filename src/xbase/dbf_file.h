@@ -45,7 +45,12 @@ class DbfFile {
   void DropReadCache() { cache_records_ = 0; }
 
   // The bytes of record `recno` (1 .. count()); valid until the next call on this object.
-  const uint8_t* Record(uint32_t recno);
+  const uint8_t* Record(uint32_t recno) {
+    // Records in the read-ahead buffer (the usual case of a walk) are answered inline.
+    const uint32_t at = recno - cache_first_;  // wraps around below the buffer
+    if (at < cache_records_) return cache_.data() + size_t{at} * header_.record_length;
+    return ReadRecord(recno);
+  }
   void WriteRecord(uint32_t recno, const uint8_t* data);
   // Adds a record at the end; answers its record number.
   uint32_t Append(const uint8_t* data);
@@ -61,6 +66,7 @@ class DbfFile {
   uint64_t OffsetOf(uint32_t recno) const {
     return header_.header_length + uint64_t{recno - 1} * header_.record_length;
   }
+  const uint8_t* ReadRecord(uint32_t recno);
   void FlushAppends();
   void WriteHeader();
   void CheckWritable() const;

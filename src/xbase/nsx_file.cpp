@@ -178,8 +178,7 @@ uint8_t* NsxFile::MutablePage(uint32_t offset) {
     throw Error(ErrorKind::Usage, "Die Indexdatei " + name() + " ist nur zum Lesen geöffnet.");
   }
   CachedPage& page = Load(offset);
-  page.dirty = true;
-  pages_dirty_ = true;
+  MarkDirty(offset, page);
   return page.bytes.data();
 }
 
@@ -197,8 +196,7 @@ uint32_t NsxFile::AllocatePage() {
     if (next != kNoPage) CheckRef(next, page + 6);
     free_head_ = next;
     p.bytes.fill(0);
-    p.dirty = true;
-    pages_dirty_ = true;
+    MarkDirty(page, p);
     return page;
   }
   if (next_page_ > kLastPage) {
@@ -208,8 +206,7 @@ uint32_t NsxFile::AllocatePage() {
   next_page_ += kPageSize;
   CachedPage& p = cache_[page];
   p.bytes.fill(0);
-  p.dirty = true;
-  pages_dirty_ = true;
+  MarkDirty(page, p);
   return page;
 }
 
@@ -281,12 +278,17 @@ void NsxFile::WriteHeader() {
   stored_size_ = std::max<uint64_t>(stored_size_, kPageSize);
 }
 
+void NsxFile::MarkDirty(uint32_t offset, CachedPage& page) {
+  if (!page.dirty) dirty_pages_.push_back(offset);
+  page.dirty = true;
+  pages_dirty_ = true;
+}
+
 void NsxFile::Flush() {
   if (!writable_) return;
+  // Only the pages changed since the last write, in file order (a large cache is not walked).
   std::vector<uint32_t> dirty;
-  for (auto& [offset, page] : cache_) {
-    if (page.dirty) dirty.push_back(offset);
-  }
+  dirty.swap(dirty_pages_);
   std::sort(dirty.begin(), dirty.end());
   for (uint32_t offset : dirty) {
     CachedPage& page = cache_[offset];
@@ -308,12 +310,12 @@ void NsxFile::Sync() {
 
 void NsxFile::TrimCache() {
   if (cache_.size() <= kCacheLimit) return;
-  for (auto& [offset, page] : cache_) {
-    if (!page.dirty) continue;
-    storage_->Write(offset, page.bytes.data(), kPageSize);
+  for (uint32_t offset : dirty_pages_) {
+    storage_->Write(offset, cache_[offset].bytes.data(), kPageSize);
     stored_size_ = std::max<uint64_t>(stored_size_, uint64_t{offset} + kPageSize);
     header_dirty_ = true;  // the next Flush() must still announce the change
   }
+  dirty_pages_.clear();
   cache_.clear();
   pages_dirty_ = false;
 }

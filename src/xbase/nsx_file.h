@@ -145,6 +145,7 @@ class NsxFile {
   void WriteTagHeaderPage(uint32_t offset, const TagHeader& header);
   void CheckFreeList();
   CachedPage& Load(uint32_t offset);
+  void MarkDirty(uint32_t offset, CachedPage& page);
   void WriteHeader();
 
   std::unique_ptr<IndexStorage> storage_;
@@ -159,6 +160,7 @@ class NsxFile {
   bool pages_dirty_ = false;  // some cached page differs from the file
   std::vector<TagEntry> tags_;
   std::unordered_map<uint32_t, CachedPage> cache_;
+  std::vector<uint32_t> dirty_pages_;  // the cached pages with dirty set, each once
 };
 
 }  // namespace xbase

@@ -14,32 +14,9 @@ namespace xbase {
 
 namespace {
 
-// Byte equality of two short texts of the same length, a word at a time (field names are
-// compared on every access by name, so this is on the hot path).
-bool SameBytes(const char* a, const char* b, size_t n) {
-  uint64_t x, y;
-  while (n >= 8) {
-    std::memcpy(&x, a, 8);
-    std::memcpy(&y, b, 8);
-    if (x != y) return false;
-    a += 8, b += 8, n -= 8;
-  }
-  if (n >= 4) {  // 4..7 bytes: the first and the last four, overlapping
-    uint32_t p, q, r, s;
-    std::memcpy(&p, a, 4), std::memcpy(&q, b, 4);
-    std::memcpy(&r, a + n - 4, 4), std::memcpy(&s, b + n - 4, 4);
-    return p == q && r == s;
-  }
-  for (size_t i = 0; i < n; ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
   const size_t n = a.size();
   if (n != b.size()) return false;
-  if (SameBytes(a.data(), b.data(), n)) return true;  // the usual spelling is the exact one
   for (size_t i = 0; i < n; ++i) {
     char x = a[i], y = b[i];
     if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
@@ -68,15 +45,13 @@ void Table::Impl::CheckClosed(const char* property) const {
   }
 }
 
-void Table::Impl::CheckActive() const {
-  if (!active) {
-    throw Error(ErrorKind::Usage,
-                "Die Tabelle " + (table_name.empty() ? std::string("(ohne Namen)") : table_name) +
-                    " ist nicht geöffnet.");
-  }
+void Table::Impl::ThrowNotActive() const {
+  throw Error(ErrorKind::Usage,
+              "Die Tabelle " + (table_name.empty() ? std::string("(ohne Namen)") : table_name) +
+                  " ist nicht geöffnet.");
 }
 
-void Table::Impl::CheckWritable() const {
+void Table::Impl::CheckWritableSlow() const {
   CheckActive();
   if (!dbf.writable()) {
     throw Error(ErrorKind::Io, "Tabelle " + files.DisplayName() + " ist schreibgeschützt.");
@@ -84,13 +59,7 @@ void Table::Impl::CheckWritable() const {
   CheckIndexWritable();
 }
 
-size_t Table::Impl::FindField(const std::string& name) const {
-  const std::vector<FieldDef>& fields = layout.fields();
-  // Callers mostly walk the fields in order, so the field after the last one found is the
-  // first guess.
-  if (lookup_hint < fields.size() && EqualIgnoringCase(fields[lookup_hint].name, name)) {
-    return lookup_hint++;
-  }
+size_t Table::Impl::FindFieldSlow(const std::string& name) const {
   auto it = field_by_upper_name.find(UpperAscii(name));
   if (it == field_by_upper_name.end()) {
     throw Error(ErrorKind::Usage,
@@ -98,12 +67,6 @@ size_t Table::Impl::FindField(const std::string& name) const {
   }
   lookup_hint = it->second + 1;
   return it->second;
-}
-
-const uint8_t* Table::Impl::CurrentData() {
-  if (state != EditState::Browse) return edit.data();
-  if (recno == 0) return blank_record.data();
-  return dbf.Record(recno);
 }
 
 bool Table::Impl::Visible(uint32_t r) {
@@ -580,7 +543,7 @@ Value Table::GetValue(const std::string& field) const {
   Impl& t = *impl_;
   t.CheckActive();
   const size_t i = t.FindField(field);
-  const FieldDef& f = t.layout.fields()[i];
+  const FieldDef& f = t.field_data[i];
   const uint8_t* data = t.CurrentData();
   if (f.type == 'M') return t.MemoText(i, data);
   return DecodeField(f, data + f.offset);
@@ -590,7 +553,7 @@ void Table::SetValue(const std::string& field, const Value& value) {
   Impl& t = *impl_;
   t.CheckWritable();
   const size_t i = t.FindField(field);
-  const FieldDef& f = t.layout.fields()[i];
+  const FieldDef& f = t.field_data[i];
   if (f.type == 'M' && !t.smt.IsOpen()) {
     throw Error(ErrorKind::Usage, "Tabelle " + t.files.DisplayName() + ": das Memo von Feld " +
                                       f.name + " kann nicht gespeichert werden (keine " +
@@ -613,7 +576,7 @@ std::string Table::AsString(const std::string& field) const {
   Impl& t = *impl_;
   t.CheckActive();
   const size_t i = t.FindField(field);
-  const FieldDef& f = t.layout.fields()[i];
+  const FieldDef& f = t.field_data[i];
   const uint8_t* data = t.CurrentData();
   if (f.type == 'M') return t.MemoText(i, data);
   return FieldText(f, data + f.offset);

@@ -14,6 +14,7 @@
 // table read-only rather than let the index fall behind the data.
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +70,8 @@ struct Table::Impl {
   std::vector<std::string> stored_names;  // names in the DBF descriptors
   std::unordered_map<std::string, size_t> field_by_upper_name;
   mutable size_t lookup_hint = 0;
+  const FieldDef* field_data = nullptr;  // layout.fields(), for the look-ups of every access
+  size_t field_count = 0;
   std::vector<uint8_t> blank_record;
 
   // ---- Position ----
@@ -106,10 +109,52 @@ struct Table::Impl {
 
   // table.cpp
   void CheckClosed(const char* property) const;
-  void CheckActive() const;
-  void CheckWritable() const;
-  size_t FindField(const std::string& name) const;
-  const uint8_t* CurrentData();
+  // The checks and look-ups of every field access are inline; their rare cases are not.
+  void CheckActive() const {
+    if (!active) ThrowNotActive();
+  }
+  void CheckWritable() const {
+    if (active && dbf.writable() && (!index || (index_writable && index_refusal.empty()))) return;
+    CheckWritableSlow();
+  }
+  // Callers mostly walk the fields in order, so the field after the last one found is the
+  // first guess (compared exactly; any other spelling goes through the table of names).
+  size_t FindField(const std::string& name) const {
+    size_t guess = lookup_hint < field_count ? lookup_hint : 0;
+    if (field_count != 0 && SameName(field_data[guess].name, name)) {
+      lookup_hint = guess + 1;
+      return guess;
+    }
+    return FindFieldSlow(name);
+  }
+  // Exact equality of two names, without a library call for the usual short ones.
+  static bool SameName(const std::string& a, const std::string& b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    if (n >= 8 && n <= 16) {  // two words, overlapping for lengths below 16
+      uint64_t x0, y0, x1, y1;
+      std::memcpy(&x0, x, 8), std::memcpy(&y0, y, 8);
+      std::memcpy(&x1, x + n - 8, 8), std::memcpy(&y1, y + n - 8, 8);
+      return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+    }
+    if (n >= 4 && n < 8) {
+      uint32_t x0, y0, x1, y1;
+      std::memcpy(&x0, x, 4), std::memcpy(&y0, y, 4);
+      std::memcpy(&x1, x + n - 4, 4), std::memcpy(&y1, y + n - 4, 4);
+      return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+    }
+    return std::memcmp(x, y, n) == 0;
+  }
+  const uint8_t* CurrentData() {
+    if (state != EditState::Browse) return edit.data();
+    if (recno == 0) return blank_record.data();
+    return dbf.Record(recno);
+  }
+  [[noreturn]] void ThrowNotActive() const;
+  void CheckWritableSlow() const;
+  size_t FindFieldSlow(const std::string& name) const;
   bool Visible(uint32_t r);
   uint32_t FindVisible(uint32_t from, int step);
   void MoveFirst();

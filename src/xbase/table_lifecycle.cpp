@@ -227,6 +227,8 @@ void Table::Impl::BuildLookup(std::vector<FieldDef> fields, std::vector<std::str
     field_by_upper_name.emplace(std::move(upper), i);
   }
   lookup_hint = 0;
+  field_data = layout.fields().data();
+  field_count = layout.fields().size();
   blank_record.assign(layout.record_length(), ' ');
   memo_edits.assign(layout.fields().size(), MemoEdit{});
   memos_set = false;
