@@ -11,8 +11,9 @@ constexpr int32_t kFirstJulianDay = 1721426;  // 1 Jan 0001
 constexpr int32_t kLastJulianDay = 5373484;   // 31 Dec 9999
 constexpr int kMonthDays[2][12] = {{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
                                    {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}};
-constexpr int kDaysBefore[2][12] = {{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
-                                    {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335}};
+// Days of the year before each month; the 13th entry (a year's end and more) ends the search.
+constexpr int kDaysBefore[2][13] = {{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 400},
+                                    {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 400}};
 
 // The Julian day of 1 January of every year from 1 to 10000, so that reading and writing a
 // date need no calendar arithmetic.
@@ -62,8 +63,9 @@ CalendarDate CalendarFromJulian(int32_t julian) {
     while (years.start[year + 1] <= julian) ++year;
     const int leap = years.Leap(year);
     const int day_of_year = julian - years.start[year];
-    int month = day_of_year / 32;  // months have at most 31 days: never past the right one
-    while (month < 11 && kDaysBefore[leap][month + 1] <= day_of_year) ++month;
+    // Months have 28 to 31 days, so day / 32 is the month or the one before it.
+    int month = day_of_year / 32;
+    month += kDaysBefore[leap][month + 1] <= day_of_year ? 1 : 0;
     return CalendarDate{year, month + 1, day_of_year - kDaysBefore[leap][month] + 1};
   }
   // 32-bit arithmetic is enough for every day up to 10^8 (4 * a + 3 and 146097 * b stay below
