@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <numeric>
 
 #include "xbase/error.h"
 #include "xbase/nsx_builder.h"
@@ -164,12 +163,35 @@ void NsxIndex::CreateTag(const TagSpec& spec, const RecordLayout& layout, Record
     recnos.push_back(recno);
   });
   const KeyOrder order(k, key.type(), collation);
-  std::vector<uint32_t> sorted(recnos.size());
-  std::iota(sorted.begin(), sorted.end(), 0u);
-  std::sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
-    return order.Entries(keys.data() + size_t{a} * k, recnos[a], keys.data() + size_t{b} * k,
-                         recnos[b]) < 0;
+  // Sorted by a 64-bit prefix of each key first (what the order compares first: the leading
+  // bytes, or for a character order with weights the leading weights); the whole entries are
+  // compared only where the prefixes are equal.
+  const bool weighted = key.type() == KeyType::Character && !collation->byte_order();
+  struct Sortable {
+    uint64_t prefix;
+    uint32_t entry;
+  };
+  std::vector<Sortable> by_prefix(recnos.size());
+  for (uint32_t i = 0; i < by_prefix.size(); ++i) {
+    const uint8_t* key_bytes = keys.data() + size_t{i} * k;
+    uint64_t prefix = 0;
+    if (weighted) {
+      for (size_t j = 0; j < 4; ++j) {
+        prefix = (prefix << 16) | (j < k ? collation->weight(key_bytes[j]) : 0u);
+      }
+    } else {
+      for (size_t j = 0; j < 8; ++j) prefix = (prefix << 8) | (j < k ? key_bytes[j] : 0u);
+    }
+    by_prefix[i] = Sortable{prefix, i};
+  }
+  std::sort(by_prefix.begin(), by_prefix.end(), [&](const Sortable& a, const Sortable& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return order.Entries(keys.data() + size_t{a.entry} * k, recnos[a.entry],
+                         keys.data() + size_t{b.entry} * k, recnos[b.entry]) < 0;
   });
+  std::vector<uint32_t> sorted(by_prefix.size());
+  for (size_t i = 0; i < sorted.size(); ++i) sorted[i] = by_prefix[i].entry;
+  std::vector<Sortable>().swap(by_prefix);
   if (spec.unique) {  // the first entry of each key value stays
     auto last = std::unique(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
       return order.Keys(keys.data() + size_t{a} * k, keys.data() + size_t{b} * k) == 0;

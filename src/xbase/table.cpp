@@ -60,11 +60,21 @@ void Table::Impl::CheckWritableSlow() const {
 }
 
 size_t Table::Impl::FindFieldSlow(const std::string& name) const {
+  // Callers that keep their names in strings of their own (a list of fields to copy) pass
+  // them again at the same address: remembered by address, checked by name.
+  const uint64_t address = reinterpret_cast<uintptr_t>(name.data());
+  NameCacheEntry& remembered = name_cache[(address * 0x9E3779B97F4A7C15ull) >> 58];  // 64 slots
+  if (remembered.data == name.data() && remembered.field < field_count &&
+      EqualIgnoringCase(field_data[remembered.field].name, name)) {
+    lookup_hint = remembered.field + 1;
+    return remembered.field;
+  }
   auto it = field_by_upper_name.find(UpperAscii(name));
   if (it == field_by_upper_name.end()) {
     throw Error(ErrorKind::Usage,
                 "Feld „" + name + "“ gibt es in der Tabelle " + files.DisplayName() + " nicht.");
   }
+  remembered = NameCacheEntry{name.data(), it->second};
   lookup_hint = it->second + 1;
   return it->second;
 }

@@ -14,6 +14,7 @@
 // table read-only rather than let the index fall behind the data.
 #pragma once
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -72,6 +73,11 @@ struct Table::Impl {
   mutable size_t lookup_hint = 0;
   const FieldDef* field_data = nullptr;  // layout.fields(), for the look-ups of every access
   size_t field_count = 0;
+  struct NameCacheEntry {
+    const char* data = nullptr;  // where the caller's name was
+    size_t field = 0;
+  };
+  mutable std::array<NameCacheEntry, 64> name_cache{};
   std::vector<uint8_t> blank_record;
 
   // ---- Position ----

@@ -229,6 +229,7 @@ void Table::Impl::BuildLookup(std::vector<FieldDef> fields, std::vector<std::str
   lookup_hint = 0;
   field_data = layout.fields().data();
   field_count = layout.fields().size();
+  name_cache.fill(NameCacheEntry{});
   blank_record.assign(layout.record_length(), ' ');
   memo_edits.assign(layout.fields().size(), MemoEdit{});
   memos_set = false;
