@@ -28,7 +28,7 @@ TempDir::~TempDir() {
 }
 
 std::string FixtureDir(const std::string& set) {
-  return std::string(VLUP_SHARED_DIR) + "/fixtures/xbase/" + set;
+  return std::string(VLUP_SOURCE_DIR) + "/tests/data/xbase/" + set;
 }
 
 void CopyFixture(const std::string& set, const std::string& target) {

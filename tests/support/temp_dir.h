@@ -1,4 +1,4 @@
-// Temporary folders for tests and copies of the shared fixtures (which are read-only).
+// Temporary folders for tests and copies of the golden fixtures (tests/data/xbase/, read-only).
 #pragma once
 
 #include <string>
@@ -22,7 +22,7 @@ class TempDir {
   std::string path_;
 };
 
-// The folder of a shared fixture set, e.g. FixtureDir("mixed").
+// The folder of a golden fixture set (tests/data/xbase/), e.g. FixtureDir("mixed").
 std::string FixtureDir(const std::string& set);
 
 // Copies every file of a fixture set into `target` and makes the copies writable.
