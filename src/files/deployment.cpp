@@ -1,5 +1,5 @@
-// Whole-file operations of the deployment: path normalisation, copying a release file into the
-// installation, and copying one file between two folders.
+// Whole-file operations of the deployment: copying a release file into the installation, and
+// copying one file between two folders.
 //
 // Folder arguments of CopyFiles and CheckAndCopyFile end with a separator; the file name is
 // appended without one. Names are matched without regard to case by the platform layer.
@@ -7,13 +7,6 @@
 
 #include "platform/fs.h"
 #include "run/fortschritt.h"
-
-std::string TFortschritt::NormPfad(const std::string& cPfad) {
-  if (!cPfad.empty() && cPfad.back() == platform::kSeparator) {
-    return cPfad.substr(0, cPfad.size() - 1);
-  }
-  return cPfad;
-}
 
 // Deployment is silent: a release without the file leaves the installed copy alone, and a
 // target that cannot be written (missing folder, in use) is skipped. The installed copy is

@@ -1,5 +1,5 @@
-// Construction of a run and its display state. The run's steps are defined in the
-// subsystem folders (files/, structure/, catalog/, prices/) and in run/run.cpp.
+// Construction of a run, its display state and path normalisation. The run's steps are defined
+// in the subsystem folders above this one (files/, structure/, catalog/, prices/, update/).
 #include "run/fortschritt.h"
 
 #include <chrono>
@@ -38,6 +38,13 @@ TFortschritt::TFortschritt(TUpdateform& form, platform::ProgressView& view)
 }
 
 TFortschritt::~TFortschritt() = default;
+
+std::string TFortschritt::NormPfad(const std::string& cPfad) {
+  if (!cPfad.empty() && cPfad.back() == platform::kSeparator) {
+    return cPfad.substr(0, cPfad.size() - 1);
+  }
+  return cPfad;
+}
 
 void TFortschritt::SetEdDatei(const std::string& text) {
   edDatei_ = text;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "catalog/entry.h"
-#include "structure/table_list.h"
+#include "update/table_list.h"
 #include "support/engine_run.h"
 #include "support/json_reader.h"
 #include "support/xbase_tables.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_dialogs.h"
-#include "platform/recording_progress_view.h"
+#include "support/recording_dialogs.h"
+#include "support/recording_progress_view.h"
 #include "run/fortschritt.h"
 #include "run/updateform.h"
 #include "support/temp_dir.h"

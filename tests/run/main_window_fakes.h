@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_dialogs.h"
+#include "support/recording_dialogs.h"
 #include "run/folder_list.h"
 #include "run/main_window_host.h"
 #include "run/updateform.h"

@@ -10,8 +10,8 @@
 #include <functional>
 #include <set>
 
-#include "platform/recording_dialogs.h"
-#include "platform/recording_progress_view.h"
+#include "support/recording_dialogs.h"
+#include "support/recording_progress_view.h"
 #include "run/fortschritt.h"
 #include "support/engine_run.h"
 #include "support/index_probe.h"

@@ -7,8 +7,8 @@
 
 #include "catalog/entry.h"
 #include "platform/fs.h"
-#include "structure/client_folders.h"
-#include "structure/table_list.h"
+#include "update/client_folders.h"
+#include "update/table_list.h"
 #include "support/engine_run.h"
 #include "support/index_probe.h"
 #include "support/xbase_tables.h"

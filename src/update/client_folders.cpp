@@ -1,4 +1,4 @@
-#include "structure/client_folders.h"
+#include "update/client_folders.h"
 
 #include "platform/fs.h"
 #include "structure/text.h"

@@ -1,8 +1,8 @@
-#include "structure/run_setup.h"
+#include "update/run_setup.h"
 
 #include "platform/fs.h"
 #include "run/fortschritt.h"
-#include "structure/table_list.h"
+#include "update/table_list.h"
 
 namespace structure {
 

@@ -1,4 +1,4 @@
-#include "structure/place_names.h"
+#include "update/place_names.h"
 
 #include "platform/fs.h"
 #include "run/fortschritt.h"

@@ -1,13 +1,13 @@
-#include "structure/check_pass.h"
+#include "update/check_pass.h"
 
 #include <optional>
 
 #include "catalog/pruefe_datei.h"
 #include "platform/fs.h"
 #include "run/fortschritt.h"
-#include "structure/client_folders.h"
-#include "structure/place_names.h"
-#include "structure/run_setup.h"
+#include "update/client_folders.h"
+#include "update/place_names.h"
+#include "update/run_setup.h"
 #include "structure/text.h"
 
 namespace structure {

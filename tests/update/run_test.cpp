@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "platform/recording_dialogs.h"
-#include "platform/recording_progress_view.h"
+#include "support/recording_dialogs.h"
+#include "support/recording_progress_view.h"
 #include "run/fortschritt.h"
 #include "run/path_text.h"
 #include "support/temp_dir.h"

@@ -1,5 +1,5 @@
 // The table list, slot by slot.
-#include "structure/table_list.h"
+#include "update/table_list.h"
 
 namespace structure {
 
