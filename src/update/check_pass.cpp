@@ -10,7 +10,7 @@
 #include "update/run_setup.h"
 #include "structure/text.h"
 
-namespace structure {
+namespace update {
 namespace {
 
 constexpr char kSep = platform::kSeparator;
@@ -29,7 +29,7 @@ void CheckFolder(TFortschritt& run) {
     run.GesPBar.StepIt();
     run.SetEdDatei(name);
     run.ProcessMessages();
-    if (Trim(name).empty()) continue;
+    if (structure::Trim(name).empty()) continue;
     for (const std::string& line : catalog::PruefeDatei(run, run.cPath, name)) {
       Report(run, "  " + line);
     }
@@ -97,4 +97,4 @@ void CheckRun(TFortschritt& run) {
   run.SetEdDatei("");
 }
 
-}  // namespace structure
+}  // namespace update

@@ -5,8 +5,8 @@
 
 class TFortschritt;
 
-namespace structure {
+namespace update {
 
 void CheckRun(TFortschritt& run);
 
-}  // namespace structure
+}  // namespace update

@@ -4,10 +4,10 @@
 #include "structure/text.h"
 #include "xbase/codepage.h"
 
-namespace structure {
+namespace update {
 
 bool IsPlainFolderName(const std::string& code) {
-  if (Trim(code).empty() || code == "." || code == "..") return false;
+  if (structure::Trim(code).empty() || code == "." || code == "..") return false;
   return code.find_first_of("/\\:") == std::string::npos;
 }
 
@@ -28,7 +28,7 @@ std::optional<ClientFolder> NextClientFolder(
     xbase::Table& clients, const std::function<void(const ClientFolder&)>& refused) {
   while (!clients.Eof()) {
     const std::string folder = clients.AsString("mandpfad");
-    if (Trim(folder).empty()) {
+    if (structure::Trim(folder).empty()) {
       clients.Next();
       continue;
     }
@@ -48,4 +48,4 @@ std::string RefusedClientText(const ClientFolder& client) {
          "SICHERUNG. DER MANDANT IN " + client.path + " WIRD NICHT AKTUALISIERT.";
 }
 
-}  // namespace structure
+}  // namespace update

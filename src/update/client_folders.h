@@ -9,7 +9,7 @@
 
 #include "xbase/table.h"
 
-namespace structure {
+namespace update {
 
 struct ClientFolder {
   std::string path;  // mandpfad as a path: UTF-8, with '/' for every backslash
@@ -30,4 +30,4 @@ std::optional<ClientFolder> NextClientFolder(
 // The message and protocol text for a refused client code.
 std::string RefusedClientText(const ClientFolder& client);
 
-}  // namespace structure
+}  // namespace update

@@ -99,7 +99,7 @@ void OpenClientTable(TFortschritt& run) {
 
 void UpdateFolders(TFortschritt& run, bool lCreate) {
   TUpdateform& form = run.Updateform;
-  structure::PrepareRun(run);
+  update::PrepareRun(run);
   run.cPath = form.edPath;
   run.cSichPath = form.edSichPath;
 
@@ -107,10 +107,10 @@ void UpdateFolders(TFortschritt& run, bool lCreate) {
   EnsureFolder(in_data ? run.cPath.substr(0, run.cPath.size() >= 6 ? run.cPath.size() - 6 : 0) +
                              kSep + "bild"
                        : run.cPath + kSep + "bild");
-  run.cMandPath = structure::IsDataFolder(run.cPath) ? run.cPath : run.cPath + kSep + "daten";
+  run.cMandPath = update::IsDataFolder(run.cPath) ? run.cPath : run.cPath + kSep + "daten";
 
   for (;;) {
-    if (!structure::IsDataFolder(run.cPath)) {
+    if (!update::IsDataFolder(run.cPath)) {
       EnsureFolder(run.cPath + kSep + "daten");
       EnsureFolder(run.cPath + kSep + "daten" + kSep + "reports");
       run.cPath += kSep + std::string("daten");
@@ -133,9 +133,9 @@ void UpdateFolders(TFortschritt& run, bool lCreate) {
     RefreshReferenceFiles(run);
     OpenClientTable(run);
     if (!run.MandTable.Active()) return;
-    const std::optional<structure::ClientFolder> client =
-        structure::NextClientFolder(run.MandTable, [&run](const structure::ClientFolder& refused) {
-          run.Meldung("Update - Fehler", structure::RefusedClientText(refused));
+    const std::optional<update::ClientFolder> client =
+        update::NextClientFolder(run.MandTable, [&run](const update::ClientFolder& refused) {
+          run.Meldung("Update - Fehler", update::RefusedClientText(refused));
         });
     if (!client) return;
     run.cSichPath = TFortschritt::NormPfad(form.edSichPath) + kSep + client->code;
@@ -150,16 +150,16 @@ void TFortschritt::DateiStruUp(bool lCreate) {
   const char* kind = Updateform.lPruefen  ? "Prüflauf"
                      : Updateform.lPreise ? "Reorganisation der Glaspreislisten"
                                           : "Strukturupdate";
-  Protokolliere(std::string("==== Beginn ") + kind + ": " + structure::DescribeOptions(Updateform));
+  Protokolliere(std::string("==== Beginn ") + kind + ": " + update::DescribeOptions(Updateform));
   try {
     if (Updateform.lPruefen) {
       // Reports and changes nothing, not even the glass price lists.
-      structure::CheckRun(*this);
+      update::CheckRun(*this);
     } else if (Updateform.lPreise) {
       PreisReorg();
     } else {
       UpdateFolders(*this, lCreate);
-      structure::CleanPlaceNames(*this);
+      update::CleanPlaceNames(*this);
       // The last table's rebuild becomes final when its table is closed.
       TempTable.Close();
     }

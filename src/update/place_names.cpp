@@ -4,11 +4,11 @@
 #include "run/fortschritt.h"
 #include "structure/text.h"
 
-namespace structure {
+namespace update {
 namespace {
 
 bool IsEmptyPlace(const xbase::Table& places) {
-  return Trim(places.AsString("plzort")).empty() && Trim(places.AsString("plz")).empty();
+  return structure::Trim(places.AsString("plzort")).empty() && structure::Trim(places.AsString("plz")).empty();
 }
 
 void OpenPlaces(TFortschritt& run, bool exclusive) {
@@ -60,4 +60,4 @@ int CountEmptyPlaceNames(TFortschritt& run) {
   return empty;
 }
 
-}  // namespace structure
+}  // namespace update

@@ -4,7 +4,7 @@
 
 class TFortschritt;
 
-namespace structure {
+namespace update {
 
 // Removes the empty place-name records of run.cMandPath + "/ort.dbf" for good (exclusive
 // open, delete, pack) and leaves run.OrteTable open shared on the first record. Does nothing
@@ -15,4 +15,4 @@ void CleanPlaceNames(TFortschritt& run);
 // there is no place-name table.
 int CountEmptyPlaceNames(TFortschritt& run);
 
-}  // namespace structure
+}  // namespace update

@@ -4,7 +4,7 @@
 #include "run/fortschritt.h"
 #include "update/table_list.h"
 
-namespace structure {
+namespace update {
 
 void PrepareRun(TFortschritt& run) {
   run.TableEnv.ErrorLevel = 2;
@@ -25,4 +25,4 @@ bool IsDataFolder(const std::string& folder) {
   return platform::FileExists(folder + platform::kSeparator + "vardat.dbf");
 }
 
-}  // namespace structure
+}  // namespace update

@@ -7,7 +7,7 @@
 class TFortschritt;
 class TUpdateform;
 
-namespace structure {
+namespace update {
 
 // Engine environment (error level 2, records marked deleted hidden, no optimistic buffering)
 // and the table list aDatei.
@@ -20,4 +20,4 @@ std::string DescribeOptions(const TUpdateform& form);
 // does not is an installation or client root whose data live in its "daten" folder.
 bool IsDataFolder(const std::string& folder);
 
-}  // namespace structure
+}  // namespace update

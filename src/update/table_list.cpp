@@ -1,7 +1,7 @@
 // The table list, slot by slot.
 #include "update/table_list.h"
 
-namespace structure {
+namespace update {
 
 // clang-format off
 const std::array<std::string_view, kTableListSize> kTableList = {
@@ -31,4 +31,4 @@ const std::array<std::string_view, kTableListSize> kTableList = {
 };
 // clang-format on
 
-}  // namespace structure
+}  // namespace update

@@ -5,9 +5,9 @@
 #include <array>
 #include <string_view>
 
-namespace structure {
+namespace update {
 
 inline constexpr int kTableListSize = 134;
 extern const std::array<std::string_view, kTableListSize> kTableList;
 
-}  // namespace structure
+}  // namespace update

@@ -45,7 +45,7 @@ TEST(CatalogRunTest, AnEmptyDataFolderGetsEveryDefinedTableAndASecondRunChangesN
   t.run.OrteTable.Close();
 
   int tables = 0;
-  for (const std::string_view slot : structure::kTableList) {
+  for (const std::string_view slot : update::kTableList) {
     if (slot.empty()) continue;
     const std::string request = Upper(slot);
     const catalog::Entry* entry = catalog::FindEntry(request);

@@ -99,7 +99,7 @@ TEST_F(DriverTest, AFullRunBringsEveryTableUpAndASecondRunChangesNothing) {
   t.run.DateiStruUp(true);
 
   EXPECT_TRUE(t.Shown().empty()) << t.Shown().front().second;
-  for (const std::string_view slot : structure::kTableList) {
+  for (const std::string_view slot : update::kTableList) {
     const std::string stem = StemOf(std::string(slot));
     if (stem.empty()) continue;
     EXPECT_TRUE(platform::FileExists(t.data() + "/" + stem + ".dbf")) << stem;
@@ -209,8 +209,8 @@ TEST_F(DriverTest, ClientFoldersAreUpdatedAndABadClientCodeIsRefused) {
 
   t.run.DateiStruUp(true);
 
-  const structure::ClientFolder refused{mand2, "../M2"};
-  EXPECT_EQ(t.Shown(), (Messages{{"Update - Fehler", structure::RefusedClientText(refused)}}));
+  const update::ClientFolder refused{mand2, "../M2"};
+  EXPECT_EQ(t.Shown(), (Messages{{"Update - Fehler", update::RefusedClientText(refused)}}));
   EXPECT_EQ(testing_support::Snapshot(mand2), mand2_before);
   EXPECT_FALSE(fs::exists(t.install() + "/M2"));
   EXPECT_FALSE(fs::exists(t.install() + "/GELOESCHT"));
