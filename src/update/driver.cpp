@@ -9,6 +9,7 @@
 #include "platform/fs.h"
 #include "run/fortschritt.h"
 #include "update/check_pass.h"
+#include "update/folder_walk.h"
 #include "update/client_folders.h"
 #include "update/place_names.h"
 #include "update/run_setup.h"
@@ -37,31 +38,19 @@ void Backup(TFortschritt& run) {
   for (const char* file : {"bmp.dbf", "bmp.smt", "bmp.nsx", "qvini.cod"}) {
     run.DateiSichern(file, run.cPath);
   }
-  run.GesPBar.SetMin(0);
-  run.GesPBar.SetMax(TFortschritt::kTableSlots);
-  run.GesPBar.SetStep(1);
-  run.GesPBar.SetPosition(0);
-  for (const std::string& name : run.aDatei) {
-    run.GesPBar.StepIt();
-    run.ProcessMessages();
-    if (structure::Trim(name).empty()) continue;
-    for (const char* extension : kTableExtensions) run.DateiSichern(name + extension, run.cPath);
-  }
+  update::WalkTableList(
+      run,
+      [&run](const std::string& name) {
+        for (const char* extension : kTableExtensions) run.DateiSichern(name + extension, run.cPath);
+      },
+      /*name_in_window=*/false);
   run.Protokolliere("Sicherung nach " + run.cSichPath + " gemacht");
 }
 
 void TablePass(TFortschritt& run, bool lCreate) {
   run.DatPBar.SetMin(0);
   run.DatPBar.SetStep(1);
-  run.GesPBar.SetMin(0);
-  run.GesPBar.SetMax(TFortschritt::kTableSlots);
-  run.GesPBar.SetStep(1);
-  run.GesPBar.SetPosition(0);
-  for (const std::string& name : run.aDatei) {
-    run.GesPBar.StepIt();
-    run.SetEdDatei(name);
-    run.ProcessMessages();
-    if (structure::Trim(name).empty()) continue;
+  update::WalkTableList(run, [&run, lCreate](const std::string& name) {
     for (const char* extension : kTableExtensions) {
       run.DateiAltLoeschen(run.cOldPath + kSep + name + extension);
     }
@@ -70,7 +59,7 @@ void TablePass(TFortschritt& run, bool lCreate) {
     if (run.Updateform.cbAll && defined) run.DateiAltLoeschen(run.cPath + kSep + name + ".nsx");
     if (!defined) run.Protokolliere(name + ": keine Definition, bleibt wie sie ist");
     run.ErstelleDatei(run.cPath, name, lCreate);
-  }
+  });
   run.GesPBar.SetPosition(run.GesPBar.Max());
 }
 
@@ -81,66 +70,67 @@ void RefreshReferenceFiles(TFortschritt& run) {
   }
 }
 
-// Opens the client table on its first record, packed, unless it is open already.
-void OpenClientTable(TFortschritt& run) {
-  xbase::Table& clients = run.MandTable;
-  if (!platform::FileExists(run.cMandPath + kSep + "mandant.dbf") || clients.Active()) return;
-  clients.SetDatabaseName(run.cMandPath);
-  clients.SetTableName("mandant.dbf");
-  clients.SetTableType(xbase::TableType::ttSXNSX);
-  clients.SetExclusive(true);
-  clients.Open();
-  clients.Pack();
-  clients.Close();
-  clients.SetExclusive(false);
-  clients.Open();
-  clients.First();
-}
+// The update's work in each data folder: create what is missing, back up, rebuild.
+class UpdateWork : public update::FolderWork {
+ public:
+  explicit UpdateWork(bool lCreate) : lCreate_(lCreate) {}
 
-void UpdateFolders(TFortschritt& run, bool lCreate) {
-  TUpdateform& form = run.Updateform;
-  update::PrepareRun(run);
-  run.cPath = form.edPath;
-  run.cSichPath = form.edSichPath;
+  void RootWithoutData(TFortschritt& run) override {
+    EnsureFolder(run.cPath + kSep + "daten");
+    EnsureFolder(run.cPath + kSep + "daten" + kSep + "reports");
+  }
 
-  const bool in_data = structure::UpperAscii(LastChars(run.cPath, 5)) == "DATEN";
-  EnsureFolder(in_data ? run.cPath.substr(0, run.cPath.size() >= 6 ? run.cPath.size() - 6 : 0) +
-                             kSep + "bild"
-                       : run.cPath + kSep + "bild");
-  run.cMandPath = update::IsDataFolder(run.cPath) ? run.cPath : run.cPath + kSep + "daten";
-
-  for (;;) {
-    if (!update::IsDataFolder(run.cPath)) {
-      EnsureFolder(run.cPath + kSep + "daten");
-      EnsureFolder(run.cPath + kSep + "daten" + kSep + "reports");
-      run.cPath += kSep + std::string("daten");
-    }
-    run.cOldPath = run.cPath + kSep + "alt";
+  bool DataFolder(TFortschritt& run) override {
     EnsureFolder(run.cOldPath);
     EnsureFolder(run.cSichPath);
     run.Protokolliere("Datenordner " + run.cPath);
-
     try {
       Backup(run);
-      TablePass(run, lCreate);
+      TablePass(run, lCreate_);
     } catch (const std::exception& e) {
       run.Protokolliere("Allgemeiner Fehler in " + run.cPath + " (" + Protokoll::Reason(e) +
                         "); keine weiteren Tabellen und Ordner");
       run.Meldung("Update", "Allgemeiner Fehler");
-      return;
+      return false;
     }
-
     RefreshReferenceFiles(run);
-    OpenClientTable(run);
-    if (!run.MandTable.Active()) return;
-    const std::optional<update::ClientFolder> client =
-        update::NextClientFolder(run.MandTable, [&run](const update::ClientFolder& refused) {
-          run.Meldung("Update - Fehler", update::RefusedClientText(refused));
-        });
-    if (!client) return;
-    run.cSichPath = TFortschritt::NormPfad(form.edSichPath) + kSep + client->code;
-    run.cPath = TFortschritt::NormPfad(client->path);
+    return true;
   }
+
+  // The client table is packed once (exclusive), then left open shared on its first record.
+  bool OpenClientTable(TFortschritt& run) override {
+    xbase::Table& clients = run.MandTable;
+    if (!platform::FileExists(run.cMandPath + kSep + "mandant.dbf")) return false;
+    clients.SetDatabaseName(run.cMandPath);
+    clients.SetTableName("mandant.dbf");
+    clients.SetTableType(xbase::TableType::ttSXNSX);
+    clients.SetExclusive(true);
+    clients.Open();
+    clients.Pack();
+    clients.Close();
+    clients.SetExclusive(false);
+    clients.Open();
+    clients.First();
+    return true;
+  }
+
+  void RefusedClient(TFortschritt& run, const update::ClientFolder& refused) override {
+    run.Meldung("Update - Fehler", update::RefusedClientText(refused));
+  }
+
+ private:
+  bool lCreate_;
+};
+
+void UpdateFolders(TFortschritt& run, bool lCreate) {
+  // The picture folder of the installation: beside the data folder.
+  const std::string& data_path = run.Updateform.edPath;
+  const bool in_data = structure::UpperAscii(LastChars(data_path, 5)) == "DATEN";
+  EnsureFolder(in_data ? data_path.substr(0, data_path.size() >= 6 ? data_path.size() - 6 : 0) +
+                             kSep + "bild"
+                       : data_path + kSep + "bild");
+  UpdateWork work(lCreate);
+  update::WalkDataFolders(run, work);
 }
 
 }  // namespace
