@@ -6,19 +6,10 @@
 #include "run/fortschritt.h"
 #include "structure/comparison.h"
 #include "structure/text.h"
+#include "xbase/table_open.h"
 
 namespace catalog {
 namespace {
-
-void OpenFor(xbase::Table& table, const std::string& cPath, const std::string& file,
-             bool exclusive) {
-  table.Close();
-  table.SetDatabaseName(cPath);
-  table.SetTableName(file);
-  table.SetTableType(xbase::TableType::ttSXNSX);
-  table.SetExclusive(exclusive);
-  table.Open();
-}
 
 // What the run would do with `file` in `cPath`, given the definition in the buffer. A branch
 // table names its old-copy folder, which the run does not create (the main folder's it does).
@@ -33,7 +24,7 @@ std::string Verdict(TFortschritt& run, const std::string& cPath, const std::stri
   }
 
   try {
-    OpenFor(run.TempTable, cPath, file, false);
+    xbase::OpenTable(run.TempTable, cPath, file, false);
   } catch (const std::exception& e) {
     return file + ": in Benutzung oder nicht lesbar, würde übersprungen (" + Protokoll::Reason(e) +
            ")";
@@ -54,7 +45,7 @@ std::string Verdict(TFortschritt& run, const std::string& cPath, const std::stri
         "; ohne Ordner " + *branch_old_folder + " nur neue Sortierbegriffe, die Struktur bliebe";
   }
   try {
-    OpenFor(run.TempTable, cPath, file, true);
+    xbase::OpenTable(run.TempTable, cPath, file, true);
     run.TempTable.Close();
   } catch (const std::exception& e) {
     line += "; die Tabelle ist in Benutzung, der Neuaufbau würde scheitern (" +

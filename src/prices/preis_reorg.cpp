@@ -15,16 +15,14 @@
 #include "prices/short_code.h"
 #include "run/fortschritt.h"
 #include "xbase/error.h"
+#include "xbase/table_open.h"
 
 namespace {
 
 // The open sequence of every table of the reorganisation (always shared, physical order).
 void OpenShared(xbase::Table& table, const std::string& folder, std::string_view file) {
-  table.Close();
+  xbase::PointTable(table, folder, std::string(file));
   table.SetIndexName("");
-  table.SetDatabaseName(folder);
-  table.SetTableName(std::string(file));
-  table.SetTableType(xbase::TableType::ttSXNSX);
   table.SetExclusive(false);
   table.Open();
 }

@@ -11,6 +11,7 @@
 #include "run/fortschritt.h"
 #include "xbase/dbf_header.h"
 #include "xbase/error.h"
+#include "xbase/table_open.h"
 
 namespace prices {
 
@@ -24,9 +25,7 @@ std::string Join(const std::string& folder, const std::string& file) {
 
 uint32_t RecordsInTable(TFortschritt& run, const std::string& folder, const std::string& file) {
   xbase::Table table(run.TableEnv);
-  table.SetDatabaseName(folder);
-  table.SetTableName(file);
-  table.SetTableType(xbase::TableType::ttSXNSX);
+  xbase::PointTable(table, folder, file);
   try {
     table.Open();
   } catch (const xbase::Error& e) {

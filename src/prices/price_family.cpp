@@ -10,6 +10,8 @@
 #include "prices/price_folders.h"
 #include "run/fortschritt.h"
 #include "structure/record_copy.h"
+#include "xbase/table_open.h"
+#include "structure/new_table.h"
 
 namespace prices {
 
@@ -36,11 +38,8 @@ class CounterDisplay {
 // Answers the number of records appended.
 uint32_t Refill(TFortschritt& run, const PriceFolders& folders, const std::string& backup_file) {
   xbase::Table& source = run.StruUpTable;
-  source.Close();
+  xbase::PointTable(source, folders.backups, backup_file);
   source.SetIndexName("");
-  source.SetDatabaseName(folders.backups);
-  source.SetTableName(backup_file);
-  source.SetTableType(xbase::TableType::ttSXNSX);
   source.SetExclusive(false);
   source.Open();
 
@@ -70,16 +69,8 @@ uint32_t Refill(TFortschritt& run, const PriceFolders& folders, const std::strin
 
 // After a failure: the new file must not replace the supplier file.
 void AbandonNewFile(TFortschritt& run, const std::string& shown) {
-  try {
-    if (run.TempTable.ReplacementPending()) {
-      run.TempTable.AbandonReplacement();
-    } else {
-      run.TempTable.Close();
-    }
+  if (structure::DropNewTable(run, run.TempTable, shown, "Datei")) {
     run.TempTable.SetExclusive(false);
-  } catch (const std::exception& e) {
-    run.Protokolliere(shown + ": die neue Datei konnte nicht verworfen werden (" +
-                      Protokoll::Reason(e) + ")");
   }
   try {
     run.StruUpTable.Close();

@@ -11,14 +11,12 @@
 // records; the caller closes it to make it final, or abandons it to keep the earlier table.
 #include "platform/fs.h"
 #include "run/fortschritt.h"
+#include "xbase/table_open.h"
 
 void TFortschritt::TempTableErzeugen(xbase::Table& Table, const std::string& cQPfad,
                                      const std::string& cDatei) {
-  TempTable.Close();
+  xbase::PointTable(TempTable, cQPfad, cDatei);
   TempTable.SetIndexName("");
-  TempTable.SetDatabaseName(cQPfad);
-  TempTable.SetTableName(cDatei);
-  TempTable.SetTableType(xbase::TableType::ttSXNSX);
 
   const int count = Table.FieldCount();
   TempTable.CreateNew(cQPfad + platform::kSeparator + cDatei, xbase::kDriverNsx, count);

@@ -4,6 +4,7 @@
 #include "platform/fs.h"
 #include "run/fortschritt.h"
 #include "structure/text.h"
+#include "xbase/table_open.h"
 
 namespace structure {
 
@@ -70,10 +71,8 @@ bool TFortschritt::TableChanged(const std::string& cPath, const std::string& cDa
   }
 
   try {
-    TempTable.Close();
-    TempTable.SetDatabaseName(cPath);
-    TempTable.SetTableName(cDatei);
-    TempTable.SetTableType(xbase::TableType::ttSXNSX);
+    // In the mode the previous table left the component in.
+    xbase::PointTable(TempTable, cPath, cDatei);
     TempTable.Open();
   } catch (const std::exception& e) {
     Protokolliere(cDatei + ": übersprungen, die Tabelle kann nicht geöffnet werden (" +

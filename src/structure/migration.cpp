@@ -9,6 +9,8 @@
 #include "platform/fs.h"
 #include "run/fortschritt.h"
 #include "structure/record_copy.h"
+#include "xbase/table_open.h"
+#include "structure/new_table.h"
 
 namespace {
 
@@ -35,17 +37,7 @@ class CounterDisplay {
 // After a failed migration: drop the new table, keep the old one and open it again.
 void KeepOldTable(TFortschritt& run, const std::string& file) {
   xbase::Table& table = run.TempTable;
-  try {
-    if (table.ReplacementPending()) {
-      table.AbandonReplacement();
-    } else {
-      table.Close();
-    }
-  } catch (const std::exception& e) {
-    run.Protokolliere(file + ": die neue Tabelle konnte nicht verworfen werden (" +
-                      Protokoll::Reason(e) + ")");
-    return;
-  }
+  if (!structure::DropNewTable(run, table, file, "Tabelle")) return;
   try {
     table.SetExclusive(true);
     table.Open();
@@ -76,16 +68,8 @@ void TFortschritt::SaetzeInNeueStruktur(const std::string& cDatei) {
   try {
     if (!TempTable.Active()) TempTable.Open();
 
-    StruUpTable.Close();
-    StruUpTable.SetDatabaseName(folder);
-    StruUpTable.SetTableName(file);
-    StruUpTable.SetTableType(xbase::TableType::ttSXNSX);
-    StruUpTable.SetExclusive(true);
-    StruUpTable.Open();
-    StruUpTable.Pack();  // records marked deleted go for good; the count is what is moved
-    StruUpTable.Close();
-    StruUpTable.SetExclusive(false);
-    StruUpTable.Open();
+    // Records marked deleted go for good; the count is what is moved.
+    xbase::OpenPacked(StruUpTable, folder, file);
     StruUpTable.First();
 
     count = StruUpTable.RecCount();

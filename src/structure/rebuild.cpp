@@ -7,6 +7,8 @@
 // fails part-way drops the new files, so a table is never left half filled.
 #include "platform/fs.h"
 #include "run/fortschritt.h"
+#include "xbase/table_open.h"
+#include "structure/new_table.h"
 
 namespace {
 
@@ -14,27 +16,7 @@ namespace {
 // did not happen: the existing table open for exclusive use.
 void OpenExistingExclusive(xbase::Table& table, const std::string& cPath,
                            const std::string& cDatei) {
-  table.Close();
-  table.SetDatabaseName(cPath);
-  table.SetTableName(cDatei + ".dbf");
-  table.SetTableType(xbase::TableType::ttSXNSX);
-  table.SetExclusive(true);
-  table.Open();
-}
-
-// Drops what a failed creation left in TempTable. The old table must survive: a pending
-// replacement is abandoned, never completed by a close.
-void DropFailedCreation(TFortschritt& run, const std::string& file) {
-  try {
-    if (run.TempTable.ReplacementPending()) {
-      run.TempTable.AbandonReplacement();
-    } else {
-      run.TempTable.Close();
-    }
-  } catch (const std::exception& e) {
-    run.Protokolliere(file + ": die neue Tabelle konnte nicht verworfen werden (" +
-                      Protokoll::Reason(e) + ")");
-  }
+  xbase::OpenTable(table, cPath, cDatei + ".dbf", true);
 }
 
 void Rebuild(TFortschritt& run, const std::string& cPath, const std::string& cDatei,
@@ -66,10 +48,7 @@ void Rebuild(TFortschritt& run, const std::string& cPath, const std::string& cDa
   }
 
   try {
-    run.TempTable.Close();
-    run.TempTable.SetDatabaseName(cPath);
-    run.TempTable.SetTableName(file);
-    run.TempTable.SetTableType(xbase::TableType::ttSXNSX);
+    xbase::PointTable(run.TempTable, cPath, file);
     run.TempTable.CreateNew(base, xbase::kDriverNsx, run.nPos);
     for (int i = 0; i < run.nPos; ++i) {
       run.TempTable.CreateField(run.aFName[i], run.aTyp[i], run.aGr[i], run.aGrNK[i]);
@@ -83,7 +62,7 @@ void Rebuild(TFortschritt& run, const std::string& cPath, const std::string& cDa
     run.migration_folder.clear();
   } catch (const std::exception& e) {
     run.migration_folder.clear();
-    DropFailedCreation(run, file);
+    structure::DropNewTable(run, run.TempTable, file, "Tabelle");
     run.Protokolliere(file + ": fehlgeschlagen, die Tabelle konnte nicht erstellt werden (" +
                       Protokoll::Reason(e) + "); die bisherige Tabelle bleibt");
     run.Meldung("Update - Fehler", "DATEI KONNTE NICHT ERSTELLT WERDEN, DIE DATEI IM ZUGRIFF");

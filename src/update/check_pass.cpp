@@ -6,6 +6,7 @@
 #include "update/client_folders.h"
 #include "update/folder_walk.h"
 #include "update/place_names.h"
+#include "xbase/table_open.h"
 
 namespace update {
 namespace {
@@ -50,12 +51,7 @@ class CheckWork : public FolderWork {
   bool OpenClientTable(TFortschritt& run) override {
     xbase::Table& clients = run.MandTable;
     if (!platform::FileExists(run.cMandPath + kSep + "mandant.dbf")) return false;
-    clients.Close();
-    clients.SetDatabaseName(run.cMandPath);
-    clients.SetTableName("mandant.dbf");
-    clients.SetTableType(xbase::TableType::ttSXNSX);
-    clients.SetExclusive(false);
-    clients.Open();
+    xbase::OpenTable(clients, run.cMandPath, "mandant.dbf", false);
     clients.First();
     return true;
   }

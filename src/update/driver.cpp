@@ -15,6 +15,7 @@
 #include "update/run_setup.h"
 #include "structure/text.h"
 #include "xbase/error.h"
+#include "xbase/table_open.h"
 
 namespace {
 
@@ -101,15 +102,7 @@ class UpdateWork : public update::FolderWork {
   bool OpenClientTable(TFortschritt& run) override {
     xbase::Table& clients = run.MandTable;
     if (!platform::FileExists(run.cMandPath + kSep + "mandant.dbf")) return false;
-    clients.SetDatabaseName(run.cMandPath);
-    clients.SetTableName("mandant.dbf");
-    clients.SetTableType(xbase::TableType::ttSXNSX);
-    clients.SetExclusive(true);
-    clients.Open();
-    clients.Pack();
-    clients.Close();
-    clients.SetExclusive(false);
-    clients.Open();
+    xbase::OpenPacked(clients, run.cMandPath, "mandant.dbf");
     clients.First();
     return true;
   }

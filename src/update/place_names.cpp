@@ -3,6 +3,7 @@
 #include "platform/fs.h"
 #include "run/fortschritt.h"
 #include "structure/text.h"
+#include "xbase/table_open.h"
 
 namespace update {
 namespace {
@@ -13,12 +14,7 @@ bool IsEmptyPlace(const xbase::Table& places) {
 
 void OpenPlaces(TFortschritt& run, bool exclusive) {
   xbase::Table& places = run.OrteTable;
-  places.Close();
-  places.SetDatabaseName(run.cMandPath);
-  places.SetTableName("ort.dbf");
-  places.SetTableType(xbase::TableType::ttSXNSX);
-  places.SetExclusive(exclusive);
-  places.Open();
+  xbase::OpenTable(places, run.cMandPath, "ort.dbf", exclusive);
   places.First();
 }
 

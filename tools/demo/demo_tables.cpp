@@ -8,6 +8,7 @@
 #include "xbase/environment.h"
 #include "xbase/error.h"
 #include "xbase/table.h"
+#include "xbase/table_open.h"
 
 namespace demo {
 
@@ -45,9 +46,7 @@ int WriteDemoTable(const std::string& folder, const DemoTable& table) {
   platform::ForceDirectories(folder);
   xbase::Environment environment;
   xbase::Table dbf(environment);
-  dbf.SetDatabaseName(folder);
-  dbf.SetTableName(table.stem + ".dbf");
-  dbf.SetTableType(xbase::TableType::ttSXNSX);
+  xbase::PointTable(dbf, folder, table.stem + ".dbf");
   dbf.CreateNew(folder + platform::kSeparator + table.stem, xbase::kDriverNsx,
                 static_cast<int>(table.fields.size()));
   for (const FieldDef& field : table.fields) {
