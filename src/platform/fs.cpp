@@ -17,10 +17,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/file.h"
 #include "platform/fs.h"
 
 namespace platform {
@@ -298,6 +300,28 @@ bool CopyFile(const std::string& source, const std::string& target, bool fail_if
   ::unlink(temporary.c_str());  // after link() or on failure; after rename() it is gone
   if (ok) SyncFolder(folder);
   return ok;
+}
+
+bool SameFileContent(const std::string& a, const std::string& b) {
+  File fa, fb;
+  if (!fa.Open(ResolvePath(a), OpenMode::ReadOnly) ||
+      !fb.Open(ResolvePath(b), OpenMode::ReadOnly)) {
+    return false;
+  }
+  uint64_t size_a = 0, size_b = 0;
+  if (!fa.Size(&size_a) || !fb.Size(&size_b) || size_a != size_b) return false;
+  constexpr size_t kChunk = 64 * 1024;
+  std::vector<char> buffer_a(kChunk), buffer_b(kChunk);
+  for (uint64_t offset = 0; offset < size_a; offset += kChunk) {
+    size_t got_a = 0, got_b = 0;
+    if (!fa.ReadAt(offset, buffer_a.data(), kChunk, &got_a) ||
+        !fb.ReadAt(offset, buffer_b.data(), kChunk, &got_b) || got_a != got_b ||
+        std::memcmp(buffer_a.data(), buffer_b.data(), got_a) != 0) {
+      return false;
+    }
+    if (got_a < kChunk) return offset + got_a == size_a;
+  }
+  return true;
 }
 
 bool DeleteFile(const std::string& path) {

@@ -30,6 +30,9 @@ bool CopyFile(const std::string& source, const std::string& target, bool fail_if
 
 bool DeleteFile(const std::string& path);
 
+// True when both files exist and hold the same bytes.
+bool SameFileContent(const std::string& a, const std::string& b);
+
 // "Attributes to normal": the file becomes writable for its owner (no read-only flag).
 bool SetAttributesNormal(const std::string& path);
 

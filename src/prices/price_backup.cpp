@@ -59,28 +59,6 @@ std::optional<uint32_t> RecordCountOfDataFile(const std::string& path) {
   }
 }
 
-bool SameFileContent(const std::string& a, const std::string& b) {
-  platform::File fa, fb;
-  if (!fa.Open(platform::ResolvePath(a), platform::OpenMode::ReadOnly) ||
-      !fb.Open(platform::ResolvePath(b), platform::OpenMode::ReadOnly)) {
-    return false;
-  }
-  uint64_t size_a = 0, size_b = 0;
-  if (!fa.Size(&size_a) || !fb.Size(&size_b) || size_a != size_b) return false;
-  constexpr size_t kChunk = 64 * 1024;
-  std::vector<char> buffer_a(kChunk), buffer_b(kChunk);
-  for (uint64_t offset = 0; offset < size_a; offset += kChunk) {
-    size_t got_a = 0, got_b = 0;
-    if (!fa.ReadAt(offset, buffer_a.data(), kChunk, &got_a) ||
-        !fb.ReadAt(offset, buffer_b.data(), kChunk, &got_b) || got_a != got_b ||
-        std::memcmp(buffer_a.data(), buffer_b.data(), got_a) != 0) {
-      return false;
-    }
-    if (got_a < kChunk) return offset + got_a == size_a;
-  }
-  return true;
-}
-
 BackupOutcome BackUpSupplierFile(TFortschritt& run, const PriceFolders& folders,
                                  const std::string& file, const std::string& backup_file) {
   const std::string supplier_path = Join(folders.prices, file);
@@ -95,7 +73,7 @@ BackupOutcome BackUpSupplierFile(TFortschritt& run, const PriceFolders& folders,
   run.CheckAndCopyFile(folders.prices + platform::kSeparator,
                        folders.backups + platform::kSeparator, backup_file,
                        /*lOverWrite=*/true, /*lMeldung=*/false);
-  return SameFileContent(supplier_path, backup_path) ? BackupOutcome::Copied
+  return platform::SameFileContent(supplier_path, backup_path) ? BackupOutcome::Copied
                                                      : BackupOutcome::CopyFailed;
 }
 

@@ -40,7 +40,4 @@ uint32_t RecordsInTable(TFortschritt& run, const std::string& folder, const std:
 // file cannot be read or its header is damaged.
 std::optional<uint32_t> RecordCountOfDataFile(const std::string& path);
 
-// True when both files exist and hold the same bytes.
-bool SameFileContent(const std::string& a, const std::string& b);
-
 }  // namespace prices

@@ -234,4 +234,25 @@ TEST(ForceDirectoriesTest, CreatesMissingParentsAndStopsAtFiles) {
   EXPECT_FALSE(platform::ForceDirectories(""));
 }
 
+TEST(FileOperations, SameFileContentComparesEveryByte) {
+  testing_support::TempDir dir;
+  const std::string big(600 * 1024, 'x');
+  std::string changed_late = big;
+  changed_late[big.size() - 1] = 'y';
+  struct Case {
+    std::string a, b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"", "", true},         {"abc", "abc", true}, {"abc", "abd", false},
+      {"abc", "abcd", false}, {big, big, true},     {big, changed_late, false},
+  };
+  for (const Case& c : cases) {
+    testing_support::WriteFile(dir / "a", c.a);
+    testing_support::WriteFile(dir / "b", c.b);
+    EXPECT_EQ(platform::SameFileContent(dir / "a", dir / "b"), c.same) << c.a.size();
+  }
+  EXPECT_FALSE(platform::SameFileContent(dir / "a", dir / "missing"));
+}
+
 }  // namespace
