@@ -1,5 +1,7 @@
 #include "xbase/table_files.h"
 
+#include <cerrno>
+
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "xbase/error.h"
@@ -105,6 +107,51 @@ std::string TableFiles::JournalPath() const {
 std::string TableFiles::JournalTempPath() const {
   const std::string exact = Beside(stem_ + ".replace.tmp");
   return data_exists_ ? exact : platform::ResolvePath(exact);
+}
+
+// ---- Opening, locking and writing the files of a table ---------------------------------------
+
+[[noreturn]] void ThrowFileError(const std::string& what, int error) {
+  throw Error(ErrorKind::Io, what + " (" + platform::ErrorText(error) + ").");
+}
+
+void WriteOrThrow(platform::File& file, uint64_t offset, const void* data, size_t size,
+                  const std::string& path) {
+  if (!file.WriteAt(offset, data, size)) {
+    ThrowFileError("Datei " + path + " nicht schreibbar", file.error());
+  }
+}
+
+platform::File OpenTableFile(const std::string& path, bool* writable, const std::string& table) {
+  platform::File file;
+  if (file.Open(path, platform::OpenMode::ReadWrite)) {
+    *writable = true;
+    return file;
+  }
+  const int error = file.error();
+  if ((error == EACCES || error == EROFS || error == EPERM) &&
+      file.Open(path, platform::OpenMode::ReadOnly)) {
+    *writable = false;
+    return file;
+  }
+  if (error == ENOENT) {
+    throw Error(ErrorKind::Io, "Die Tabelle " + table + " existiert nicht (" + path + ").");
+  }
+  ThrowFileError("Datei " + path + " kann nicht geöffnet werden", error);
+}
+
+void LockTableFile(platform::File& file, bool exclusive, const std::string& table) {
+  switch (file.Lock(exclusive)) {
+    case platform::LockResult::Locked:
+      return;
+    case platform::LockResult::Busy:
+      throw Error(ErrorKind::InUse, "Die Tabelle " + table +
+                                        " wird von einem anderen Programm verwendet" +
+                                        (exclusive ? "." : " (exklusiv geöffnet)."));
+    case platform::LockResult::Failed:
+      break;
+  }
+  ThrowFileError("Tabelle " + table + " kann nicht gesperrt werden", file.error());
 }
 
 }  // namespace xbase

@@ -4,7 +4,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
+
+#include "platform/file.h"
 
 namespace xbase {
 
@@ -49,5 +53,14 @@ class TableFiles {
 };
 
 const char* ExtensionOf(FileKind kind);  // "dbf", "smt", "nsx", "lfn"
+
+// Opening and locking the files of a table: read and write, or read only when the file is
+// write-protected; the lock in the table's mode, never waiting (InUse).
+platform::File OpenTableFile(const std::string& path, bool* writable, const std::string& table);
+void LockTableFile(platform::File& file, bool exclusive, const std::string& table);
+// ErrorKind::Io with the system's reason for `error`.
+[[noreturn]] void ThrowFileError(const std::string& what, int error);
+void WriteOrThrow(platform::File& file, uint64_t offset, const void* data, size_t size,
+                  const std::string& path);
 
 }  // namespace xbase

@@ -35,11 +35,6 @@
 
 namespace xbase {
 
-// Opening and locking the files of a table (table_lifecycle.cpp): read and write, or read only
-// when the file is write-protected; the lock in the table's mode, never waiting (InUse).
-platform::File OpenTableFile(const std::string& path, bool* writable, const std::string& table);
-void LockTableFile(platform::File& file, bool exclusive, const std::string& table);
-
 struct Table::Impl {
   explicit Impl(Environment& e) : env(e) {}
 

@@ -10,7 +10,6 @@
 // component complete the pending replacement too; closing a component that is not open does
 // nothing (so "close, set properties, open" still reaches the new files).
 #include <array>
-#include <cerrno>
 #include <cstring>
 
 #include "platform/fs.h"
@@ -25,13 +24,9 @@ namespace {
 constexpr size_t kPackBufferBytes = 1024 * 1024;
 constexpr uint8_t kEndMark = 0x1A;
 
-[[noreturn]] void IoFailed(const std::string& what, int error) {
-  throw Error(ErrorKind::Io, what + " (" + platform::ErrorText(error) + ").");
-}
-
 std::vector<uint8_t> ReadWhole(platform::File& file, size_t limit, const std::string& path) {
   uint64_t size = 0;
-  if (!file.Size(&size)) IoFailed("Datei " + path + " nicht lesbar", file.error());
+  if (!file.Size(&size)) ThrowFileError("Datei " + path + " nicht lesbar", file.error());
   if (size > limit) {
     throw Error(ErrorKind::Corrupt,
                 "Datei " + path + " ist beschädigt: zu groß (" + std::to_string(size) + " Bytes).");
@@ -39,17 +34,10 @@ std::vector<uint8_t> ReadWhole(platform::File& file, size_t limit, const std::st
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
   size_t got = 0;
   if (!file.ReadAt(0, bytes.data(), bytes.size(), &got)) {
-    IoFailed("Datei " + path + " nicht lesbar", file.error());
+    ThrowFileError("Datei " + path + " nicht lesbar", file.error());
   }
   bytes.resize(got);
   return bytes;
-}
-
-void WriteOrThrow(platform::File& file, uint64_t offset, const void* data, size_t size,
-                  const std::string& path) {
-  if (!file.WriteAt(offset, data, size)) {
-    IoFailed("Datei " + path + " nicht schreibbar", file.error());
-  }
 }
 
 // The records that a pack keeps (not marked deleted), numbered as they will be in the packed
@@ -74,38 +62,6 @@ class KeptRecords : public RecordSource {
 };
 
 }  // namespace
-
-platform::File OpenTableFile(const std::string& path, bool* writable, const std::string& table) {
-  platform::File file;
-  if (file.Open(path, platform::OpenMode::ReadWrite)) {
-    *writable = true;
-    return file;
-  }
-  const int error = file.error();
-  if ((error == EACCES || error == EROFS || error == EPERM) &&
-      file.Open(path, platform::OpenMode::ReadOnly)) {
-    *writable = false;
-    return file;
-  }
-  if (error == ENOENT) {
-    throw Error(ErrorKind::Io, "Die Tabelle " + table + " existiert nicht (" + path + ").");
-  }
-  IoFailed("Datei " + path + " kann nicht geöffnet werden", error);
-}
-
-void LockTableFile(platform::File& file, bool exclusive, const std::string& table) {
-  switch (file.Lock(exclusive)) {
-    case platform::LockResult::Locked:
-      return;
-    case platform::LockResult::Busy:
-      throw Error(ErrorKind::InUse, "Die Tabelle " + table +
-                                        " wird von einem anderen Programm verwendet" +
-                                        (exclusive ? "." : " (exklusiv geöffnet)."));
-    case platform::LockResult::Failed:
-      break;
-  }
-  IoFailed("Tabelle " + table + " kann nicht gesperrt werden", file.error());
-}
 
 // ---- Open and close ---------------------------------------------------------------------------
 
@@ -178,7 +134,7 @@ void Table::Impl::OpenFiles(bool use_pending) {
     if (!lfn_path.empty() && platform::RegularFileExists(lfn_path)) {
       platform::File lfn;
       if (!lfn.Open(lfn_path, platform::OpenMode::ReadOnly)) {
-        IoFailed("Langnamen-Datei " + lfn_path + " kann nicht geöffnet werden", lfn.error());
+        ThrowFileError("Langnamen-Datei " + lfn_path + " kann nicht geöffnet werden", lfn.error());
       }
       const std::vector<uint8_t> bytes = ReadWhole(lfn, 16 + 48 * kMaxFields, lfn_path);
       full_names = ParseLongNameFile(bytes.data(), bytes.size(), fields, lfn_path);
@@ -421,11 +377,11 @@ void Table::Impl::Pack() {
       data = fresh->CreateNewFile(FileKind::Data);
     } else {
       if (!data.Open(data_path, platform::OpenMode::CreateNew)) {
-        IoFailed("Neue Datei " + data_path + " kann nicht angelegt werden", data.error());
+        ThrowFileError("Neue Datei " + data_path + " kann nicht angelegt werden", data.error());
       }
       if (!pack_lock.Open(data_path, platform::OpenMode::ReadOnly) ||
           pack_lock.Lock(true) != platform::LockResult::Locked) {
-        IoFailed("Neue Datei " + data_path + " kann nicht gesperrt werden", pack_lock.error());
+        ThrowFileError("Neue Datei " + data_path + " kann nicht gesperrt werden", pack_lock.error());
       }
     }
     SmtFile new_smt;
@@ -434,7 +390,7 @@ void Table::Impl::Pack() {
       if (fresh) {
         memo = fresh->CreateNewFile(FileKind::Memo);
       } else if (!memo.Open(memo_path, platform::OpenMode::CreateNew)) {
-        IoFailed("Neue Datei " + memo_path + " kann nicht angelegt werden", memo.error());
+        ThrowFileError("Neue Datei " + memo_path + " kann nicht angelegt werden", memo.error());
       }
       const std::vector<uint8_t> header = SmtFile::NewFileHeader(smt.block_size());
       WriteOrThrow(memo, 0, header.data(), header.size(), memo_path);
@@ -487,7 +443,7 @@ void Table::Impl::Pack() {
       if (fresh) {
         nsx = fresh->CreateNewFile(FileKind::Index);
       } else if (!nsx.Open(index_path, platform::OpenMode::CreateNew)) {
-        IoFailed("Neue Datei " + index_path + " kann nicht angelegt werden", nsx.error());
+        ThrowFileError("Neue Datei " + index_path + " kann nicht angelegt werden", nsx.error());
       }
       KeptRecords kept_records(dbf, layout, kept);
       RebuildTags(index_path, std::move(nsx), kept_records);
@@ -519,7 +475,7 @@ void Table::Impl::Pack() {
            !platform::RenameReplacing(memo_path, pending->NewPath(FileKind::Memo), &error)) ||
           (with_index &&
            !platform::RenameReplacing(index_path, pending->NewPath(FileKind::Index), &error))) {
-        IoFailed("Gepackte Tabelle " + files.DisplayName() + " kann nicht übernommen werden",
+        ThrowFileError("Gepackte Tabelle " + files.DisplayName() + " kann nicht übernommen werden",
                  error);
       }
       if (with_index) pending->SetAction(FileKind::Index, Replacement::Action::Replace);
