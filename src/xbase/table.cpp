@@ -1,5 +1,6 @@
 // The table component: properties, navigation, editing and field values. Opening, closing,
-// creating and packing live in table_lifecycle.cpp.
+// creating and packing live in table_lifecycle.cpp; the fields of a new table are collected and
+// checked in table_definition.cpp.
 #include "xbase/table.h"
 
 #include <cstdio>
@@ -7,7 +8,6 @@
 
 #include "xbase/conversion.h"
 #include "xbase/error.h"
-#include "xbase/long_names.h"
 #include "xbase/table_impl.h"
 
 namespace xbase {
@@ -313,84 +313,11 @@ const RecordLayout& Table::Layout() const {
 // ---- Creating a table -------------------------------------------------------------------------
 
 void Table::CreateNew(const std::string& path_without_extension, int driver, int field_count) {
-  if (driver != kDriverNsx) {
-    throw Error(ErrorKind::Definition,
-                "Tabellentreiber " + std::to_string(driver) + " wird nicht unterstützt.");
-  }
-  if (field_count < 1 || static_cast<size_t>(field_count) > kMaxFields) {
-    throw Error(ErrorKind::Definition, "Eine Tabelle braucht 1 bis " + std::to_string(kMaxFields) +
-                                           " Felder, nicht " + std::to_string(field_count) + ".");
-  }
-  if (path_without_extension.empty()) {
-    throw Error(ErrorKind::Definition, "Kein Dateiname für die neue Tabelle angegeben.");
-  }
-  impl_->defining = true;
-  impl_->define_path = path_without_extension;
-  impl_->define_count = field_count;
-  impl_->define_fields.clear();
+  impl_->definition.Start(path_without_extension, driver, field_count);
 }
 
 void Table::CreateField(const std::string& name, const std::string& type, int width, int decimals) {
-  Impl& t = *impl_;
-  if (!t.defining) {
-    throw Error(ErrorKind::Usage, "CreateField ohne vorheriges CreateNew.");
-  }
-  CheckFieldName(name);
-  const std::string where = "Feld " + name + ": ";
-  if (type.size() != 1) {
-    throw Error(ErrorKind::Definition, where + "unbekannter Feldtyp „" + type + "“.");
-  }
-  char letter = type[0];
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
-  FieldDef f;
-  f.name = name;
-  f.type = letter;
-  switch (letter) {
-    case 'C':
-      if (width < 1 || width > 65535) {
-        throw Error(ErrorKind::Definition,
-                    where + "Breite " + std::to_string(width) + " (erlaubt 1 bis 65535).");
-      }
-      f.width = static_cast<uint16_t>(width);
-      break;
-    case 'N':
-      if (width < 1 || width > 255) {
-        throw Error(ErrorKind::Definition,
-                    where + "Breite " + std::to_string(width) + " (erlaubt 1 bis 255).");
-      }
-      if (decimals < 0 || decimals > 15 || (decimals > 0 && decimals + 2 > width)) {
-        throw Error(ErrorKind::Definition, where + std::to_string(decimals) +
-                                               " Dezimalstellen passen nicht in die Breite " +
-                                               std::to_string(width) + ".");
-      }
-      f.width = static_cast<uint16_t>(width);
-      f.decimals = static_cast<uint8_t>(decimals);
-      break;
-    case 'D':
-    case 'L':
-    case 'M': {
-      const int standard = letter == 'D' ? 8 : letter == 'L' ? 1 : 10;
-      if (width != standard && width != 0) {
-        throw Error(ErrorKind::Definition, where + "Feldtyp " + std::string(1, letter) +
-                                               " hat immer die Breite " + std::to_string(standard) +
-                                               ".");
-      }
-      f.width = static_cast<uint16_t>(standard);
-      break;
-    }
-    default:
-      throw Error(ErrorKind::Definition, where + "unbekannter Feldtyp „" + type + "“.");
-  }
-  if (t.define_fields.size() >= static_cast<size_t>(t.define_count)) {
-    throw Error(ErrorKind::Definition, where + "mehr Felder als bei CreateNew angegeben (" +
-                                           std::to_string(t.define_count) + ").");
-  }
-  for (const FieldDef& other : t.define_fields) {
-    if (EqualIgnoringCase(other.name, name)) {
-      throw Error(ErrorKind::Definition, where + "der Name kommt doppelt vor.");
-    }
-  }
-  t.define_fields.push_back(std::move(f));
+  impl_->definition.AddField(name, type, width, decimals);
 }
 
 bool Table::CreateExec() {

@@ -31,6 +31,7 @@
 #include "xbase/replacement.h"
 #include "xbase/smt_file.h"
 #include "xbase/table.h"
+#include "xbase/table_definition.h"
 #include "xbase/table_files.h"
 
 namespace xbase {
@@ -100,10 +101,7 @@ struct Table::Impl {
   void ClearMemoEdits();
 
   // ---- Table definition (CreateNew / CreateField / CreateExec) ----
-  bool defining = false;
-  std::string define_path;
-  int define_count = 0;
-  std::vector<FieldDef> define_fields;
+  TableDefinition definition;
 
   // ---- Replacement waiting for the close ----
   std::unique_ptr<Replacement> pending;

@@ -273,26 +273,7 @@ void Table::Impl::CreateExec() {
   if (active) {
     throw Error(ErrorKind::Usage, "CreateExec ist bei geöffneter Tabelle nicht möglich.");
   }
-  if (!defining) throw Error(ErrorKind::Usage, "CreateExec ohne vorheriges CreateNew.");
-  if (define_fields.size() != static_cast<size_t>(define_count)) {
-    throw Error(ErrorKind::Definition, "Es wurden " + std::to_string(define_fields.size()) +
-                                           " von " + std::to_string(define_count) +
-                                           " Feldern angelegt.");
-  }
-  uint32_t record_length = 1;
-  for (const FieldDef& f : define_fields) record_length += f.width;
-  if (record_length > 65535) {
-    throw Error(ErrorKind::Definition, "Die Sätze wären " + std::to_string(record_length) +
-                                           " Bytes lang (höchstens 65535).");
-  }
-
-  std::string path = define_path;
-  if (path.size() > 4) {
-    std::string tail = path.substr(path.size() - 4);
-    for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    if (tail == ".dbf") path.resize(path.size() - 4);
-  }
-  const TableFiles target = TableFiles::LocatePath(path + ".dbf");
+  const TableFiles target = definition.Target();
   if (pending) {
     if (pending->files().SameTableAs(target)) {
       pending->Discard();
@@ -302,49 +283,8 @@ void Table::Impl::CreateExec() {
     }
   }
   Replacement::Recover(target);
-
-  std::vector<std::string> names;
-  for (const FieldDef& f : define_fields) names.push_back(f.name);
-  const std::vector<std::string> shorts = MakeShortNames(names);
-  std::vector<FieldDef> stored = define_fields;
-  bool has_memo = false;
-  for (size_t i = 0; i < stored.size(); ++i) {
-    stored[i].name = shorts[i];
-    has_memo = has_memo || stored[i].type == 'M';
-  }
-
-  auto replacement = std::make_unique<Replacement>(target);
-  try {
-    replacement->LockOldTable();
-    {
-      platform::File data = replacement->CreateNewFile(FileKind::Data);
-      DbfFile::WriteNewFile(data, BuildDbfHeader(has_memo ? kVersionSmt : kVersionPlain, stored, 0),
-                            target.DisplayName());
-    }
-    if (has_memo) {
-      platform::File memo = replacement->CreateNewFile(FileKind::Memo);
-      const std::vector<uint8_t> header = SmtFile::NewFileHeader(kNewMemoBlockSize);
-      WriteOrThrow(memo, 0, header.data(), header.size(), replacement->NewPath(FileKind::Memo));
-    } else {
-      replacement->SetAction(FileKind::Memo, Replacement::Action::Remove);
-    }
-    if (NeedsLongNames(define_fields, shorts)) {
-      platform::File lfn = replacement->CreateNewFile(FileKind::LongNames);
-      const std::vector<uint8_t> bytes = BuildLongNameFile(define_fields, shorts);
-      WriteOrThrow(lfn, 0, bytes.data(), bytes.size(), replacement->NewPath(FileKind::LongNames));
-    } else {
-      replacement->SetAction(FileKind::LongNames, Replacement::Action::Remove);
-    }
-    // The old tags do not fit the new structure; IndexTag builds new ones.
-    replacement->SetAction(FileKind::Index, Replacement::Action::Remove);
-    ReportReplacementStep(ReplacementStep::NewFilesWritten);
-  } catch (...) {
-    replacement->Discard();
-    throw;
-  }
-  pending = std::move(replacement);
-  defining = false;
-  define_fields.clear();
+  pending = definition.WriteNewFiles(target);
+  definition.Finish();
 }
 
 // ---- Pack -------------------------------------------------------------------------------------

@@ -1,0 +1,179 @@
+#include "xbase/table_definition.h"
+
+#include "xbase/dbf_file.h"
+#include "xbase/error.h"
+#include "xbase/long_names.h"
+#include "xbase/smt_file.h"
+#include "xbase/table.h"
+
+namespace xbase {
+
+namespace {
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  for (size_t i = 0; i < n; ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void TableDefinition::Start(const std::string& path_without_extension, int driver,
+                            int field_count) {
+  if (driver != kDriverNsx) {
+    throw Error(ErrorKind::Definition,
+                "Tabellentreiber " + std::to_string(driver) + " wird nicht unterstützt.");
+  }
+  if (field_count < 1 || static_cast<size_t>(field_count) > kMaxFields) {
+    throw Error(ErrorKind::Definition, "Eine Tabelle braucht 1 bis " + std::to_string(kMaxFields) +
+                                           " Felder, nicht " + std::to_string(field_count) + ".");
+  }
+  if (path_without_extension.empty()) {
+    throw Error(ErrorKind::Definition, "Kein Dateiname für die neue Tabelle angegeben.");
+  }
+  defining_ = true;
+  path_ = path_without_extension;
+  count_ = field_count;
+  fields_.clear();
+}
+
+void TableDefinition::AddField(const std::string& name, const std::string& type, int width,
+                               int decimals) {
+  if (!defining_) {
+    throw Error(ErrorKind::Usage, "CreateField ohne vorheriges CreateNew.");
+  }
+  CheckFieldName(name);
+  const std::string where = "Feld " + name + ": ";
+  if (type.size() != 1) {
+    throw Error(ErrorKind::Definition, where + "unbekannter Feldtyp „" + type + "“.");
+  }
+  char letter = type[0];
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+  FieldDef f;
+  f.name = name;
+  f.type = letter;
+  switch (letter) {
+    case 'C':
+      if (width < 1 || width > 65535) {
+        throw Error(ErrorKind::Definition,
+                    where + "Breite " + std::to_string(width) + " (erlaubt 1 bis 65535).");
+      }
+      f.width = static_cast<uint16_t>(width);
+      break;
+    case 'N':
+      if (width < 1 || width > 255) {
+        throw Error(ErrorKind::Definition,
+                    where + "Breite " + std::to_string(width) + " (erlaubt 1 bis 255).");
+      }
+      if (decimals < 0 || decimals > 15 || (decimals > 0 && decimals + 2 > width)) {
+        throw Error(ErrorKind::Definition, where + std::to_string(decimals) +
+                                               " Dezimalstellen passen nicht in die Breite " +
+                                               std::to_string(width) + ".");
+      }
+      f.width = static_cast<uint16_t>(width);
+      f.decimals = static_cast<uint8_t>(decimals);
+      break;
+    case 'D':
+    case 'L':
+    case 'M': {
+      const int standard = letter == 'D' ? 8 : letter == 'L' ? 1 : 10;
+      if (width != standard && width != 0) {
+        throw Error(ErrorKind::Definition, where + "Feldtyp " + std::string(1, letter) +
+                                               " hat immer die Breite " + std::to_string(standard) +
+                                               ".");
+      }
+      f.width = static_cast<uint16_t>(standard);
+      break;
+    }
+    default:
+      throw Error(ErrorKind::Definition, where + "unbekannter Feldtyp „" + type + "“.");
+  }
+  if (fields_.size() >= static_cast<size_t>(count_)) {
+    throw Error(ErrorKind::Definition, where + "mehr Felder als bei CreateNew angegeben (" +
+                                           std::to_string(count_) + ").");
+  }
+  for (const FieldDef& other : fields_) {
+    if (EqualIgnoringCase(other.name, name)) {
+      throw Error(ErrorKind::Definition, where + "der Name kommt doppelt vor.");
+    }
+  }
+  fields_.push_back(std::move(f));
+}
+
+TableFiles TableDefinition::Target() const {
+  if (!defining_) throw Error(ErrorKind::Usage, "CreateExec ohne vorheriges CreateNew.");
+  if (fields_.size() != static_cast<size_t>(count_)) {
+    throw Error(ErrorKind::Definition, "Es wurden " + std::to_string(fields_.size()) + " von " +
+                                           std::to_string(count_) + " Feldern angelegt.");
+  }
+  uint32_t record_length = 1;
+  for (const FieldDef& f : fields_) record_length += f.width;
+  if (record_length > 65535) {
+    throw Error(ErrorKind::Definition, "Die Sätze wären " + std::to_string(record_length) +
+                                           " Bytes lang (höchstens 65535).");
+  }
+
+  std::string path = path_;
+  if (path.size() > 4) {
+    std::string tail = path.substr(path.size() - 4);
+    for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (tail == ".dbf") path.resize(path.size() - 4);
+  }
+  return TableFiles::LocatePath(path + ".dbf");
+}
+
+std::unique_ptr<Replacement> TableDefinition::WriteNewFiles(const TableFiles& target) const {
+  std::vector<std::string> names;
+  for (const FieldDef& f : fields_) names.push_back(f.name);
+  const std::vector<std::string> shorts = MakeShortNames(names);
+  std::vector<FieldDef> stored = fields_;
+  bool has_memo = false;
+  for (size_t i = 0; i < stored.size(); ++i) {
+    stored[i].name = shorts[i];
+    has_memo = has_memo || stored[i].type == 'M';
+  }
+
+  auto replacement = std::make_unique<Replacement>(target);
+  try {
+    replacement->LockOldTable();
+    {
+      platform::File data = replacement->CreateNewFile(FileKind::Data);
+      DbfFile::WriteNewFile(data, BuildDbfHeader(has_memo ? kVersionSmt : kVersionPlain, stored, 0),
+                            target.DisplayName());
+    }
+    if (has_memo) {
+      platform::File memo = replacement->CreateNewFile(FileKind::Memo);
+      const std::vector<uint8_t> header = SmtFile::NewFileHeader(kNewMemoBlockSize);
+      WriteOrThrow(memo, 0, header.data(), header.size(), replacement->NewPath(FileKind::Memo));
+    } else {
+      replacement->SetAction(FileKind::Memo, Replacement::Action::Remove);
+    }
+    if (NeedsLongNames(fields_, shorts)) {
+      platform::File lfn = replacement->CreateNewFile(FileKind::LongNames);
+      const std::vector<uint8_t> bytes = BuildLongNameFile(fields_, shorts);
+      WriteOrThrow(lfn, 0, bytes.data(), bytes.size(), replacement->NewPath(FileKind::LongNames));
+    } else {
+      replacement->SetAction(FileKind::LongNames, Replacement::Action::Remove);
+    }
+    // The old tags do not fit the new structure; IndexTag builds new ones.
+    replacement->SetAction(FileKind::Index, Replacement::Action::Remove);
+    ReportReplacementStep(ReplacementStep::NewFilesWritten);
+  } catch (...) {
+    replacement->Discard();
+    throw;
+  }
+  return replacement;
+}
+
+void TableDefinition::Finish() {
+  defining_ = false;
+  fields_.clear();
+}
+
+}  // namespace xbase
