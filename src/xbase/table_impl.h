@@ -189,7 +189,6 @@ struct Table::Impl {
   bool OrderStep(int step);
   uint32_t EntryRecord();
   bool SettleCursor(bool move_first, int step);
-  void RebuildTags(const std::string& path, platform::File file, RecordSource& records);
 };
 
 }  // namespace xbase

@@ -1,6 +1,6 @@
 // The table component's production index: opening it with the table, keeping every tag right
-// on every record write, creating tags, the controlling tag and navigation in its order, and
-// rebuilding the tags when the table is packed.
+// on every record write, creating tags, the controlling tag and navigation in its order. A pack
+// rebuilds the tags in new files (table_pack.cpp).
 //
 // Writes go data first, index second: a record that reached the data file but whose keys could
 // not be written leaves the pair suspect; the component then says so and refuses further changes
@@ -289,17 +289,6 @@ bool Table::Impl::OrderStep(int step) {
   if (cursor->Valid()) return SettleCursor(true, step);
   cursor->Last();
   return SettleCursor(false, step);
-}
-
-// ---- Pack
-// -------------------------------------------------------------------------------------------
-
-void Table::Impl::RebuildTags(const std::string& path, platform::File file, RecordSource& records) {
-  const std::unique_ptr<NsxIndex> fresh = NsxIndex::Create(WrapIndexFile(std::move(file), path));
-  for (const TagInfo& t : index->Tags()) {
-    fresh->CreateTag(TagSpec{t.name, t.key, t.condition, t.descending, t.unique}, layout, records);
-  }
-  fresh->Flush();
 }
 
 }  // namespace xbase

@@ -9,20 +9,16 @@
 // file. Opening another table in this component, creating another table and destroying the
 // component complete the pending replacement too; closing a component that is not open does
 // nothing (so "close, set properties, open" still reaches the new files).
-#include <array>
-#include <cstring>
 
 #include "platform/fs.h"
 #include "xbase/error.h"
 #include "xbase/long_names.h"
 #include "xbase/table_impl.h"
+#include "xbase/table_pack.h"
 
 namespace xbase {
 
 namespace {
-
-constexpr size_t kPackBufferBytes = 1024 * 1024;
-constexpr uint8_t kEndMark = 0x1A;
 
 std::vector<uint8_t> ReadWhole(platform::File& file, size_t limit, const std::string& path) {
   uint64_t size = 0;
@@ -39,27 +35,6 @@ std::vector<uint8_t> ReadWhole(platform::File& file, size_t limit, const std::st
   bytes.resize(got);
   return bytes;
 }
-
-// The records that a pack keeps (not marked deleted), numbered as they will be in the packed
-// file, read from the table's data file before it is replaced.
-class KeptRecords : public RecordSource {
- public:
-  KeptRecords(DbfFile& dbf, const RecordLayout& layout, uint32_t kept)
-      : dbf_(dbf), layout_(layout), kept_(kept) {}
-  uint32_t RecordCount() override { return kept_; }
-  void ForEach(const std::function<void(uint32_t, const RecordView&)>& visit) override {
-    uint32_t n = 0;
-    for (uint32_t r = 1; r <= dbf_.count() && n < kept_; ++r) {
-      const uint8_t* record = dbf_.Record(r);
-      if (record[0] != '*') visit(++n, RecordView{&layout_, record});
-    }
-  }
-
- private:
-  DbfFile& dbf_;
-  const RecordLayout& layout_;
-  uint32_t kept_;
-};
 
 }  // namespace
 
@@ -298,129 +273,14 @@ void Table::Impl::Pack() {
   PostIfEditing();
   dbf.Flush();
 
-  // The packed files (and the rebuilt index) go to the ".new" names, or, when this component
-  // already works on new files, to ".pack" names that are then renamed onto the ".new" ones.
-  const bool was_pending = on_pending;
-  const std::string suffix = was_pending ? ".pack" : ".new";
-  std::unique_ptr<Replacement> fresh;
-  if (!was_pending) fresh = std::make_unique<Replacement>(files);
-  const std::string data_path = files.TempPath(FileKind::Data, suffix);
-  const std::string memo_path = files.TempPath(FileKind::Memo, suffix);
-  const std::string index_path = files.TempPath(FileKind::Index, suffix);
-  const bool with_memo = smt.IsOpen();
-  const bool with_index = index != nullptr;
-  platform::File pack_lock;
-
-  try {
-    platform::File data;
-    if (fresh) {
-      data = fresh->CreateNewFile(FileKind::Data);
-    } else {
-      if (!data.Open(data_path, platform::OpenMode::CreateNew)) {
-        ThrowFileError("Neue Datei " + data_path + " kann nicht angelegt werden", data.error());
-      }
-      if (!pack_lock.Open(data_path, platform::OpenMode::ReadOnly) ||
-          pack_lock.Lock(true) != platform::LockResult::Locked) {
-        ThrowFileError("Neue Datei " + data_path + " kann nicht gesperrt werden", pack_lock.error());
-      }
-    }
-    SmtFile new_smt;
-    if (with_memo) {
-      platform::File memo;
-      if (fresh) {
-        memo = fresh->CreateNewFile(FileKind::Memo);
-      } else if (!memo.Open(memo_path, platform::OpenMode::CreateNew)) {
-        ThrowFileError("Neue Datei " + memo_path + " kann nicht angelegt werden", memo.error());
-      }
-      const std::vector<uint8_t> header = SmtFile::NewFileHeader(smt.block_size());
-      WriteOrThrow(memo, 0, header.data(), header.size(), memo_path);
-      new_smt.Attach(std::move(memo), memo_path, false, true);
-    }
-
-    // The header is copied as it is (unknown bytes included); count and date change.
-    std::vector<uint8_t> head = dbf.HeaderBytes();
-    const uint32_t length = dbf.header().record_length;
-    const std::vector<FieldDef>& fields = layout.fields();
-    std::vector<uint8_t> out;
-    out.reserve(kPackBufferBytes + length);
-    uint64_t offset = head.size();
-    uint32_t kept = 0;
-    uint8_t no_memo[kMemoRefSize];
-    std::memset(no_memo, ' ', kMemoRefSize);
-    for (uint32_t r = 1; r <= dbf.count(); ++r) {
-      const uint8_t* record = dbf.Record(r);
-      if (record[0] == '*') continue;
-      out.insert(out.end(), record, record + length);
-      uint8_t* copy = out.data() + out.size() - length;
-      if (with_memo) {
-        for (const FieldDef& f : fields) {
-          if (f.type != 'M') continue;
-          uint8_t* ref = copy + f.offset;
-          // Both forms of an empty memo stay as they are; texts move to the new file.
-          if (ReadU16(ref) == 0x2020 || ReadU32(ref + 2) == 0 || ReadU32(ref + 6) == 0) continue;
-          const std::string text =
-              smt.Read(ref, "von Satz " + std::to_string(r) + ", Feld " + f.name);
-          new_smt.Write(no_memo, std::string_view(text), ref);
-        }
-      }
-      ++kept;
-      if (out.size() >= kPackBufferBytes) {
-        WriteOrThrow(data, offset, out.data(), out.size(), data_path);
-        offset += out.size();
-        out.clear();
-      }
-    }
-    out.push_back(kEndMark);
-    WriteOrThrow(data, offset, out.data(), out.size(), data_path);
-    std::array<uint8_t, kFileHeaderSize> raw = dbf.header().raw;
-    StampFileHeader(raw, kept);
-    std::memcpy(head.data(), raw.data(), raw.size());
-    WriteOrThrow(data, 0, head.data(), head.size(), data_path);
-    new_smt.Close();
-    if (with_index) {
-      // Every tag is built anew over the records that stay, numbered as in the new file.
-      platform::File nsx;
-      if (fresh) {
-        nsx = fresh->CreateNewFile(FileKind::Index);
-      } else if (!nsx.Open(index_path, platform::OpenMode::CreateNew)) {
-        ThrowFileError("Neue Datei " + index_path + " kann nicht angelegt werden", nsx.error());
-      }
-      KeptRecords kept_records(dbf, layout, kept);
-      RebuildTags(index_path, std::move(nsx), kept_records);
-    }
-    ReportReplacementStep(ReplacementStep::NewFilesWritten);
-  } catch (...) {
-    if (fresh) {
-      fresh->Discard();
-    } else {
-      platform::RemoveFileIfExists(data_path, nullptr);
-      platform::RemoveFileIfExists(memo_path, nullptr);
-      platform::RemoveFileIfExists(index_path, nullptr);
-    }
-    throw;
-  }
+  PackWriter writer(files, dbf, smt, index.get(), layout, on_pending);
+  writer.Write();
 
   // Work on the packed files from now on; they replace the old ones when the table closes.
   try {
     smt.Close();
     CloseIndex(false);  // everything is written; the rebuilt index takes its place
-    if (fresh) {
-      fresh->AdoptOldTableLock(dbf.Release());
-      pending = std::move(fresh);
-    } else {
-      dbf.Discard();
-      int error = 0;
-      if (!platform::RenameReplacing(data_path, pending->NewPath(FileKind::Data), &error) ||
-          (with_memo &&
-           !platform::RenameReplacing(memo_path, pending->NewPath(FileKind::Memo), &error)) ||
-          (with_index &&
-           !platform::RenameReplacing(index_path, pending->NewPath(FileKind::Index), &error))) {
-        ThrowFileError("Gepackte Tabelle " + files.DisplayName() + " kann nicht übernommen werden",
-                 error);
-      }
-      if (with_index) pending->SetAction(FileKind::Index, Replacement::Action::Replace);
-      pending->ReplaceNewDataLock(std::move(pack_lock));
-    }
+    writer.HandOver(pending);
     OpenFiles(true);
   } catch (...) {
     CloseFiles(false);
