@@ -22,6 +22,65 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
   return true;
 }
 
+// The path with a ".dbf" at its end (any letter case) taken off.
+std::string WithoutDbfExtension(std::string path) {
+  if (path.size() > 4) {
+    std::string tail = path.substr(path.size() - 4);
+    for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (tail == ".dbf") path.resize(path.size() - 4);
+  }
+  return path;
+}
+
+std::vector<std::string> FieldNames(const std::vector<FieldDef>& fields) {
+  std::vector<std::string> names;
+  for (const FieldDef& f : fields) names.push_back(f.name);
+  return names;
+}
+
+bool HasMemoField(const std::vector<FieldDef>& fields) {
+  bool has_memo = false;
+  for (const FieldDef& f : fields) has_memo = has_memo || f.type == 'M';
+  return has_memo;
+}
+
+// The fields as the DBF descriptors hold them: under their short names.
+std::vector<FieldDef> WithStoredNames(std::vector<FieldDef> fields,
+                                      const std::vector<std::string>& shorts) {
+  for (size_t i = 0; i < fields.size(); ++i) fields[i].name = shorts[i];
+  return fields;
+}
+
+void WriteDataFile(Replacement& replacement, const std::vector<FieldDef>& stored, bool has_memo) {
+  platform::File data = replacement.CreateNewFile(FileKind::Data);
+  DbfFile::WriteNewFile(data, BuildDbfHeader(has_memo ? kVersionSmt : kVersionPlain, stored, 0),
+                        replacement.files().DisplayName());
+}
+
+// An empty memo file when a field needs one; otherwise an old memo file goes.
+void WriteMemoFile(Replacement& replacement, bool has_memo) {
+  if (!has_memo) {
+    replacement.SetAction(FileKind::Memo, Replacement::Action::Remove);
+    return;
+  }
+  platform::File memo = replacement.CreateNewFile(FileKind::Memo);
+  const std::vector<uint8_t> header = SmtFile::NewFileHeader(kNewMemoBlockSize);
+  WriteOrThrow(memo, 0, header.data(), header.size(), replacement.NewPath(FileKind::Memo));
+}
+
+// The full names when some field's name does not fit the DBF descriptor as it is; otherwise an
+// old .lfn file goes.
+void WriteLongNameFile(Replacement& replacement, const std::vector<FieldDef>& fields,
+                       const std::vector<std::string>& shorts) {
+  if (!NeedsLongNames(fields, shorts)) {
+    replacement.SetAction(FileKind::LongNames, Replacement::Action::Remove);
+    return;
+  }
+  platform::File lfn = replacement.CreateNewFile(FileKind::LongNames);
+  const std::vector<uint8_t> bytes = BuildLongNameFile(fields, shorts);
+  WriteOrThrow(lfn, 0, bytes.data(), bytes.size(), replacement.NewPath(FileKind::LongNames));
+}
+
 }  // namespace
 
 void TableDefinition::Start(const std::string& path_without_extension, int driver,
@@ -108,6 +167,11 @@ void TableDefinition::AddField(const std::string& name, const std::string& type,
 
 TableFiles TableDefinition::Target() const {
   if (!defining_) throw Error(ErrorKind::Usage, "CreateExec ohne vorheriges CreateNew.");
+  CheckComplete();
+  return TableFiles::LocatePath(WithoutDbfExtension(path_) + ".dbf");
+}
+
+void TableDefinition::CheckComplete() const {
   if (fields_.size() != static_cast<size_t>(count_)) {
     throw Error(ErrorKind::Definition, "Es wurden " + std::to_string(fields_.size()) + " von " +
                                            std::to_string(count_) + " Feldern angelegt.");
@@ -118,49 +182,17 @@ TableFiles TableDefinition::Target() const {
     throw Error(ErrorKind::Definition, "Die Sätze wären " + std::to_string(record_length) +
                                            " Bytes lang (höchstens 65535).");
   }
-
-  std::string path = path_;
-  if (path.size() > 4) {
-    std::string tail = path.substr(path.size() - 4);
-    for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    if (tail == ".dbf") path.resize(path.size() - 4);
-  }
-  return TableFiles::LocatePath(path + ".dbf");
 }
 
 std::unique_ptr<Replacement> TableDefinition::WriteNewFiles(const TableFiles& target) const {
-  std::vector<std::string> names;
-  for (const FieldDef& f : fields_) names.push_back(f.name);
-  const std::vector<std::string> shorts = MakeShortNames(names);
-  std::vector<FieldDef> stored = fields_;
-  bool has_memo = false;
-  for (size_t i = 0; i < stored.size(); ++i) {
-    stored[i].name = shorts[i];
-    has_memo = has_memo || stored[i].type == 'M';
-  }
-
+  const std::vector<std::string> shorts = MakeShortNames(FieldNames(fields_));
+  const bool has_memo = HasMemoField(fields_);
   auto replacement = std::make_unique<Replacement>(target);
   try {
     replacement->LockOldTable();
-    {
-      platform::File data = replacement->CreateNewFile(FileKind::Data);
-      DbfFile::WriteNewFile(data, BuildDbfHeader(has_memo ? kVersionSmt : kVersionPlain, stored, 0),
-                            target.DisplayName());
-    }
-    if (has_memo) {
-      platform::File memo = replacement->CreateNewFile(FileKind::Memo);
-      const std::vector<uint8_t> header = SmtFile::NewFileHeader(kNewMemoBlockSize);
-      WriteOrThrow(memo, 0, header.data(), header.size(), replacement->NewPath(FileKind::Memo));
-    } else {
-      replacement->SetAction(FileKind::Memo, Replacement::Action::Remove);
-    }
-    if (NeedsLongNames(fields_, shorts)) {
-      platform::File lfn = replacement->CreateNewFile(FileKind::LongNames);
-      const std::vector<uint8_t> bytes = BuildLongNameFile(fields_, shorts);
-      WriteOrThrow(lfn, 0, bytes.data(), bytes.size(), replacement->NewPath(FileKind::LongNames));
-    } else {
-      replacement->SetAction(FileKind::LongNames, Replacement::Action::Remove);
-    }
+    WriteDataFile(*replacement, WithStoredNames(fields_, shorts), has_memo);
+    WriteMemoFile(*replacement, has_memo);
+    WriteLongNameFile(*replacement, fields_, shorts);
     // The old tags do not fit the new structure; IndexTag builds new ones.
     replacement->SetAction(FileKind::Index, Replacement::Action::Remove);
     ReportReplacementStep(ReplacementStep::NewFilesWritten);

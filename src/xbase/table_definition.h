@@ -34,6 +34,8 @@ class TableDefinition {
   void Finish();
 
  private:
+  void CheckComplete() const;
+
   bool defining_ = false;
   std::string path_;
   int count_ = 0;

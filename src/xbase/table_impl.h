@@ -36,6 +36,8 @@
 
 namespace xbase {
 
+class PackWriter;
+
 struct Table::Impl {
   explicit Impl(Environment& e) : env(e) {}
 
@@ -170,8 +172,10 @@ struct Table::Impl {
   void CloseFiles(bool flush);
   void BuildLookup(std::vector<FieldDef> fields, std::vector<std::string> full_names);
   void CommitPending();
+  void SettlePendingBefore(const TableFiles& target);
   void CreateExec();
   void Pack();
+  void SwitchToPackedFiles(PackWriter& writer);
   void Abandon();
 
   // table_index.cpp

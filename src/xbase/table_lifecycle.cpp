@@ -244,19 +244,23 @@ void Table::Impl::Abandon() {
 
 // ---- Creating a table ---------------------------------------------------------------------------
 
+void Table::Impl::SettlePendingBefore(const TableFiles& target) {
+  if (!pending) return;
+  if (pending->files().SameTableAs(target)) {
+    // The new definition supersedes the files that waited.
+    pending->Discard();
+    pending.reset();
+  } else {
+    CommitPending();
+  }
+}
+
 void Table::Impl::CreateExec() {
   if (active) {
     throw Error(ErrorKind::Usage, "CreateExec ist bei geöffneter Tabelle nicht möglich.");
   }
   const TableFiles target = definition.Target();
-  if (pending) {
-    if (pending->files().SameTableAs(target)) {
-      pending->Discard();
-      pending.reset();
-    } else {
-      CommitPending();
-    }
-  }
+  SettlePendingBefore(target);
   Replacement::Recover(target);
   pending = definition.WriteNewFiles(target);
   definition.Finish();
@@ -275,8 +279,12 @@ void Table::Impl::Pack() {
 
   PackWriter writer(files, dbf, smt, index.get(), layout, on_pending);
   writer.Write();
+  SwitchToPackedFiles(writer);
+  MoveFirst();
+}
 
-  // Work on the packed files from now on; they replace the old ones when the table closes.
+// Work on the packed files from now on; they replace the old ones when the table closes.
+void Table::Impl::SwitchToPackedFiles(PackWriter& writer) {
   try {
     smt.Close();
     CloseIndex(false);  // everything is written; the rebuilt index takes its place
@@ -291,7 +299,6 @@ void Table::Impl::Pack() {
     }
     throw;
   }
-  MoveFirst();
 }
 
 }  // namespace xbase

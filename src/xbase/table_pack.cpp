@@ -50,93 +50,97 @@ PackWriter::PackWriter(const TableFiles& files, DbfFile& dbf, SmtFile& smt, NsxI
 
 void PackWriter::Write() {
   try {
-    platform::File data;
-    if (fresh_) {
-      data = fresh_->CreateNewFile(FileKind::Data);
-    } else {
-      if (!data.Open(data_path_, platform::OpenMode::CreateNew)) {
-        ThrowFileError("Neue Datei " + data_path_ + " kann nicht angelegt werden", data.error());
-      }
-      if (!pack_lock_.Open(data_path_, platform::OpenMode::ReadOnly) ||
-          pack_lock_.Lock(true) != platform::LockResult::Locked) {
-        ThrowFileError("Neue Datei " + data_path_ + " kann nicht gesperrt werden",
-                       pack_lock_.error());
-      }
-    }
+    platform::File data = CreateDataFile();
     SmtFile new_smt;
-    if (with_memo_) {
-      platform::File memo;
-      if (fresh_) {
-        memo = fresh_->CreateNewFile(FileKind::Memo);
-      } else if (!memo.Open(memo_path_, platform::OpenMode::CreateNew)) {
-        ThrowFileError("Neue Datei " + memo_path_ + " kann nicht angelegt werden", memo.error());
-      }
-      const std::vector<uint8_t> header = SmtFile::NewFileHeader(smt_.block_size());
-      WriteOrThrow(memo, 0, header.data(), header.size(), memo_path_);
-      new_smt.Attach(std::move(memo), memo_path_, false, true);
-    }
-
+    if (with_memo_) CreateMemoFile(new_smt);
     // The header is copied as it is (unknown bytes included); count and date change.
     std::vector<uint8_t> head = dbf_.HeaderBytes();
-    const uint32_t length = dbf_.header().record_length;
-    const std::vector<FieldDef>& fields = layout_.fields();
-    std::vector<uint8_t> out;
-    out.reserve(kPackBufferBytes + length);
-    uint64_t offset = head.size();
-    uint32_t kept = 0;
-    uint8_t no_memo[kMemoRefSize];
-    std::memset(no_memo, ' ', kMemoRefSize);
-    for (uint32_t r = 1; r <= dbf_.count(); ++r) {
-      const uint8_t* record = dbf_.Record(r);
-      if (record[0] == '*') continue;
-      out.insert(out.end(), record, record + length);
-      uint8_t* copy = out.data() + out.size() - length;
-      if (with_memo_) {
-        for (const FieldDef& f : fields) {
-          if (f.type != 'M') continue;
-          uint8_t* ref = copy + f.offset;
-          // Both forms of an empty memo stay as they are; texts move to the new file.
-          if (ReadU16(ref) == 0x2020 || ReadU32(ref + 2) == 0 || ReadU32(ref + 6) == 0) continue;
-          const std::string text =
-              smt_.Read(ref, "von Satz " + std::to_string(r) + ", Feld " + f.name);
-          new_smt.Write(no_memo, std::string_view(text), ref);
-        }
-      }
-      ++kept;
-      if (out.size() >= kPackBufferBytes) {
-        WriteOrThrow(data, offset, out.data(), out.size(), data_path_);
-        offset += out.size();
-        out.clear();
-      }
-    }
-    out.push_back(kEndMark);
-    WriteOrThrow(data, offset, out.data(), out.size(), data_path_);
-    std::array<uint8_t, kFileHeaderSize> raw = dbf_.header().raw;
-    StampFileHeader(raw, kept);
-    std::memcpy(head.data(), raw.data(), raw.size());
-    WriteOrThrow(data, 0, head.data(), head.size(), data_path_);
+    const uint32_t kept = CopyKeptRecords(data, head.size(), new_smt);
+    WriteHeader(data, head, kept);
     new_smt.Close();
-    if (with_index_) {
-      // Every tag is built anew over the records that stay, numbered as in the new file.
-      platform::File nsx;
-      if (fresh_) {
-        nsx = fresh_->CreateNewFile(FileKind::Index);
-      } else if (!nsx.Open(index_path_, platform::OpenMode::CreateNew)) {
-        ThrowFileError("Neue Datei " + index_path_ + " kann nicht angelegt werden", nsx.error());
-      }
-      KeptRecords kept_records(dbf_, layout_, kept);
-      RebuildTags(index_path_, std::move(nsx), kept_records);
-    }
+    if (with_index_) RebuildTags(kept);
     ReportReplacementStep(ReplacementStep::NewFilesWritten);
   } catch (...) {
-    if (fresh_) {
-      fresh_->Discard();
-    } else {
-      platform::RemoveFileIfExists(data_path_, nullptr);
-      platform::RemoveFileIfExists(memo_path_, nullptr);
-      platform::RemoveFileIfExists(index_path_, nullptr);
-    }
+    RemoveNewFiles();
     throw;
+  }
+}
+
+platform::File PackWriter::CreateFile(FileKind kind, const std::string& path) {
+  if (fresh_) return fresh_->CreateNewFile(kind);
+  platform::File file;
+  if (!file.Open(path, platform::OpenMode::CreateNew)) {
+    ThrowFileError("Neue Datei " + path + " kann nicht angelegt werden", file.error());
+  }
+  return file;
+}
+
+platform::File PackWriter::CreateDataFile() {
+  platform::File data = CreateFile(FileKind::Data, data_path_);
+  // A new replacement locks its new data file itself; the ".pack" file is locked here.
+  if (!fresh_ && (!pack_lock_.Open(data_path_, platform::OpenMode::ReadOnly) ||
+                  pack_lock_.Lock(true) != platform::LockResult::Locked)) {
+    ThrowFileError("Neue Datei " + data_path_ + " kann nicht gesperrt werden", pack_lock_.error());
+  }
+  return data;
+}
+
+void PackWriter::CreateMemoFile(SmtFile& new_smt) {
+  platform::File memo = CreateFile(FileKind::Memo, memo_path_);
+  const std::vector<uint8_t> header = SmtFile::NewFileHeader(smt_.block_size());
+  WriteOrThrow(memo, 0, header.data(), header.size(), memo_path_);
+  new_smt.Attach(std::move(memo), memo_path_, false, true);
+}
+
+uint32_t PackWriter::CopyKeptRecords(platform::File& data, uint64_t offset, SmtFile& new_smt) {
+  const uint32_t length = dbf_.header().record_length;
+  std::vector<uint8_t> out;
+  out.reserve(kPackBufferBytes + length);
+  uint32_t kept = 0;
+  for (uint32_t r = 1; r <= dbf_.count(); ++r) {
+    const uint8_t* record = dbf_.Record(r);
+    if (record[0] == '*') continue;
+    out.insert(out.end(), record, record + length);
+    if (with_memo_) CopyMemos(r, out.data() + out.size() - length, new_smt);
+    ++kept;
+    if (out.size() >= kPackBufferBytes) {
+      WriteOrThrow(data, offset, out.data(), out.size(), data_path_);
+      offset += out.size();
+      out.clear();
+    }
+  }
+  out.push_back(kEndMark);
+  WriteOrThrow(data, offset, out.data(), out.size(), data_path_);
+  return kept;
+}
+
+void PackWriter::CopyMemos(uint32_t r, uint8_t* copy, SmtFile& new_smt) {
+  uint8_t no_memo[kMemoRefSize];
+  std::memset(no_memo, ' ', kMemoRefSize);
+  for (const FieldDef& f : layout_.fields()) {
+    if (f.type != 'M') continue;
+    uint8_t* ref = copy + f.offset;
+    // Both forms of an empty memo stay as they are; texts move to the new file.
+    if (ReadU16(ref) == 0x2020 || ReadU32(ref + 2) == 0 || ReadU32(ref + 6) == 0) continue;
+    const std::string text = smt_.Read(ref, "von Satz " + std::to_string(r) + ", Feld " + f.name);
+    new_smt.Write(no_memo, std::string_view(text), ref);
+  }
+}
+
+void PackWriter::WriteHeader(platform::File& data, std::vector<uint8_t>& head, uint32_t kept) {
+  std::array<uint8_t, kFileHeaderSize> raw = dbf_.header().raw;
+  StampFileHeader(raw, kept);
+  std::memcpy(head.data(), raw.data(), raw.size());
+  WriteOrThrow(data, 0, head.data(), head.size(), data_path_);
+}
+
+void PackWriter::RemoveNewFiles() {
+  if (fresh_) {
+    fresh_->Discard();
+  } else {
+    platform::RemoveFileIfExists(data_path_, nullptr);
+    platform::RemoveFileIfExists(memo_path_, nullptr);
+    platform::RemoveFileIfExists(index_path_, nullptr);
   }
 }
 
@@ -160,12 +164,17 @@ void PackWriter::HandOver(std::unique_ptr<Replacement>& pending) {
   }
 }
 
-void PackWriter::RebuildTags(const std::string& path, platform::File file, RecordSource& records) {
-  const std::unique_ptr<NsxIndex> fresh = NsxIndex::Create(WrapIndexFile(std::move(file), path));
+void PackWriter::RebuildTags(uint32_t kept) {
+  // Every tag is built anew over the records that stay, numbered as in the new file.
+  platform::File nsx = CreateFile(FileKind::Index, index_path_);
+  KeptRecords records(dbf_, layout_, kept);
+  const std::unique_ptr<NsxIndex> rebuilt =
+      NsxIndex::Create(WrapIndexFile(std::move(nsx), index_path_));
   for (const TagInfo& t : index_->Tags()) {
-    fresh->CreateTag(TagSpec{t.name, t.key, t.condition, t.descending, t.unique}, layout_, records);
+    rebuilt->CreateTag(TagSpec{t.name, t.key, t.condition, t.descending, t.unique}, layout_,
+                       records);
   }
-  fresh->Flush();
+  rebuilt->Flush();
 }
 
 }  // namespace xbase

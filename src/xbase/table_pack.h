@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/file.h"
 #include "xbase/dbf_file.h"
@@ -40,7 +41,19 @@ class PackWriter {
   void HandOver(std::unique_ptr<Replacement>& pending);
 
  private:
-  void RebuildTags(const std::string& path, platform::File file, RecordSource& records);
+  // The steps of Write.
+  platform::File CreateFile(FileKind kind, const std::string& path);
+  platform::File CreateDataFile();
+  void CreateMemoFile(SmtFile& new_smt);
+  // Copies the records not marked deleted (and their memo texts) to `data` from `offset` on,
+  // then the end mark; answers how many there are.
+  uint32_t CopyKeptRecords(platform::File& data, uint64_t offset, SmtFile& new_smt);
+  // Moves the memo texts of record `r` (its copy at `copy`) to the new memo file.
+  void CopyMemos(uint32_t r, uint8_t* copy, SmtFile& new_smt);
+  // The table's header bytes `head` with the count of kept records and today's date.
+  void WriteHeader(platform::File& data, std::vector<uint8_t>& head, uint32_t kept);
+  void RebuildTags(uint32_t kept);
+  void RemoveNewFiles();
 
   const TableFiles& files_;
   DbfFile& dbf_;
