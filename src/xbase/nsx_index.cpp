@@ -26,6 +26,108 @@ bool Blank(std::string_view s) {
   throw Error(ErrorKind::Definition, message);
 }
 
+// The keys of the entries of a tag being built, one after the other, with their record
+// numbers; an entry is its position in these lists.
+struct EntryKeys {
+  uint16_t length = 0;
+  std::vector<uint8_t> keys;
+  std::vector<uint32_t> recnos;
+  const uint8_t* key(uint32_t entry) const { return keys.data() + size_t{entry} * length; }
+};
+
+// The tag name as stored (upper case), after the checks of the name and of the lengths of the
+// key expression and FOR condition.
+std::string CheckedTagName(const TagSpec& spec) {
+  const std::string name = UpperAscii(spec.name);
+  if (name.empty() || name.size() > kMaxTagNameLength || static_cast<uint8_t>(name[0]) <= 0x20 ||
+      name.find('\0') != std::string::npos) {
+    Reject("Ungültiger Tagname „" + spec.name + "“: erlaubt sind 1 bis 11 Zeichen.");
+  }
+  if (spec.key.size() > kMaxExpressionLength) {
+    Reject("Der Schlüsselausdruck des Tags " + name + " ist länger als 256 Zeichen.");
+  }
+  if (spec.condition.size() > kMaxExpressionLength) {
+    Reject("Die FOR-Bedingung des Tags " + name + " ist länger als 256 Zeichen.");
+  }
+  return name;
+}
+
+// The key of every record for which the FOR condition holds, in record-number order.
+EntryKeys EvaluateKeys(const KeyExpression& key, const std::optional<ForCondition>& condition,
+                       uint32_t record_count, RecordSource& records) {
+  EntryKeys entries;
+  const uint16_t k = key.length();
+  entries.length = k;
+  entries.keys.reserve(static_cast<size_t>(record_count) * k);
+  entries.recnos.reserve(record_count);
+  records.ForEach([&](uint32_t recno, const RecordView& record) {
+    if (condition && !condition->Evaluate(record)) return;
+    const size_t at = entries.keys.size();
+    entries.keys.resize(at + k);
+    key.Evaluate(record, entries.keys.data() + at);
+    entries.recnos.push_back(recno);
+  });
+  return entries;
+}
+
+// What the order compares first, as one number: the leading bytes of the key, or for a
+// character order with weights the leading weights.
+uint64_t SortPrefix(const uint8_t* key_bytes, uint16_t k, bool weighted,
+                    const Collation& collation) {
+  uint64_t prefix = 0;
+  if (weighted) {
+    for (size_t j = 0; j < 4; ++j) {
+      prefix = (prefix << 16) | (j < k ? collation.weight(key_bytes[j]) : 0u);
+    }
+  } else {
+    for (size_t j = 0; j < 8; ++j) prefix = (prefix << 8) | (j < k ? key_bytes[j] : 0u);
+  }
+  return prefix;
+}
+
+// The entries in the tag's order. Sorted by a 64-bit prefix of each key first; the whole
+// entries are compared only where the prefixes are equal.
+std::vector<uint32_t> SortEntries(const EntryKeys& entries, const KeyOrder& order, bool weighted,
+                                  const Collation& collation) {
+  struct Sortable {
+    uint64_t prefix;
+    uint32_t entry;
+  };
+  std::vector<Sortable> by_prefix(entries.recnos.size());
+  for (uint32_t i = 0; i < by_prefix.size(); ++i) {
+    by_prefix[i] = Sortable{SortPrefix(entries.key(i), entries.length, weighted, collation), i};
+  }
+  std::sort(by_prefix.begin(), by_prefix.end(), [&](const Sortable& a, const Sortable& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return order.Entries(entries.key(a.entry), entries.recnos[a.entry], entries.key(b.entry),
+                         entries.recnos[b.entry]) < 0;
+  });
+  std::vector<uint32_t> sorted(by_prefix.size());
+  for (size_t i = 0; i < sorted.size(); ++i) sorted[i] = by_prefix[i].entry;
+  return sorted;
+}
+
+// For a unique tag: the first entry of each key value stays.
+void KeepFirstOfEachKey(std::vector<uint32_t>& sorted, const EntryKeys& entries,
+                        const KeyOrder& order) {
+  auto last = std::unique(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
+    return order.Keys(entries.key(a), entries.key(b)) == 0;
+  });
+  sorted.erase(last, sorted.end());
+}
+
+// The header of a tag built from `spec`; the root of its tree is filled in when it is written.
+TagHeader NewTagHeader(const TagSpec& spec, const KeyExpression& key, bool with_condition) {
+  TagHeader header;
+  header.key_type = key.type();
+  header.key_length = key.length();
+  header.unique = spec.unique;
+  header.descending = spec.descending;
+  header.key = spec.key;
+  header.condition = with_condition ? spec.condition : std::string();
+  return header;
+}
+
 }  // namespace
 
 NsxIndex::NsxIndex(std::unique_ptr<NsxFile> file) : file_(std::move(file)) {
@@ -127,17 +229,7 @@ void NsxIndex::BindTag(size_t tag) {
 void NsxIndex::CreateTag(const TagSpec& spec, const RecordLayout& layout, RecordSource& records) {
   RequireWritable();
   file_->TrimCache();
-  const std::string name = UpperAscii(spec.name);
-  if (name.empty() || name.size() > kMaxTagNameLength || static_cast<uint8_t>(name[0]) <= 0x20 ||
-      name.find('\0') != std::string::npos) {
-    Reject("Ungültiger Tagname „" + spec.name + "“: erlaubt sind 1 bis 11 Zeichen.");
-  }
-  if (spec.key.size() > kMaxExpressionLength) {
-    Reject("Der Schlüsselausdruck des Tags " + name + " ist länger als 256 Zeichen.");
-  }
-  if (spec.condition.size() > kMaxExpressionLength) {
-    Reject("Die FOR-Bedingung des Tags " + name + " ist länger als 256 Zeichen.");
-  }
+  const std::string name = CheckedTagName(spec);
   const auto collation = ActiveCollation();
   const KeyExpression key(spec.key, layout, collation);
   std::optional<ForCondition> condition;
@@ -148,73 +240,32 @@ void NsxIndex::CreateTag(const TagSpec& spec, const RecordLayout& layout, Record
            " kann nicht dazukommen.");
   }
 
-  // Evaluate and sort.
-  const uint16_t k = key.length();
   const uint32_t record_count = records.RecordCount();
-  std::vector<uint8_t> keys;
-  std::vector<uint32_t> recnos;
-  keys.reserve(static_cast<size_t>(record_count) * k);
-  recnos.reserve(record_count);
-  records.ForEach([&](uint32_t recno, const RecordView& record) {
-    if (condition && !condition->Evaluate(record)) return;
-    const size_t at = keys.size();
-    keys.resize(at + k);
-    key.Evaluate(record, keys.data() + at);
-    recnos.push_back(recno);
-  });
-  const KeyOrder order(k, key.type(), collation);
-  // Sorted by a 64-bit prefix of each key first (what the order compares first: the leading
-  // bytes, or for a character order with weights the leading weights); the whole entries are
-  // compared only where the prefixes are equal.
+  const EntryKeys entries = EvaluateKeys(key, condition, record_count, records);
+  const KeyOrder order(key.length(), key.type(), collation);
   const bool weighted = key.type() == KeyType::Character && !collation->byte_order();
-  struct Sortable {
-    uint64_t prefix;
-    uint32_t entry;
-  };
-  std::vector<Sortable> by_prefix(recnos.size());
-  for (uint32_t i = 0; i < by_prefix.size(); ++i) {
-    const uint8_t* key_bytes = keys.data() + size_t{i} * k;
-    uint64_t prefix = 0;
-    if (weighted) {
-      for (size_t j = 0; j < 4; ++j) {
-        prefix = (prefix << 16) | (j < k ? collation->weight(key_bytes[j]) : 0u);
-      }
-    } else {
-      for (size_t j = 0; j < 8; ++j) prefix = (prefix << 8) | (j < k ? key_bytes[j] : 0u);
-    }
-    by_prefix[i] = Sortable{prefix, i};
-  }
-  std::sort(by_prefix.begin(), by_prefix.end(), [&](const Sortable& a, const Sortable& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    return order.Entries(keys.data() + size_t{a.entry} * k, recnos[a.entry],
-                         keys.data() + size_t{b.entry} * k, recnos[b.entry]) < 0;
-  });
-  std::vector<uint32_t> sorted(by_prefix.size());
-  for (size_t i = 0; i < sorted.size(); ++i) sorted[i] = by_prefix[i].entry;
-  std::vector<Sortable>().swap(by_prefix);
-  if (spec.unique) {  // the first entry of each key value stays
-    auto last = std::unique(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
-      return order.Keys(keys.data() + size_t{a} * k, keys.data() + size_t{b} * k) == 0;
-    });
-    sorted.erase(last, sorted.end());
-  }
+  std::vector<uint32_t> sorted = SortEntries(entries, order, weighted, *collation);
+  if (spec.unique) KeepFirstOfEachKey(sorted, entries, order);
 
-  // Write the tree; the tag header page of a new tag comes first.
+  const TagHeader header = NewTagHeader(spec, key, condition.has_value());
+  const SortedEntries sorted_entries{entries.keys.data(), entries.recnos.data(), sorted.data(),
+                                     sorted.size(), entries.length};
+  StoreTag(name, existing, header, sorted_entries, record_count, collation);
+}
+
+// Writes the tree and puts the tag into its slot: a new tag at the end (its header page comes
+// first), a re-created one in its old slot, its old pages freed.
+void NsxIndex::StoreTag(const std::string& name, std::optional<size_t> existing, TagHeader header,
+                        const SortedEntries& entries, uint32_t record_count,
+                        const std::shared_ptr<const Collation>& collation) {
   const uint32_t header_page =
       existing ? file_->tag(*existing).header_offset : file_->AllocatePage();
-  SortedEntries entries{keys.data(), recnos.data(), sorted.data(), sorted.size(), k};
-  TagHeader header;
-  header.key_type = key.type();
-  header.key_length = k;
-  header.unique = spec.unique;
-  header.descending = spec.descending;
-  header.key = spec.key;
-  header.condition = condition ? spec.condition : std::string();
-  header.root = BuildTree(*file_, KeyFormat{k, TrailingByte(key.type())}, entries, record_count);
+  header.root = BuildTree(*file_, KeyFormat{header.key_length, TrailingByte(header.key_type)},
+                          entries, record_count);
 
   TagState state;
-  state.tree =
-      std::make_unique<NsxTree>(*file_, header_page, header.root, key.type(), k, collation);
+  state.tree = std::make_unique<NsxTree>(*file_, header_page, header.root, header.key_type,
+                                         header.key_length, collation);
   if (existing) {
     FreeTree(*tags_[*existing].tree);
     file_->ReplaceTag(*existing, header);

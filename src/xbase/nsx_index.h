@@ -30,6 +30,8 @@
 
 namespace xbase {
 
+struct SortedEntries;
+
 struct TagInfo {
   std::string name;       // upper case, as stored
   std::string key;        // key expression as written at creation
@@ -130,6 +132,9 @@ class NsxIndex {
   void RequireWritable() const;
   void FreeTree(NsxTree& tree);
   void AddKey(size_t tag, const uint8_t* key, uint32_t recno);
+  void StoreTag(const std::string& name, std::optional<size_t> existing, TagHeader header,
+                const SortedEntries& entries, uint32_t record_count,
+                const std::shared_ptr<const Collation>& collation);
 
   std::unique_ptr<NsxFile> file_;
   std::vector<TagState> tags_;
