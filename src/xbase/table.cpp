@@ -39,7 +39,7 @@ std::string UpperAscii(const std::string& s) {
 // ---- Impl helpers ---------------------------------------------------------------------------
 
 void Table::Impl::CheckClosed(const char* property) const {
-  if (active) {
+  if (files.active) {
     throw Error(ErrorKind::Usage, std::string("Die Eigenschaft ") + property +
                                       " kann nur bei geschlossener Tabelle geändert werden.");
   }
@@ -47,40 +47,26 @@ void Table::Impl::CheckClosed(const char* property) const {
 
 void Table::Impl::ThrowNotActive() const {
   throw Error(ErrorKind::Usage,
-              "Die Tabelle " + (table_name.empty() ? std::string("(ohne Namen)") : table_name) +
+              "Die Tabelle " +
+                  (props.table_name.empty() ? std::string("(ohne Namen)") : props.table_name) +
                   " ist nicht geöffnet.");
 }
 
 void Table::Impl::CheckWritableSlow() const {
   CheckActive();
-  if (!dbf.writable()) {
+  if (!files.dbf.writable()) {
     throw Error(ErrorKind::Io, "Tabelle " + files.DisplayName() + " ist schreibgeschützt.");
   }
   CheckIndexWritable();
 }
 
-size_t Table::Impl::FindFieldSlow(const std::string& name) const {
-  // Callers that keep their names in strings of their own (a list of fields to copy) pass
-  // them again at the same address: remembered by address, checked by name.
-  const uint64_t address = reinterpret_cast<uintptr_t>(name.data());
-  NameCacheEntry& remembered = name_cache[(address * 0x9E3779B97F4A7C15ull) >> 58];  // 64 slots
-  if (remembered.data == name.data() && remembered.field < field_count &&
-      EqualIgnoringCase(field_data[remembered.field].name, name)) {
-    lookup_hint = remembered.field + 1;
-    return remembered.field;
-  }
-  auto it = field_by_upper_name.find(UpperAscii(name));
-  if (it == field_by_upper_name.end()) {
-    throw Error(ErrorKind::Usage,
-                "Feld „" + name + "“ gibt es in der Tabelle " + files.DisplayName() + " nicht.");
-  }
-  remembered = NameCacheEntry{name.data(), it->second};
-  lookup_hint = it->second + 1;
-  return it->second;
+void Table::Impl::ThrowNoSuchField(const std::string& name) const {
+  throw Error(ErrorKind::Usage,
+              "Feld „" + name + "“ gibt es in der Tabelle " + files.DisplayName() + " nicht.");
 }
 
 bool Table::Impl::Visible(uint32_t r) {
-  return !env.Deleted || dbf.Record(r)[0] != '*';
+  return !env.Deleted || files.dbf.Record(r)[0] != '*';
 }
 
 uint32_t Table::Impl::FindVisible(uint32_t from, int step) {
@@ -90,112 +76,181 @@ uint32_t Table::Impl::FindVisible(uint32_t from, int step) {
     }
     return 0;
   }
-  uint32_t count = dbf.count();
+  uint32_t count = files.dbf.count();
   uint32_t r = from;
   while (true) {
     for (; r <= count; ++r) {
       if (Visible(r)) return r;
     }
     // Other programs may have appended meanwhile (shared mode).
-    const uint32_t refreshed = dbf.RefreshCount();
+    const uint32_t refreshed = files.dbf.RefreshCount();
     if (refreshed <= count) return 0;
     count = refreshed;
   }
 }
 
 void Table::Impl::MoveFirst() {
-  dbf.DropReadCache();  // start a walk with what is on disk now
-  if (cursor) {
+  files.dbf.DropReadCache();  // start a walk with what is on disk now
+  if (order.cursor) {
     OrderFirst();
     return;
   }
-  recno = FindVisible(1, +1);
-  eof = recno == 0;
+  pos.recno = FindVisible(1, +1);
+  pos.eof = pos.recno == 0;
 }
 
 void Table::Impl::MoveNext() {
-  if (eof) return;
-  if (cursor) {
-    if (!OrderStep(+1)) eof = true;  // stays on the last record, as the end test expects
+  if (pos.eof) return;
+  if (order.cursor) {
+    if (!OrderStep(+1)) pos.eof = true;  // stays on the last record, as the end test expects
     return;
   }
-  const uint32_t r = FindVisible(recno + 1, +1);
+  const uint32_t r = FindVisible(pos.recno + 1, +1);
   if (r != 0) {
-    recno = r;
+    pos.recno = r;
   } else {
-    eof = true;
+    pos.eof = true;
   }
 }
 
 void Table::Impl::MovePrior() {
-  if (cursor) {
-    if (OrderStep(-1)) eof = false;  // at the first record: stay there
+  if (order.cursor) {
+    if (OrderStep(-1)) pos.eof = false;  // at the first record: stay there
     return;
   }
-  const uint32_t r = recno > 1 ? FindVisible(recno - 1, -1) : 0;
+  const uint32_t r = pos.recno > 1 ? FindVisible(pos.recno - 1, -1) : 0;
   if (r == 0) return;
-  recno = r;
-  eof = false;
+  pos.recno = r;
+  pos.eof = false;
 }
 
 void Table::Impl::PostIfEditing() {
-  if (state == EditState::Browse) return;
+  if (edit.state == EditState::Browse) return;
   RefreshIndex();  // changes of other programs first, ours on top
   StoreMemos();
-  const bool inserting = state == EditState::Insert;
+  const bool inserting = edit.state == EditState::Insert;
   if (inserting) {
-    recno = dbf.Append(edit.data());
-    eof = false;
+    pos.recno = files.dbf.Append(edit.record.data());
+    pos.eof = false;
   } else {
-    dbf.WriteRecord(recno, edit.data());
+    files.dbf.WriteRecord(pos.recno, edit.record.data());
   }
   // The record is in the file: whatever the index says, it must not be written twice.
-  state = EditState::Browse;
-  ClearMemoEdits();
-  UpdateIndex(recno, inserting ? nullptr : before.data(), edit.data());
-}
-
-void Table::Impl::ClearMemoEdits() {
-  if (!memos_set) return;
-  for (MemoEdit& m : memo_edits) m = MemoEdit{};
-  memos_set = false;
+  edit.state = EditState::Browse;
+  edit.ClearMemos();
+  UpdateIndex(pos.recno, inserting ? nullptr : edit.before.data(), edit.record.data());
 }
 
 void Table::Impl::StoreMemos() {
-  if (!memos_set) return;
+  if (!edit.memos_set) return;
   const std::vector<FieldDef>& fields = layout.fields();
   for (size_t i = 0; i < fields.size(); ++i) {
-    MemoEdit& m = memo_edits[i];
+    RecordEdit::MemoEdit& m = edit.memos[i];
     if (!m.set) continue;
     const FieldDef& f = fields[i];
-    if (!smt.IsOpen()) {
+    if (!files.smt.IsOpen()) {
       throw Error(ErrorKind::Usage, "Tabelle " + files.DisplayName() +
                                         ": Memos können nur in Tabellen mit SMT-Memodatei " +
                                         "gespeichert werden.");
     }
-    const uint8_t* old_ref =
-        state == EditState::Edit ? before.data() + f.offset : blank_record.data() + f.offset;
+    const uint8_t* old_ref = edit.state == EditState::Edit ? edit.before.data() + f.offset
+                                                           : edit.blank.data() + f.offset;
     std::optional<std::string_view> text;
     if (!m.null) text = m.text;
-    smt.Write(old_ref, text, edit.data() + f.offset);
-    m = MemoEdit{};
+    files.smt.Write(old_ref, text, edit.record.data() + f.offset);
+    m = RecordEdit::MemoEdit{};
   }
 }
 
 std::string Table::Impl::MemoText(size_t field, const uint8_t* data) {
-  if (state != EditState::Browse && memo_edits[field].set) return memo_edits[field].text;
+  if (edit.state != EditState::Browse && edit.memos[field].set) return edit.memos[field].text;
   const FieldDef& f = layout.fields()[field];
   const uint8_t* ref = data + f.offset;
   bool blank = true;
   for (size_t i = 0; i < kMemoRefSize; ++i) blank = blank && ref[i] == ' ';
   if (blank) return std::string();
-  if (!smt.IsOpen()) {
+  if (!files.smt.IsOpen()) {
     throw Error(ErrorKind::Usage, "Tabelle " + files.DisplayName() + ": das Memo von Feld " +
                                       f.name + " ist nicht lesbar (keine SMT-Memodatei; Kennung " +
-                                      std::to_string(dbf.header().version) + ").");
+                                      std::to_string(files.dbf.header().version) + ").");
   }
-  const uint32_t where = state == EditState::Insert ? 0 : recno;
-  return smt.Read(ref, "von Satz " + std::to_string(where) + ", Feld " + f.name);
+  const uint32_t where = edit.state == EditState::Insert ? 0 : pos.recno;
+  return files.smt.Read(ref, "von Satz " + std::to_string(where) + ", Feld " + f.name);
+}
+
+// ---- Parts of Impl ----------------------------------------------------------------------------
+
+void FieldLookup::Build(const RecordLayout& layout) {
+  by_upper_name_.clear();
+  for (size_t i = 0; i < layout.fields().size(); ++i) {
+    by_upper_name_.emplace(UpperAscii(layout.fields()[i].name), i);
+  }
+  hint_ = 0;
+  data_ = layout.fields().data();
+  count_ = layout.fields().size();
+  name_cache_.fill(NameCacheEntry{});
+}
+
+size_t FieldLookup::FindSlow(const std::string& name) const {
+  // Callers that keep their names in strings of their own (a list of fields to copy) pass
+  // them again at the same address: remembered by address, checked by name.
+  const uint64_t address = reinterpret_cast<uintptr_t>(name.data());
+  NameCacheEntry& remembered = name_cache_[(address * 0x9E3779B97F4A7C15ull) >> 58];  // 64 slots
+  if (remembered.data == name.data() && remembered.field < count_ &&
+      EqualIgnoringCase(data_[remembered.field].name, name)) {
+    hint_ = remembered.field + 1;
+    return remembered.field;
+  }
+  auto it = by_upper_name_.find(UpperAscii(name));
+  if (it == by_upper_name_.end()) return kNone;
+  remembered = NameCacheEntry{name.data(), it->second};
+  hint_ = it->second + 1;
+  return it->second;
+}
+
+void ControllingOrder::Clear() {
+  cursor.reset();
+  key.reset();
+  tag.reset();
+  on_record = false;
+}
+
+void RecordEdit::Reset(const RecordLayout& layout) {
+  blank.assign(layout.record_length(), ' ');
+  memos.assign(layout.fields().size(), MemoEdit{});
+  memos_set = false;
+}
+
+void RecordEdit::ClearMemos() {
+  if (!memos_set) return;
+  for (MemoEdit& m : memos) m = MemoEdit{};
+  memos_set = false;
+}
+
+void PendingReplacement::Commit() {
+  try {
+    replacement->Commit();
+  } catch (...) {
+    // Before the journal the replacement stays pending (a later close retries, or it is
+    // abandoned); after it the next open finishes the job.
+    if (replacement->journal_written()) replacement.reset();
+    throw;
+  }
+  replacement.reset();
+}
+
+void PendingReplacement::Discard() {
+  replacement->Discard();
+  replacement.reset();
+}
+
+void PendingReplacement::SettleBefore(const TableFiles& target) {
+  if (!replacement) return;
+  if (replacement->files().SameTableAs(target)) {
+    Discard();
+  } else {
+    Commit();
+  }
 }
 
 // ---- Construction and properties ------------------------------------------------------------
@@ -205,7 +260,7 @@ Table::Table(Environment& env) : impl_(std::make_unique<Impl>(env)) {}
 Table::~Table() {
   try {
     impl_->Close();
-    if (impl_->pending) impl_->CommitPending();
+    if (impl_->pending) impl_->pending.Commit();
   } catch (const std::exception& e) {
     // A destructor cannot report; the files on disk stay consistent either way (the next open
     // completes or drops the replacement).
@@ -215,58 +270,58 @@ Table::~Table() {
 
 void Table::SetDatabaseName(const std::string& folder) {
   impl_->CheckClosed("DatabaseName");
-  impl_->database_name = folder;
+  impl_->props.database_name = folder;
 }
 const std::string& Table::DatabaseName() const {
-  return impl_->database_name;
+  return impl_->props.database_name;
 }
 
 void Table::SetTableName(const std::string& name) {
   impl_->CheckClosed("TableName");
-  impl_->table_name = name;
+  impl_->props.table_name = name;
 }
 const std::string& Table::TableName() const {
-  return impl_->table_name;
+  return impl_->props.table_name;
 }
 
 void Table::SetTableType(TableType type) {
   impl_->CheckClosed("TableType");
-  impl_->type = type;
+  impl_->props.type = type;
 }
 
 void Table::SetExclusive(bool exclusive) {
   impl_->CheckClosed("Exclusive");
-  impl_->exclusive = exclusive;
+  impl_->props.exclusive = exclusive;
 }
 bool Table::Exclusive() const {
-  return impl_->exclusive;
+  return impl_->props.exclusive;
 }
 
 void Table::SetIndexName(const std::string& tag) {
   Impl& t = *impl_;
-  if (t.active) {
+  if (t.files.active) {
     // The current record stays current; the next move goes on in the new order.
     t.PostIfEditing();
     t.RefreshIndex();
     t.SetOrder(tag);
   }
-  t.index_name = tag;
+  t.props.index_name = tag;
 }
 const std::string& Table::IndexName() const {
-  return impl_->index_name;
+  return impl_->props.index_name;
 }
 
 // ---- Open and close -------------------------------------------------------------------------
 
 void Table::SetActive(bool active) {
   if (active) {
-    if (!impl_->active) impl_->Open();
+    if (!impl_->files.active) impl_->Open();
   } else {
     impl_->Close();
   }
 }
 bool Table::Active() const {
-  return impl_->active;
+  return impl_->files.active;
 }
 
 // ---- Structure --------------------------------------------------------------------------------
@@ -349,42 +404,42 @@ void Table::Skip(int count) {
   Impl& t = *impl_;
   t.CheckActive();
   t.PostIfEditing();
-  for (; count > 0 && !t.eof; --count) t.MoveNext();
+  for (; count > 0 && !t.pos.eof; --count) t.MoveNext();
   for (; count < 0; ++count) {
-    const uint32_t before = t.recno;
+    const uint32_t before = t.pos.recno;
     t.MovePrior();
-    if (t.recno == before) break;  // at the first record: stay there
+    if (t.pos.recno == before) break;  // at the first record: stay there
   }
 }
 
 bool Table::Eof() const {
-  return !impl_->active || impl_->eof;
+  return !impl_->files.active || impl_->pos.eof;
 }
 
 uint32_t Table::RecNo() const {
   const Impl& t = *impl_;
-  if (!t.active) return 0;
-  if (t.state == EditState::Insert) return t.dbf.count() + 1;
-  return t.recno;
+  if (!t.files.active) return 0;
+  if (t.edit.state == EditState::Insert) return t.files.dbf.count() + 1;
+  return t.pos.recno;
 }
 
 uint32_t Table::RecCount() const {
   impl_->CheckActive();
-  return impl_->dbf.RefreshCount();
+  return impl_->files.dbf.RefreshCount();
 }
 
 void Table::Go(uint32_t recno) {
   Impl& t = *impl_;
   t.CheckActive();
   t.PostIfEditing();
-  if (recno == 0 || recno > t.dbf.RefreshCount()) {
+  if (recno == 0 || recno > t.files.dbf.RefreshCount()) {
     throw Error(ErrorKind::Usage, "Tabelle " + t.files.DisplayName() + ": Satz " +
                                       std::to_string(recno) + " gibt es nicht (" +
-                                      std::to_string(t.dbf.count()) + " Sätze).");
+                                      std::to_string(t.files.dbf.count()) + " Sätze).");
   }
-  t.recno = recno;
-  t.eof = false;
-  t.cursor_on_record = false;  // the next move in tag order starts from this record
+  t.pos.recno = recno;
+  t.pos.eof = false;
+  t.order.on_record = false;  // the next move in tag order starts from this record
 }
 
 // ---- Editing ----------------------------------------------------------------------------------
@@ -393,22 +448,22 @@ void Table::Append() {
   Impl& t = *impl_;
   t.CheckWritable();
   t.PostIfEditing();
-  t.edit = t.blank_record;
-  t.state = EditState::Insert;
+  t.edit.record = t.edit.blank;
+  t.edit.state = EditState::Insert;
 }
 
 void Table::Edit() {
   Impl& t = *impl_;
   t.CheckWritable();
-  if (t.state != EditState::Browse) return;
-  if (t.recno == 0) {
+  if (t.edit.state != EditState::Browse) return;
+  if (t.pos.recno == 0) {
     throw Error(ErrorKind::Usage,
                 "Tabelle " + t.files.DisplayName() + ": kein aktueller Satz zum Bearbeiten.");
   }
-  const uint8_t* data = t.dbf.Record(t.recno);
-  t.before.assign(data, data + t.layout.record_length());
-  t.edit = t.before;
-  t.state = EditState::Edit;
+  const uint8_t* data = t.files.dbf.Record(t.pos.recno);
+  t.edit.before.assign(data, data + t.layout.record_length());
+  t.edit.record = t.edit.before;
+  t.edit.state = EditState::Edit;
 }
 
 void Table::Post() {
@@ -418,38 +473,38 @@ void Table::Post() {
 
 void Table::Cancel() {
   Impl& t = *impl_;
-  t.state = EditState::Browse;
-  t.ClearMemoEdits();
+  t.edit.state = EditState::Browse;
+  t.edit.ClearMemos();
 }
 
 void Table::Delete() {
   Impl& t = *impl_;
   t.CheckWritable();
-  if (t.state == EditState::Insert) {
+  if (t.edit.state == EditState::Insert) {
     Cancel();
     return;
   }
-  if (t.state == EditState::Edit) Cancel();
-  if (t.recno == 0) {
+  if (t.edit.state == EditState::Edit) Cancel();
+  if (t.pos.recno == 0) {
     throw Error(ErrorKind::Usage,
                 "Tabelle " + t.files.DisplayName() + ": kein aktueller Satz zum Löschen.");
   }
   t.RefreshIndex();
-  const uint8_t* data = t.dbf.Record(t.recno);
-  t.before.assign(data, data + t.layout.record_length());
-  std::vector<uint8_t> record = t.before;
+  const uint8_t* data = t.files.dbf.Record(t.pos.recno);
+  t.edit.before.assign(data, data + t.layout.record_length());
+  std::vector<uint8_t> record = t.edit.before;
   record[0] = '*';
-  t.dbf.WriteRecord(t.recno, record.data());
+  t.files.dbf.WriteRecord(t.pos.recno, record.data());
   // Only the deletion flag changed; tags whose key or FOR condition asks for it follow.
-  t.UpdateIndex(t.recno, t.before.data(), record.data());
+  t.UpdateIndex(t.pos.recno, t.edit.before.data(), record.data());
   if (!t.env.Deleted) return;
-  const uint32_t deleted = t.recno;
+  const uint32_t deleted = t.pos.recno;
   t.MoveNext();
-  if (t.eof || t.recno == deleted) {
-    t.eof = false;
+  if (t.pos.eof || t.pos.recno == deleted) {
+    t.pos.eof = false;
     t.MovePrior();
-    if (t.recno == deleted) t.recno = 0;  // no record is visible any more
-    t.eof = true;
+    if (t.pos.recno == deleted) t.pos.recno = 0;  // no record is visible any more
+    t.pos.eof = true;
   }
 }
 
@@ -458,13 +513,13 @@ void Table::Pack() {
 }
 
 EditState Table::State() const {
-  return impl_->state;
+  return impl_->edit.state;
 }
 
 bool Table::Deleted() const {
   Impl& t = *impl_;
   t.CheckActive();
-  if (t.state == EditState::Insert || t.recno == 0) return false;
+  if (t.edit.state == EditState::Insert || t.pos.recno == 0) return false;
   return t.CurrentData()[0] == '*';
 }
 
@@ -480,7 +535,7 @@ Value Table::GetValue(const std::string& field) const {
   Impl& t = *impl_;
   t.CheckActive();
   const size_t i = t.FindField(field);
-  const FieldDef& f = t.field_data[i];
+  const FieldDef& f = t.lookup.field(i);
   const uint8_t* data = t.CurrentData();
   if (f.type == 'M') return t.MemoText(i, data);
   return DecodeField(f, data + f.offset);
@@ -490,30 +545,30 @@ void Table::SetValue(const std::string& field, const Value& value) {
   Impl& t = *impl_;
   t.CheckWritable();
   const size_t i = t.FindField(field);
-  const FieldDef& f = t.field_data[i];
-  if (f.type == 'M' && !t.smt.IsOpen()) {
+  const FieldDef& f = t.lookup.field(i);
+  if (f.type == 'M' && !t.files.smt.IsOpen()) {
     throw Error(ErrorKind::Usage, "Tabelle " + t.files.DisplayName() + ": das Memo von Feld " +
                                       f.name + " kann nicht gespeichert werden (keine " +
                                       "SMT-Memodatei).");
   }
-  if (t.state == EditState::Browse) Edit();
+  if (t.edit.state == EditState::Browse) Edit();
   if (f.type == 'M') {
-    Impl::MemoEdit m;
+    RecordEdit::MemoEdit m;
     m.set = true;
     m.null = std::holds_alternative<Null>(value);
     if (!m.null) m.text = ValueToMemoText(value, f);
-    t.memo_edits[i] = std::move(m);
-    t.memos_set = true;
+    t.edit.memos[i] = std::move(m);
+    t.edit.memos_set = true;
     return;
   }
-  EncodeField(f, value, t.edit.data() + f.offset);
+  EncodeField(f, value, t.edit.record.data() + f.offset);
 }
 
 std::string Table::AsString(const std::string& field) const {
   Impl& t = *impl_;
   t.CheckActive();
   const size_t i = t.FindField(field);
-  const FieldDef& f = t.field_data[i];
+  const FieldDef& f = t.lookup.field(i);
   const uint8_t* data = t.CurrentData();
   if (f.type == 'M') return t.MemoText(i, data);
   return FieldText(f, data + f.offset);
@@ -539,13 +594,13 @@ std::vector<IndexDef> Table::IndexDefs() const {
 
 NsxIndex* Table::ProductionIndex() {
   impl_->CheckActive();
-  return impl_->index.get();
+  return impl_->index.file.get();
 }
 
 // ---- Replacement ------------------------------------------------------------------------------
 
 bool Table::ReplacementPending() const {
-  return impl_->pending != nullptr;
+  return static_cast<bool>(impl_->pending);
 }
 
 void Table::AbandonReplacement() {

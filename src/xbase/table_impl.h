@@ -1,6 +1,7 @@
-// Inside of the table component (table.h): the open files, the production index, the position,
-// the record being edited and a pending whole-file replacement. Only table*.cpp include this
-// header.
+// Inside of the table component (table.h): the properties, the open files, the production index,
+// the field look-up, the position and controlling tag, the record being edited, a definition of
+// a new table and a pending whole-file replacement, each a part of its own. Only table*.cpp
+// include this header.
 //
 // The production index (<stem>.nsx) is opened with the table in the table's mode, through the
 // file the table has locked. Every record write keeps every tag right (table_index.cpp): an
@@ -38,96 +39,72 @@ namespace xbase {
 
 class PackWriter;
 
-struct Table::Impl {
-  explicit Impl(Environment& e) : env(e) {}
+// The parts of Table::Impl, one job each.
 
-  // ---- Properties ----
-  Environment& env;
+// The properties; they change only while the table is closed.
+struct TableProperties {
   std::string database_name;
   std::string table_name;
-  std::string index_name;
+  std::string index_name;  // the controlling tag, empty for record order
   TableType type = TableType::ttSXNSX;
   bool exclusive = false;
+};
 
-  // ---- The open table ----
-  bool active = false;
-  bool opened_exclusive = false;
-  bool on_pending = false;     // working on the new files of `pending`
-  bool dbf_is_current = true;  // the data file locked is still the one under the table's name
-  TableFiles files;
+// The files of the open table (the production index apart).
+struct OpenTableFiles {
+  bool active = false;            // the table is open
+  bool opened_exclusive = false;  // Exclusive as it was when the table opened
+  bool dbf_is_current = true;     // the data file locked is still the one under the table's name
+  TableFiles names;
   DbfFile dbf;
   SmtFile smt;
-  // The production index, opened through the table's locked file; null when there is none.
-  std::unique_ptr<NsxIndex> index;
-  bool index_writable = false;
-  bool index_changed = false;  // written since the open: made durable at close
+
+  const std::string& DisplayName() const { return names.DisplayName(); }  // for messages
+};
+
+// The production index, opened through the table's locked file, and what the component knows
+// about it. Used like a pointer to the index: false and null when the table has none.
+struct IndexState {
+  std::unique_ptr<NsxIndex> file;
+  bool writable = false;
+  bool changed = false;  // written since the open: made durable at close
   // Why the table refuses changes while its index is open (a tag that cannot be kept right,
   // or an index that may no longer agree with the data); empty when it does not.
-  std::string index_refusal;
+  std::string refusal;
   ErrorKind refusal_kind = ErrorKind::Definition;
-  RecordLayout layout;                    // full field names
-  std::vector<std::string> stored_names;  // names in the DBF descriptors
-  std::unordered_map<std::string, size_t> field_by_upper_name;
-  mutable size_t lookup_hint = 0;
-  const FieldDef* field_data = nullptr;  // layout.fields(), for the look-ups of every access
-  size_t field_count = 0;
+
+  explicit operator bool() const { return file != nullptr; }
+  NsxIndex* operator->() const { return file.get(); }
+};
+
+// Finds a field of the open table by name, without regard to letter case. Callers mostly walk
+// the fields in order, so the field after the last one found is the first guess (compared
+// exactly; any other spelling goes through the table of names). The checks and look-ups of
+// every field access are inline; their rare cases are not (table.cpp).
+class FieldLookup {
+ public:
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+
+  // For the fields of `layout`, which must stay in place until the next Build.
+  void Build(const RecordLayout& layout);
+  // The position of the field, kNone when there is none of that name.
+  size_t Find(const std::string& name) const {
+    size_t guess = hint_ < count_ ? hint_ : 0;
+    if (count_ != 0 && SameName(data_[guess].name, name)) {
+      hint_ = guess + 1;
+      return guess;
+    }
+    return FindSlow(name);
+  }
+  const FieldDef& field(size_t i) const { return data_[i]; }
+
+ private:
   struct NameCacheEntry {
     const char* data = nullptr;  // where the caller's name was
     size_t field = 0;
   };
-  mutable std::array<NameCacheEntry, 64> name_cache{};
-  std::vector<uint8_t> blank_record;
 
-  // ---- Position ----
-  uint32_t recno = 0;  // current record, 0 when there is none
-  bool eof = true;
-  // The controlling tag (SetIndexName); without a cursor the order is the physical one. The
-  // cursor sits on the entry of `recno` only while cursor_on_record holds; otherwise it is
-  // found again from the record's key before the next move.
-  std::optional<size_t> order_tag;
-  std::optional<KeyExpression> order_key;
-  std::unique_ptr<NsxCursor> cursor;
-  bool cursor_on_record = false;
-
-  // ---- Editing ----
-  struct MemoEdit {
-    bool set = false;
-    bool null = false;
-    std::string text;
-  };
-  EditState state = EditState::Browse;
-  std::vector<uint8_t> edit;         // the record being edited or inserted
-  std::vector<uint8_t> before;       // the record as it is in the file (Edit state)
-  std::vector<MemoEdit> memo_edits;  // by field position; only memo fields are used
-  bool memos_set = false;            // some memo_edits entry is set
-  void ClearMemoEdits();
-
-  // ---- Table definition (CreateNew / CreateField / CreateExec) ----
-  TableDefinition definition;
-
-  // ---- Replacement waiting for the close ----
-  std::unique_ptr<Replacement> pending;
-
-  // table.cpp
-  void CheckClosed(const char* property) const;
-  // The checks and look-ups of every field access are inline; their rare cases are not.
-  void CheckActive() const {
-    if (!active) ThrowNotActive();
-  }
-  void CheckWritable() const {
-    if (active && dbf.writable() && (!index || (index_writable && index_refusal.empty()))) return;
-    CheckWritableSlow();
-  }
-  // Callers mostly walk the fields in order, so the field after the last one found is the
-  // first guess (compared exactly; any other spelling goes through the table of names).
-  size_t FindField(const std::string& name) const {
-    size_t guess = lookup_hint < field_count ? lookup_hint : 0;
-    if (field_count != 0 && SameName(field_data[guess].name, name)) {
-      lookup_hint = guess + 1;
-      return guess;
-    }
-    return FindFieldSlow(name);
-  }
+  size_t FindSlow(const std::string& name) const;
   // Exact equality of two names, without a library call for the usual short ones.
   static bool SameName(const std::string& a, const std::string& b) {
     const size_t n = a.size();
@@ -148,14 +125,110 @@ struct Table::Impl {
     }
     return std::memcmp(x, y, n) == 0;
   }
+
+  std::unordered_map<std::string, size_t> by_upper_name_;
+  mutable size_t hint_ = 0;
+  const FieldDef* data_ = nullptr;  // the layout's fields
+  size_t count_ = 0;
+  mutable std::array<NameCacheEntry, 64> name_cache_{};
+};
+
+// Where the table stands.
+struct Position {
+  uint32_t recno = 0;  // current record, 0 when there is none
+  bool eof = true;
+};
+
+// The controlling tag (SetIndexName); without a cursor the order is the physical one. The
+// cursor sits on the entry of the current record only while on_record holds; otherwise it is
+// found again from the record's key before the next move.
+struct ControllingOrder {
+  std::optional<size_t> tag;
+  std::optional<KeyExpression> key;
+  std::unique_ptr<NsxCursor> cursor;
+  bool on_record = false;
+
+  void Clear();
+};
+
+// The record buffers: the record being edited or inserted and the memo texts set for it.
+struct RecordEdit {
+  struct MemoEdit {
+    bool set = false;
+    bool null = false;
+    std::string text;
+  };
+  EditState state = EditState::Browse;
+  std::vector<uint8_t> record;  // the record being edited or inserted
+  std::vector<uint8_t> before;  // the record as it is in the file (Edit state)
+  std::vector<uint8_t> blank;   // a blank record of the table
+  std::vector<MemoEdit> memos;  // by field position; only memo fields are used
+  bool memos_set = false;       // some memos entry is set
+
+  // For a table of `layout`: no record being edited.
+  void Reset(const RecordLayout& layout);
+  void ClearMemos();
+};
+
+// A whole-file replacement waiting for the table to close (CreateExec, Pack). Used like a
+// pointer to the replacement: false and null when none waits.
+struct PendingReplacement {
+  std::unique_ptr<Replacement> replacement;
+  bool open = false;  // the open table works on the new files of `replacement`
+
+  explicit operator bool() const { return replacement != nullptr; }
+  Replacement* operator->() const { return replacement.get(); }
+  // Puts the new files in place. Before the journal the replacement stays pending (a later
+  // close retries, or it is abandoned); after it the next open finishes the job.
+  void Commit();
+  // Removes the new files; the old table stays as it was.
+  void Discard();
+  // Before a table is created at `target`: the files waiting for that table are dropped (the
+  // new definition supersedes them); those of another table are put in place.
+  void SettleBefore(const TableFiles& target);
+};
+
+struct Table::Impl {
+  explicit Impl(Environment& e) : env(e) {}
+
+  Environment& env;
+  TableProperties props;
+  OpenTableFiles files;
+  IndexState index;
+  RecordLayout layout;                    // full field names
+  std::vector<std::string> stored_names;  // names in the DBF descriptors
+  FieldLookup lookup;
+  Position pos;
+  ControllingOrder order;
+  RecordEdit edit;
+  TableDefinition definition;  // CreateNew / CreateField / CreateExec
+  PendingReplacement pending;
+
+  // table.cpp
+  void CheckClosed(const char* property) const;
+  void CheckActive() const {
+    if (!files.active) ThrowNotActive();
+  }
+  void CheckWritable() const {
+    if (files.active && files.dbf.writable() &&
+        (!index || (index.writable && index.refusal.empty()))) {
+      return;
+    }
+    CheckWritableSlow();
+  }
+  size_t FindField(const std::string& name) const {
+    const size_t i = lookup.Find(name);
+    if (i == FieldLookup::kNone) ThrowNoSuchField(name);
+    return i;
+  }
   const uint8_t* CurrentData() {
-    if (state != EditState::Browse) return edit.data();
-    if (recno == 0) return blank_record.data();
-    return dbf.Record(recno);
+    if (edit.state != EditState::Browse) return edit.record.data();
+    if (pos.recno == 0) return edit.blank.data();
+    return files.dbf.Record(pos.recno);
   }
   [[noreturn]] void ThrowNotActive() const;
+  [[noreturn]] void ThrowNoSuchField(const std::string& name) const;
   void CheckWritableSlow() const;
-  size_t FindFieldSlow(const std::string& name) const;
   bool Visible(uint32_t r);
   uint32_t FindVisible(uint32_t from, int step);
   void MoveFirst();
@@ -171,8 +244,6 @@ struct Table::Impl {
   void OpenFiles(bool use_pending);
   void CloseFiles(bool flush);
   void BuildLookup(std::vector<FieldDef> fields, std::vector<std::string> full_names);
-  void CommitPending();
-  void SettlePendingBefore(const TableFiles& target);
   void CreateExec();
   void Pack();
   void SwitchToPackedFiles(PackWriter& writer);
@@ -188,7 +259,6 @@ struct Table::Impl {
   void AddTag(const std::string& index_file, const TagSpec& spec);
   std::vector<IndexDef> Tags();
   void SetOrder(const std::string& tag);
-  void ClearOrder();
   void OrderFirst();
   bool OrderStep(int step);
   uint32_t EntryRecord();

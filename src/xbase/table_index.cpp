@@ -48,65 +48,62 @@ class TableRecords : public RecordSource {
 void Table::Impl::OpenIndex(const std::string& path, bool lock) {
   bool writable = false;
   platform::File file = OpenTableFile(path, &writable, files.DisplayName());
-  if (lock) LockTableFile(file, exclusive, files.DisplayName());
-  index_writable = writable && dbf.writable();
-  index = NsxIndex::Open(WrapIndexFile(std::move(file), path), index_writable);
-  index_changed = false;
-  index_refusal.clear();
+  if (lock) LockTableFile(file, props.exclusive, files.DisplayName());
+  index.writable = writable && files.dbf.writable();
+  index.file = NsxIndex::Open(WrapIndexFile(std::move(file), path), index.writable);
+  index.changed = false;
+  index.refusal.clear();
 }
 
 void Table::Impl::BindIndex() {
   if (!index) return;
   index->Bind(layout);
   const std::string problem = index->MaintenanceProblem();
-  index_refusal = problem.empty() ? std::string()
+  index.refusal = problem.empty() ? std::string()
                                   : problem + ". Die Tabelle " + files.DisplayName() +
                                         " kann daher nicht geändert werden; eine " +
                                         "Reorganisation baut den Index neu auf.";
 }
 
 void Table::Impl::CloseIndex(bool flush) {
-  cursor.reset();  // cursors must not outlive their index
-  order_key.reset();
-  order_tag.reset();
-  cursor_on_record = false;
+  order.Clear();  // cursors must not outlive their index
   if (!index) return;
-  const std::unique_ptr<NsxIndex> closing = std::move(index);
-  index_refusal.clear();
-  if (flush && index_writable && index_changed) {
+  const std::unique_ptr<NsxIndex> closing = std::move(index.file);
+  index.refusal.clear();
+  if (flush && index.writable && index.changed) {
     closing->Flush();
     closing->Sync();
   }
-  index_changed = false;
+  index.changed = false;
 }
 
 void Table::Impl::CheckIndexWritable() const {
   if (!index) return;
-  if (!index_writable) {
+  if (!index.writable) {
     throw Error(ErrorKind::Io,
                 "Die Indexdatei " + index->path() + " der Tabelle " + files.DisplayName() +
                     " ist schreibgeschützt; die Tabelle kann nicht geändert werden.");
   }
-  if (!index_refusal.empty()) throw Error(refusal_kind, index_refusal);
+  if (!index.refusal.empty()) throw Error(index.refusal_kind, index.refusal);
 }
 
 void Table::Impl::RefreshIndex() {
   // Alone on the table (exclusive, or on the new files of a replacement) nobody else writes.
-  if (!index || exclusive || on_pending) return;
+  if (!index || props.exclusive || pending.open) return;
   if (!index->Refresh()) return;
   BindIndex();
-  if (order_tag) SetOrder(index_name);
+  if (order.tag) SetOrder(props.index_name);
 }
 
 // ---- Keeping the tags right -------------------------------------------------------------------
 
 void Table::Impl::UpdateIndex(uint32_t r, const uint8_t* old_image, const uint8_t* new_image) {
   if (!index) return;
-  cursor_on_record = false;  // the record's entry may have moved
+  order.on_record = false;  // the record's entry may have moved
   const RecordView old_view{&layout, old_image};
   const RecordView new_view{&layout, new_image};
   try {
-    index_changed = true;
+    index.changed = true;
     index->UpdateRecord(r, old_image ? &old_view : nullptr, new_image ? &new_view : nullptr);
     index->Flush();
   } catch (const Error& e) {
@@ -115,13 +112,13 @@ void Table::Impl::UpdateIndex(uint32_t r, const uint8_t* old_image, const uint8_
       index->Flush();
     } catch (const Error&) {
     }
-    refusal_kind = e.kind();
-    index_refusal = "Tabelle " + files.DisplayName() + ": Satz " + std::to_string(r) +
+    index.refusal_kind = e.kind();
+    index.refusal = "Tabelle " + files.DisplayName() + ": Satz " + std::to_string(r) +
                     " ist geschrieben, aber die Indexdatei " + index->path() +
                     " konnte nicht nachgeführt werden (" + e.what() +
                     ") Der Index passt nicht mehr sicher zu den Daten; eine Reorganisation " +
                     "baut den Index neu auf.";
-    throw Error(e.kind(), index_refusal);
+    throw Error(e.kind(), index.refusal);
   }
 }
 
@@ -136,9 +133,9 @@ void Table::Impl::AddTag(const std::string& index_file, const TagSpec& spec) {
     std::string name = index_file.substr(index_file.rfind('/') + 1);
     if (name.find('.') == std::string::npos)
       name += "." + std::string(ExtensionOf(FileKind::Index));
-    if (!SameNameIgnoringCase(name, files.FileName(FileKind::Index))) {
+    if (!SameNameIgnoringCase(name, files.names.FileName(FileKind::Index))) {
       throw Error(ErrorKind::Usage, "Tabelle " + files.DisplayName() + ": nur die Indexdatei " +
-                                        files.FileName(FileKind::Index) +
+                                        files.names.FileName(FileKind::Index) +
                                         " der Tabelle wird unterstützt, nicht „" + index_file +
                                         "“.");
     }
@@ -152,12 +149,12 @@ void Table::Impl::AddTag(const std::string& index_file, const TagSpec& spec) {
   std::string created_path;
   if (!index) {
     platform::File file;
-    if (on_pending) {
+    if (pending.open) {
       earlier_action = pending->action(FileKind::Index);
       created_path = pending->NewPath(FileKind::Index);
       file = pending->CreateNewFile(FileKind::Index);
     } else {
-      created_path = files.Path(FileKind::Index);
+      created_path = files.names.Path(FileKind::Index);
       if (!file.Open(created_path, platform::OpenMode::CreateNew)) {
         throw Error(ErrorKind::Io, "Indexdatei " + created_path + " kann nicht angelegt werden (" +
                                        platform::ErrorText(file.error()) + ").");
@@ -165,35 +162,35 @@ void Table::Impl::AddTag(const std::string& index_file, const TagSpec& spec) {
     }
     created = true;
     try {
-      if (!on_pending) LockTableFile(file, exclusive, files.DisplayName());
-      index_writable = true;
-      index = NsxIndex::Create(WrapIndexFile(std::move(file), created_path));
-      index_changed = true;
+      if (!pending.open) LockTableFile(file, props.exclusive, files.DisplayName());
+      index.writable = true;
+      index.file = NsxIndex::Create(WrapIndexFile(std::move(file), created_path));
+      index.changed = true;
       BindIndex();
     } catch (...) {
-      index.reset();
+      index.file.reset();
       platform::RemoveFileIfExists(created_path, nullptr);
-      if (on_pending) pending->SetAction(FileKind::Index, earlier_action);
+      if (pending.open) pending->SetAction(FileKind::Index, earlier_action);
       throw;
     }
   }
 
   try {
-    TableRecords records(dbf, layout);
-    index_changed = true;
+    TableRecords records(files.dbf, layout);
+    index.changed = true;
     index->CreateTag(spec, layout, records);
   } catch (...) {
     // A rejected first tag leaves no index file behind; otherwise the file keeps its tags.
     if (created && index->TagCount() == 0) {
       CloseIndex(false);
       platform::RemoveFileIfExists(created_path, nullptr);
-      if (on_pending) pending->SetAction(FileKind::Index, earlier_action);
+      if (pending.open) pending->SetAction(FileKind::Index, earlier_action);
     }
     throw;
   }
-  dbf.MarkProductionIndex();
+  files.dbf.MarkProductionIndex();
   BindIndex();
-  if (order_tag) SetOrder(index_name);  // a re-created tag has a new tree
+  if (order.tag) SetOrder(props.index_name);  // a re-created tag has a new tree
 }
 
 std::vector<IndexDef> Table::Impl::Tags() {
@@ -209,16 +206,9 @@ std::vector<IndexDef> Table::Impl::Tags() {
 // ---- The controlling tag
 // --------------------------------------------------------------------------
 
-void Table::Impl::ClearOrder() {
-  cursor.reset();
-  order_key.reset();
-  order_tag.reset();
-  cursor_on_record = false;
-}
-
 void Table::Impl::SetOrder(const std::string& tag) {
   if (tag.empty()) {
-    ClearOrder();
+    order.Clear();
     return;
   }
   if (!index) {
@@ -238,19 +228,19 @@ void Table::Impl::SetOrder(const std::string& tag) {
                                            " passt nicht mehr zu den Feldern " +
                                            "der Tabelle; eine Reorganisation baut ihn neu auf.");
   }
-  ClearOrder();
-  order_key.emplace(std::move(key));
-  cursor = index->OpenCursor(*slot);
-  order_tag = slot;
+  order.Clear();
+  order.key.emplace(std::move(key));
+  order.cursor = index->OpenCursor(*slot);
+  order.tag = slot;
 }
 
 uint32_t Table::Impl::EntryRecord() {
-  const uint32_t r = cursor->RecNo();
-  if (r == 0 || (r > dbf.count() && r > dbf.RefreshCount())) {
+  const uint32_t r = order.cursor->RecNo();
+  if (r == 0 || (r > files.dbf.count() && r > files.dbf.RefreshCount())) {
     throw Error(ErrorKind::Corrupt, "Die Indexdatei " + index->path() +
-                                        " ist beschädigt: der Tag " + index->Tag(*order_tag).name +
+                                        " ist beschädigt: der Tag " + index->Tag(*order.tag).name +
                                         " verweist auf Satz " + std::to_string(r) +
-                                        ", die Tabelle hat " + std::to_string(dbf.count()) +
+                                        ", die Tabelle hat " + std::to_string(files.dbf.count()) +
                                         " Sätze. Eine Reorganisation baut den Index neu auf.");
   }
   return r;
@@ -259,35 +249,35 @@ uint32_t Table::Impl::EntryRecord() {
 // From where the cursor stands (on an entry, or off the end), moves in `step` direction until a
 // visible record; `move_first` says whether the entry the cursor is on must be left first.
 bool Table::Impl::SettleCursor(bool move_first, int step) {
-  bool on = cursor->Valid();
-  if (on && move_first) on = step > 0 ? cursor->Next() : cursor->Prev();
-  while (on && !Visible(EntryRecord())) on = step > 0 ? cursor->Next() : cursor->Prev();
-  cursor_on_record = on;
-  if (on) recno = cursor->RecNo();
+  bool on = order.cursor->Valid();
+  if (on && move_first) on = step > 0 ? order.cursor->Next() : order.cursor->Prev();
+  while (on && !Visible(EntryRecord())) on = step > 0 ? order.cursor->Next() : order.cursor->Prev();
+  order.on_record = on;
+  if (on) pos.recno = order.cursor->RecNo();
   return on;
 }
 
 void Table::Impl::OrderFirst() {
   RefreshIndex();
-  cursor->First();
+  order.cursor->First();
   const bool on = SettleCursor(false, +1);
-  if (!on) recno = 0;
-  eof = !on;
+  if (!on) pos.recno = 0;
+  pos.eof = !on;
 }
 
 bool Table::Impl::OrderStep(int step) {
   RefreshIndex();
-  if (cursor_on_record) return SettleCursor(true, step);
-  if (recno == 0) return false;
+  if (order.on_record) return SettleCursor(true, step);
+  if (pos.recno == 0) return false;
   // Find the current record's place in the tag from its key.
   uint8_t key[kMaxKeyLength];
-  order_key->Evaluate(RecordView{&layout, dbf.Record(recno)}, key);
-  if (cursor->SeekEntry(key, recno)) return SettleCursor(true, step);
+  order.key->Evaluate(RecordView{&layout, files.dbf.Record(pos.recno)}, key);
+  if (order.cursor->SeekEntry(key, pos.recno)) return SettleCursor(true, step);
   // The record has no entry (its FOR condition is false): the cursor is on the entry after
   // its place, or off the end.
   if (step > 0) return SettleCursor(false, step);
-  if (cursor->Valid()) return SettleCursor(true, step);
-  cursor->Last();
+  if (order.cursor->Valid()) return SettleCursor(true, step);
+  order.cursor->Last();
   return SettleCursor(false, step);
 }
 

@@ -41,32 +41,33 @@ std::vector<uint8_t> ReadWhole(platform::File& file, size_t limit, const std::st
 // ---- Open and close ---------------------------------------------------------------------------
 
 void Table::Impl::Open() {
-  TableFiles located = TableFiles::Locate(database_name, table_name);
+  TableFiles located = TableFiles::Locate(props.database_name, props.table_name);
   if (pending && pending->files().SameTableAs(located)) {
-    files = pending->files();
+    files.names = pending->files();
     OpenFiles(true);
   } else {
-    if (pending) CommitPending();
+    if (pending) pending.Commit();
     // A replacement that a crash interrupted is finished or dropped first. Should another
     // program replace the table between that check and the lock, the file locked is no longer
     // the table's data file (or a journal appeared): then look again.
     for (int attempt = 0;; ++attempt) {
-      files = located;
-      Replacement::Recover(files);
+      files.names = located;
+      Replacement::Recover(files.names);
       OpenFiles(false);
-      const bool current = dbf_is_current && !platform::RegularFileExists(files.JournalPath());
+      const bool current =
+          files.dbf_is_current && !platform::RegularFileExists(files.names.JournalPath());
       if (current) break;
       CloseFiles(false);
       if (attempt == 3) {
         throw Error(ErrorKind::InUse, "Die Tabelle " + files.DisplayName() +
                                           " wird gerade von einem anderen Programm ersetzt.");
       }
-      located = TableFiles::Locate(database_name, table_name);
+      located = TableFiles::Locate(props.database_name, props.table_name);
     }
   }
-  active = true;
-  state = EditState::Browse;
-  opened_exclusive = exclusive;
+  files.active = true;
+  edit.state = EditState::Browse;
+  files.opened_exclusive = props.exclusive;
   try {
     MoveFirst();
   } catch (...) {
@@ -76,11 +77,11 @@ void Table::Impl::Open() {
 }
 
 void Table::Impl::OpenFiles(bool use_pending) {
-  on_pending = use_pending;
-  dbf_is_current = true;
+  pending.open = use_pending;
+  files.dbf_is_current = true;
   const std::string& table = files.DisplayName();
   auto path_of = [&](FileKind kind) -> std::string {
-    if (!use_pending) return files.Path(kind);
+    if (!use_pending) return files.names.Path(kind);
     switch (pending->action(kind)) {
       case Replacement::Action::Replace:
         return pending->NewPath(kind);
@@ -89,7 +90,7 @@ void Table::Impl::OpenFiles(bool use_pending) {
       case Replacement::Action::Keep:
         break;
     }
-    return files.Path(kind);
+    return files.names.Path(kind);
   };
   try {
     // Data file: while a replacement is pending, its locks protect the new files.
@@ -97,11 +98,11 @@ void Table::Impl::OpenFiles(bool use_pending) {
     bool writable = false;
     platform::File data = OpenTableFile(data_path, &writable, table);
     if (!use_pending) {
-      LockTableFile(data, exclusive, table);
-      dbf_is_current = data.IsSameFileAs(data_path);
+      LockTableFile(data, props.exclusive, table);
+      files.dbf_is_current = data.IsSameFileAs(data_path);
     }
-    dbf.Attach(std::move(data), table, !exclusive, writable);
-    const DbfHeader& header = dbf.header();
+    files.dbf.Attach(std::move(data), table, !props.exclusive, writable);
+    const DbfHeader& header = files.dbf.header();
 
     std::vector<FieldDef> fields = header.fields;
     std::vector<std::string> full_names;
@@ -122,11 +123,11 @@ void Table::Impl::OpenFiles(bool use_pending) {
         platform::RegularFileExists(memo_path)) {
       bool memo_writable = false;
       platform::File memo = OpenTableFile(memo_path, &memo_writable, table);
-      if (!use_pending) LockTableFile(memo, exclusive, table);
-      smt.Attach(std::move(memo), memo_path, !exclusive, memo_writable && writable);
+      if (!use_pending) LockTableFile(memo, props.exclusive, table);
+      files.smt.Attach(std::move(memo), memo_path, !props.exclusive, memo_writable && writable);
     } else if (header.memo_kind() == MemoKind::Smt && has_memo_fields) {
       throw Error(ErrorKind::Corrupt, "Tabelle " + table + " ist beschädigt: die Memodatei " +
-                                          files.Path(FileKind::Memo) + " fehlt.");
+                                          files.names.Path(FileKind::Memo) + " fehlt.");
     }
 
     // The production index, in the table's mode; its tags are compiled for the full field
@@ -139,7 +140,7 @@ void Table::Impl::OpenFiles(bool use_pending) {
     for (const FieldDef& f : fields) stored_names.push_back(f.name);
     BuildLookup(std::move(fields), std::move(full_names));
     BindIndex();
-    SetOrder(index_name);
+    SetOrder(props.index_name);
   } catch (...) {
     CloseFiles(false);
     throw;
@@ -149,28 +150,15 @@ void Table::Impl::OpenFiles(bool use_pending) {
 void Table::Impl::BuildLookup(std::vector<FieldDef> fields, std::vector<std::string> full_names) {
   for (size_t i = 0; i < full_names.size(); ++i) fields[i].name = std::move(full_names[i]);
   layout = RecordLayout(std::move(fields));
-  field_by_upper_name.clear();
-  for (size_t i = 0; i < layout.fields().size(); ++i) {
-    std::string upper = layout.fields()[i].name;
-    for (char& c : upper) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    }
-    field_by_upper_name.emplace(std::move(upper), i);
-  }
-  lookup_hint = 0;
-  field_data = layout.fields().data();
-  field_count = layout.fields().size();
-  name_cache.fill(NameCacheEntry{});
-  blank_record.assign(layout.record_length(), ' ');
-  memo_edits.assign(layout.fields().size(), MemoEdit{});
-  memos_set = false;
+  lookup.Build(layout);
+  edit.Reset(layout);
 }
 
 void Table::Impl::CloseFiles(bool flush) {
   std::exception_ptr failure;
   if (flush) {
     try {
-      dbf.Close();
+      files.dbf.Close();
     } catch (...) {
       failure = std::current_exception();
     }
@@ -183,17 +171,17 @@ void Table::Impl::CloseFiles(bool flush) {
     }
   }
   CloseIndex(false);
-  dbf.Discard();
-  smt.Close();
-  active = false;
-  state = EditState::Browse;
-  recno = 0;
-  eof = true;
+  files.dbf.Discard();
+  files.smt.Close();
+  files.active = false;
+  edit.state = EditState::Browse;
+  pos.recno = 0;
+  pos.eof = true;
   if (failure) std::rethrow_exception(failure);
 }
 
 void Table::Impl::Close() {
-  if (!active) return;
+  if (!files.active) return;
   // A record that cannot be posted is dropped, but everything else still reaches the disk;
   // the failure is reported once the table is closed.
   std::exception_ptr post_failure;
@@ -201,68 +189,39 @@ void Table::Impl::Close() {
     PostIfEditing();
   } catch (...) {
     post_failure = std::current_exception();
-    state = EditState::Browse;
-    ClearMemoEdits();
+    edit.state = EditState::Browse;
+    edit.ClearMemos();
   }
-  const bool was_pending = on_pending;
+  const bool was_pending = pending.open;
   try {
     CloseFiles(true);
   } catch (...) {
     // The new files could not be completed: they must not replace the old table.
-    if (was_pending && pending) {
-      pending->Discard();
-      pending.reset();
-    }
-    on_pending = false;
+    if (was_pending && pending) pending.Discard();
+    pending.open = false;
     throw;
   }
-  on_pending = false;
-  if (was_pending && pending) CommitPending();
+  pending.open = false;
+  if (was_pending && pending) pending.Commit();
   if (post_failure) std::rethrow_exception(post_failure);
 }
 
-void Table::Impl::CommitPending() {
-  try {
-    pending->Commit();
-  } catch (...) {
-    // Before the journal the replacement stays pending (a later close retries, or it is
-    // abandoned); after it the next open finishes the job.
-    if (pending->journal_written()) pending.reset();
-    throw;
-  }
-  pending.reset();
-}
-
 void Table::Impl::Abandon() {
-  if (active && on_pending) CloseFiles(false);
-  on_pending = false;
-  if (pending) {
-    pending->Discard();
-    pending.reset();
-  }
+  if (files.active && pending.open) CloseFiles(false);
+  pending.open = false;
+  if (pending) pending.Discard();
 }
 
 // ---- Creating a table ---------------------------------------------------------------------------
 
-void Table::Impl::SettlePendingBefore(const TableFiles& target) {
-  if (!pending) return;
-  if (pending->files().SameTableAs(target)) {
-    // The new definition supersedes the files that waited.
-    pending->Discard();
-    pending.reset();
-  } else {
-    CommitPending();
-  }
-}
-
 void Table::Impl::CreateExec() {
-  if (active) {
+  if (files.active) {
     throw Error(ErrorKind::Usage, "CreateExec ist bei geöffneter Tabelle nicht möglich.");
   }
   const TableFiles target = definition.Target();
-  SettlePendingBefore(target);
+  pending.SettleBefore(target);
   Replacement::Recover(target);
-  pending = definition.WriteNewFiles(target);
+  pending.replacement = definition.WriteNewFiles(target);
   definition.Finish();
 }
 
@@ -270,14 +229,14 @@ void Table::Impl::CreateExec() {
 
 void Table::Impl::Pack() {
   CheckWritable();
-  if (!opened_exclusive) {
+  if (!files.opened_exclusive) {
     throw Error(ErrorKind::Usage, "Tabelle " + files.DisplayName() +
                                       " kann nur bei exklusivem Zugriff gepackt werden.");
   }
   PostIfEditing();
-  dbf.Flush();
+  files.dbf.Flush();
 
-  PackWriter writer(files, dbf, smt, index.get(), layout, on_pending);
+  PackWriter writer(files.names, files.dbf, files.smt, index.file.get(), layout, pending.open);
   writer.Write();
   SwitchToPackedFiles(writer);
   MoveFirst();
@@ -286,17 +245,14 @@ void Table::Impl::Pack() {
 // Work on the packed files from now on; they replace the old ones when the table closes.
 void Table::Impl::SwitchToPackedFiles(PackWriter& writer) {
   try {
-    smt.Close();
+    files.smt.Close();
     CloseIndex(false);  // everything is written; the rebuilt index takes its place
-    writer.HandOver(pending);
+    writer.HandOver(pending.replacement);
     OpenFiles(true);
   } catch (...) {
     CloseFiles(false);
-    on_pending = false;
-    if (pending) {
-      pending->Discard();
-      pending.reset();
-    }
+    pending.open = false;
+    if (pending) pending.Discard();
     throw;
   }
 }
