@@ -60,6 +60,12 @@ struct OpenTableFiles {
   SmtFile smt;
 
   const std::string& DisplayName() const { return names.DisplayName(); }  // for messages
+  // Opens the data file at `path` in the table's mode, locked unless `lock` is false (the new
+  // files of a pending replacement, which its locks protect).
+  void OpenData(const std::string& path, bool lock, bool exclusive);
+  // Opens the memo file at `path` (empty: none) when the data file has an SMT memo file; its
+  // absence is damage only when there are memo fields.
+  void OpenMemo(const std::string& path, bool lock, bool exclusive);
 };
 
 // The production index, opened through the table's locked file, and what the component knows
@@ -186,6 +192,9 @@ struct PendingReplacement {
   // Before a table is created at `target`: the files waiting for that table are dropped (the
   // new definition supersedes them); those of another table are put in place.
   void SettleBefore(const TableFiles& target);
+  // The file of `kind` that the table opens: the table's own, or while `open` the new one
+  // (empty when the replacement removes it).
+  std::string PathToOpen(const TableFiles& names, FileKind kind) const;
 };
 
 struct Table::Impl {
@@ -257,6 +266,14 @@ struct Table::Impl {
   void RefreshIndex();
   void UpdateIndex(uint32_t r, const uint8_t* old_image, const uint8_t* new_image);
   void AddTag(const std::string& index_file, const TagSpec& spec);
+  // A production index created for a first tag: its path, and what the pending replacement was
+  // to do with the index before.
+  struct CreatedIndex {
+    std::string path;
+    Replacement::Action earlier_action = Replacement::Action::Keep;
+  };
+  CreatedIndex CreateProductionIndex();
+  void RemoveCreatedIndex(const CreatedIndex& created);
   std::vector<IndexDef> Tags();
   void SetOrder(const std::string& tag);
   void OrderFirst();

@@ -41,6 +41,18 @@ class TableRecords : public RecordSource {
   const RecordLayout& layout_;
 };
 
+// Only the production index is supported; its name (with or without folder and extension, any
+// letter case) may be given.
+void CheckIndexFileName(const std::string& index_file, const TableFiles& table) {
+  std::string name = index_file.substr(index_file.rfind('/') + 1);
+  if (name.find('.') == std::string::npos) name += "." + std::string(ExtensionOf(FileKind::Index));
+  if (!SameNameIgnoringCase(name, table.FileName(FileKind::Index))) {
+    throw Error(ErrorKind::Usage, "Tabelle " + table.DisplayName() + ": nur die Indexdatei " +
+                                      table.FileName(FileKind::Index) +
+                                      " der Tabelle wird unterstützt, nicht „" + index_file + "“.");
+  }
+}
+
 }  // namespace
 
 // ---- Opening and closing ----------------------------------------------------------------------
@@ -127,54 +139,10 @@ void Table::Impl::UpdateIndex(uint32_t r, const uint8_t* old_image, const uint8_
 void Table::Impl::AddTag(const std::string& index_file, const TagSpec& spec) {
   CheckWritable();
   PostIfEditing();
-  if (!index_file.empty()) {
-    // Only the production index is supported; its name (with or without folder and
-    // extension, any letter case) may be given.
-    std::string name = index_file.substr(index_file.rfind('/') + 1);
-    if (name.find('.') == std::string::npos)
-      name += "." + std::string(ExtensionOf(FileKind::Index));
-    if (!SameNameIgnoringCase(name, files.names.FileName(FileKind::Index))) {
-      throw Error(ErrorKind::Usage, "Tabelle " + files.DisplayName() + ": nur die Indexdatei " +
-                                        files.names.FileName(FileKind::Index) +
-                                        " der Tabelle wird unterstützt, nicht „" + index_file +
-                                        "“.");
-    }
-  }
+  if (!index_file.empty()) CheckIndexFileName(index_file, files.names);
   RefreshIndex();
-
-  // Without an index the production index is created, beside the table or, for a table that
-  // waits for its replacement, as the replacement's new index file.
-  bool created = false;
-  Replacement::Action earlier_action = Replacement::Action::Keep;
-  std::string created_path;
-  if (!index) {
-    platform::File file;
-    if (pending.open) {
-      earlier_action = pending->action(FileKind::Index);
-      created_path = pending->NewPath(FileKind::Index);
-      file = pending->CreateNewFile(FileKind::Index);
-    } else {
-      created_path = files.names.Path(FileKind::Index);
-      if (!file.Open(created_path, platform::OpenMode::CreateNew)) {
-        throw Error(ErrorKind::Io, "Indexdatei " + created_path + " kann nicht angelegt werden (" +
-                                       platform::ErrorText(file.error()) + ").");
-      }
-    }
-    created = true;
-    try {
-      if (!pending.open) LockTableFile(file, props.exclusive, files.DisplayName());
-      index.writable = true;
-      index.file = NsxIndex::Create(WrapIndexFile(std::move(file), created_path));
-      index.changed = true;
-      BindIndex();
-    } catch (...) {
-      index.file.reset();
-      platform::RemoveFileIfExists(created_path, nullptr);
-      if (pending.open) pending->SetAction(FileKind::Index, earlier_action);
-      throw;
-    }
-  }
-
+  std::optional<CreatedIndex> created;
+  if (!index) created = CreateProductionIndex();
   try {
     TableRecords records(files.dbf, layout);
     index.changed = true;
@@ -183,14 +151,48 @@ void Table::Impl::AddTag(const std::string& index_file, const TagSpec& spec) {
     // A rejected first tag leaves no index file behind; otherwise the file keeps its tags.
     if (created && index->TagCount() == 0) {
       CloseIndex(false);
-      platform::RemoveFileIfExists(created_path, nullptr);
-      if (pending.open) pending->SetAction(FileKind::Index, earlier_action);
+      RemoveCreatedIndex(*created);
     }
     throw;
   }
   files.dbf.MarkProductionIndex();
   BindIndex();
   if (order.tag) SetOrder(props.index_name);  // a re-created tag has a new tree
+}
+
+// Without an index the production index is created, beside the table or, for a table that
+// waits for its replacement, as the replacement's new index file.
+Table::Impl::CreatedIndex Table::Impl::CreateProductionIndex() {
+  CreatedIndex created;
+  platform::File file;
+  if (pending.open) {
+    created.earlier_action = pending->action(FileKind::Index);
+    created.path = pending->NewPath(FileKind::Index);
+    file = pending->CreateNewFile(FileKind::Index);
+  } else {
+    created.path = files.names.Path(FileKind::Index);
+    if (!file.Open(created.path, platform::OpenMode::CreateNew)) {
+      throw Error(ErrorKind::Io, "Indexdatei " + created.path + " kann nicht angelegt werden (" +
+                                     platform::ErrorText(file.error()) + ").");
+    }
+  }
+  try {
+    if (!pending.open) LockTableFile(file, props.exclusive, files.DisplayName());
+    index.writable = true;
+    index.file = NsxIndex::Create(WrapIndexFile(std::move(file), created.path));
+    index.changed = true;
+    BindIndex();
+  } catch (...) {
+    index.file.reset();
+    RemoveCreatedIndex(created);
+    throw;
+  }
+  return created;
+}
+
+void Table::Impl::RemoveCreatedIndex(const CreatedIndex& created) {
+  platform::RemoveFileIfExists(created.path, nullptr);
+  if (pending.open) pending->SetAction(FileKind::Index, created.earlier_action);
 }
 
 std::vector<IndexDef> Table::Impl::Tags() {

@@ -36,7 +36,67 @@ std::vector<uint8_t> ReadWhole(platform::File& file, size_t limit, const std::st
   return bytes;
 }
 
+// The full field names from the .lfn file at `path` (none when there is no such file), checked
+// against the fields of the data file.
+std::vector<std::string> ReadLongNames(const std::string& path,
+                                       const std::vector<FieldDef>& fields) {
+  if (path.empty() || !platform::RegularFileExists(path)) return {};
+  platform::File lfn;
+  if (!lfn.Open(path, platform::OpenMode::ReadOnly)) {
+    ThrowFileError("Langnamen-Datei " + path + " kann nicht geöffnet werden", lfn.error());
+  }
+  const std::vector<uint8_t> bytes = ReadWhole(lfn, 16 + 48 * kMaxFields, path);
+  return ParseLongNameFile(bytes.data(), bytes.size(), fields, path);
+}
+
 }  // namespace
+
+// ---- Parts of Impl: opening the files
+// ------------------------------------------------------------
+
+void OpenTableFiles::OpenData(const std::string& path, bool lock, bool exclusive) {
+  dbf_is_current = true;
+  const std::string& table = DisplayName();
+  bool writable = false;
+  platform::File data = OpenTableFile(path, &writable, table);
+  if (lock) {
+    LockTableFile(data, exclusive, table);
+    dbf_is_current = data.IsSameFileAs(path);
+  }
+  dbf.Attach(std::move(data), table, !exclusive, writable);
+}
+
+void OpenTableFiles::OpenMemo(const std::string& path, bool lock, bool exclusive) {
+  const std::string& table = DisplayName();
+  const DbfHeader& header = dbf.header();
+  if (header.memo_kind() != MemoKind::Smt) return;
+  if (!path.empty() && platform::RegularFileExists(path)) {
+    bool memo_writable = false;
+    platform::File memo = OpenTableFile(path, &memo_writable, table);
+    if (lock) LockTableFile(memo, exclusive, table);
+    smt.Attach(std::move(memo), path, !exclusive, memo_writable && dbf.writable());
+    return;
+  }
+  bool has_memo_fields = false;
+  for (const FieldDef& f : header.fields) has_memo_fields = has_memo_fields || f.type == 'M';
+  if (has_memo_fields) {
+    throw Error(ErrorKind::Corrupt, "Tabelle " + table + " ist beschädigt: die Memodatei " +
+                                        names.Path(FileKind::Memo) + " fehlt.");
+  }
+}
+
+std::string PendingReplacement::PathToOpen(const TableFiles& names, FileKind kind) const {
+  if (!open) return names.Path(kind);
+  switch (replacement->action(kind)) {
+    case Replacement::Action::Replace:
+      return replacement->NewPath(kind);
+    case Replacement::Action::Remove:
+      return std::string();
+    case Replacement::Action::Keep:
+      break;
+  }
+  return names.Path(kind);
+}
 
 // ---- Open and close ---------------------------------------------------------------------------
 
@@ -78,63 +138,20 @@ void Table::Impl::Open() {
 
 void Table::Impl::OpenFiles(bool use_pending) {
   pending.open = use_pending;
-  files.dbf_is_current = true;
-  const std::string& table = files.DisplayName();
-  auto path_of = [&](FileKind kind) -> std::string {
-    if (!use_pending) return files.names.Path(kind);
-    switch (pending->action(kind)) {
-      case Replacement::Action::Replace:
-        return pending->NewPath(kind);
-      case Replacement::Action::Remove:
-        return std::string();
-      case Replacement::Action::Keep:
-        break;
-    }
-    return files.names.Path(kind);
-  };
   try {
-    // Data file: while a replacement is pending, its locks protect the new files.
-    const std::string data_path = path_of(FileKind::Data);
-    bool writable = false;
-    platform::File data = OpenTableFile(data_path, &writable, table);
-    if (!use_pending) {
-      LockTableFile(data, props.exclusive, table);
-      files.dbf_is_current = data.IsSameFileAs(data_path);
-    }
-    files.dbf.Attach(std::move(data), table, !props.exclusive, writable);
-    const DbfHeader& header = files.dbf.header();
-
-    std::vector<FieldDef> fields = header.fields;
-    std::vector<std::string> full_names;
-    const std::string lfn_path = path_of(FileKind::LongNames);
-    if (!lfn_path.empty() && platform::RegularFileExists(lfn_path)) {
-      platform::File lfn;
-      if (!lfn.Open(lfn_path, platform::OpenMode::ReadOnly)) {
-        ThrowFileError("Langnamen-Datei " + lfn_path + " kann nicht geöffnet werden", lfn.error());
-      }
-      const std::vector<uint8_t> bytes = ReadWhole(lfn, 16 + 48 * kMaxFields, lfn_path);
-      full_names = ParseLongNameFile(bytes.data(), bytes.size(), fields, lfn_path);
-    }
-
-    bool has_memo_fields = false;
-    for (const FieldDef& f : fields) has_memo_fields = has_memo_fields || f.type == 'M';
-    const std::string memo_path = path_of(FileKind::Memo);
-    if (header.memo_kind() == MemoKind::Smt && !memo_path.empty() &&
-        platform::RegularFileExists(memo_path)) {
-      bool memo_writable = false;
-      platform::File memo = OpenTableFile(memo_path, &memo_writable, table);
-      if (!use_pending) LockTableFile(memo, props.exclusive, table);
-      files.smt.Attach(std::move(memo), memo_path, !props.exclusive, memo_writable && writable);
-    } else if (header.memo_kind() == MemoKind::Smt && has_memo_fields) {
-      throw Error(ErrorKind::Corrupt, "Tabelle " + table + " ist beschädigt: die Memodatei " +
-                                          files.names.Path(FileKind::Memo) + " fehlt.");
-    }
+    // While a replacement is pending, its locks protect the new files.
+    const bool lock = !use_pending;
+    files.OpenData(pending.PathToOpen(files.names, FileKind::Data), lock, props.exclusive);
+    std::vector<FieldDef> fields = files.dbf.header().fields;
+    std::vector<std::string> full_names =
+        ReadLongNames(pending.PathToOpen(files.names, FileKind::LongNames), fields);
+    files.OpenMemo(pending.PathToOpen(files.names, FileKind::Memo), lock, props.exclusive);
 
     // The production index, in the table's mode; its tags are compiled for the full field
     // names, and the controlling tag set before the open takes effect.
-    const std::string index_path = path_of(FileKind::Index);
+    const std::string index_path = pending.PathToOpen(files.names, FileKind::Index);
     if (!index_path.empty() && platform::RegularFileExists(index_path)) {
-      OpenIndex(index_path, !use_pending);
+      OpenIndex(index_path, lock);
     }
     stored_names.clear();
     for (const FieldDef& f : fields) stored_names.push_back(f.name);
