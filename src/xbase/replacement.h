@@ -54,7 +54,7 @@ class Replacement {
   void SetAction(FileKind kind, Action action) { actions_[static_cast<size_t>(kind)] = action; }
   Action action(FileKind kind) const { return actions_[static_cast<size_t>(kind)]; }
   // Moves the lock of the new data file to `locked` (a file that is about to be renamed onto
-  // the new data file's name, see Table::Pack).
+  // the new data file's name, see PackWriter::HandOver).
   void ReplaceNewDataLock(platform::File locked);
 
   // Puts the new files in place of the old ones (journal, renames, clean-up) and releases the

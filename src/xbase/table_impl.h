@@ -8,8 +8,9 @@
 // append adds keys, a Post after Edit and a Delete pass the record before and after the change.
 // The index pages are written at every Post, so that another component or program that opens
 // the table sees files that agree; they reach the disk (fsync) when the table closes. Pack
-// rebuilds the tags into the new index of the replacement; CreateExec drops the old index, and
-// tags made on the pending table go to its new index, which replaces the old one with the data.
+// rebuilds the tags into the new index of the replacement (table_pack.cpp); CreateExec drops the
+// old index, and tags made on the pending table go to its new index, which replaces the old one
+// with the data.
 //
 // A tag that this engine cannot keep right (its key no longer compiles for the fields) makes the
 // table read-only rather than let the index fall behind the data.
@@ -41,7 +42,7 @@ class PackWriter;
 
 // The parts of Table::Impl, one job each.
 
-// The properties; they change only while the table is closed.
+// The properties; all but the controlling tag change only while the table is closed.
 struct TableProperties {
   std::string database_name;
   std::string table_name;
@@ -140,7 +141,7 @@ class FieldLookup {
 };
 
 // Where the table stands.
-struct Position {
+struct TablePosition {
   uint32_t recno = 0;  // current record, 0 when there is none
   bool eof = true;
 };
@@ -207,7 +208,7 @@ struct Table::Impl {
   RecordLayout layout;                    // full field names
   std::vector<std::string> stored_names;  // names in the DBF descriptors
   FieldLookup lookup;
-  Position pos;
+  TablePosition pos;
   ControllingOrder order;
   RecordEdit edit;
   TableDefinition definition;  // CreateNew / CreateField / CreateExec
