@@ -3,8 +3,10 @@
 // Missing source files are normal here (a table need not have all four of its files) and are
 // skipped without a word. A message appears only when something unexpected interrupts an
 // operation; the run then goes on with the next file.
+#include <cerrno>
 #include <exception>
 
+#include "platform/file.h"
 #include "platform/fs.h"
 #include "run/fortschritt.h"
 
@@ -23,23 +25,38 @@ std::string Join(const std::string& folder, const std::string& file) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wshadow"
 
+// A backup copy counts only when it is complete and equal to its source; every copy that is not
+// is listed in backup_failures, so that the driver can stop before a table changes. After an
+// interrupted run the copies that run made are kept: they hold the tables before its update.
 void TFortschritt::DateiSichern(const std::string& cDatei, const std::string& cPath) {
   try {
     const std::string source = Join(cPath, cDatei);
     if (platform::FileExists(source)) {
       ProcessMessages();
-      platform::CopyFile(source, Join(cSichPath, cDatei), /*fail_if_exists=*/false);
+      const std::string target = Join(cSichPath, cDatei);
+      if (KeptFromInterruptedRun(target)) return;
+      errno = 0;
+      if (!platform::CopyFile(source, target, /*fail_if_exists=*/false)) {
+        const int error = errno;
+        backup_failures.push_back(
+            {cDatei, error != 0 ? platform::ErrorText(error) : "die Kopie wurde nicht angelegt"});
+      } else if (!platform::SameFileContent(source, target)) {
+        backup_failures.push_back({cDatei, "die Kopie stimmt nicht mit dem Original überein"});
+      }
     }
-  } catch (const std::exception&) {
-    Meldung(kCaption,
-                       "DATEI KONNTE NICHT GESICHERT WERDEN, DIE DATEI IST NICHT VORHANDEN");
+  } catch (const std::exception& e) {
+    backup_failures.push_back({cDatei, Protokoll::Reason(e)});
+    Meldung(kCaption, "DATEI KONNTE NICHT GESICHERT WERDEN, DIE DATEI IST NICHT VORHANDEN");
   }
 }
 
 void TFortschritt::DateiAltLoeschen(const std::string& cDatei) {
   try {
     ProcessMessages();
-    if (platform::FileExists(cDatei)) platform::DeleteFile(cDatei);
+    // An old copy that an interrupted run made may be the only copy of a table it replaced.
+    if (platform::FileExists(cDatei) && !KeptFromInterruptedRun(cDatei)) {
+      platform::DeleteFile(cDatei);
+    }
   } catch (const std::exception&) {
     Meldung(kCaption, "FEHLER BEIM LÖSCHEN DER ALT-DATEI");
   }
@@ -56,6 +73,8 @@ void TFortschritt::DateiNachAlt(const std::string& cDatei, const std::string& cP
     if (platform::FileExists(source)) {
       ProcessMessages();
       const std::string target = Join(cOldPath, cDatei);
+      // The interrupted run's old copy holds the table as it was before that run.
+      if (KeptFromInterruptedRun(target)) return;
       const bool copied = platform::CopyFile(source, target, /*fail_if_exists=*/false);
       if (!copied || !platform::FileExists(target)) Updateform.lOld = false;
     }

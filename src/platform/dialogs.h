@@ -18,6 +18,12 @@ class Dialogs {
   virtual void Meldung(const std::string& caption, const std::string& text) = 0;
   // A modal box with Yes (default) and No and the warning icon; returns kIdYes or kIdNo.
   virtual int Abfrage(const std::string& caption, const std::string& text) = 0;
+  // As Abfrage, with No as the default answer: for questions where Yes risks data (going on
+  // without a complete backup). Front ends whose Abfrage already defaults to No need not
+  // override it.
+  virtual int AskDefaultNo(const std::string& caption, const std::string& text) {
+    return Abfrage(caption, text);
+  }
   // The platform's report of a failure that nothing else caught (it ended a run): a modal
   // error box in the window, a line on the error output of the console. Unless a front end
   // shows it otherwise, it is a Meldung with the program's name as caption.

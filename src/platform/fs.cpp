@@ -302,6 +302,12 @@ bool CopyFile(const std::string& source, const std::string& target, bool fail_if
   return ok;
 }
 
+std::optional<int64_t> ModificationSeconds(const std::string& path) {
+  struct stat st{};
+  if (::stat(ResolvePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return static_cast<int64_t>(st.st_mtime);
+}
+
 bool SameFileContent(const std::string& a, const std::string& b) {
   File fa, fb;
   if (!fa.Open(ResolvePath(a), OpenMode::ReadOnly) ||

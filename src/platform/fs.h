@@ -9,6 +9,8 @@
 // answer false, like the platform calls they stand for. Callers decide what a failure means.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,10 @@ bool DirectoryExists(const std::string& path);
 bool CopyFile(const std::string& source, const std::string& target, bool fail_if_exists);
 
 bool DeleteFile(const std::string& path);
+
+// The time of the last change of a file's content, in seconds since 1970; nullopt when there
+// is no such file.
+std::optional<int64_t> ModificationSeconds(const std::string& path);
 
 // True when both files exist and hold the same bytes.
 bool SameFileContent(const std::string& a, const std::string& b);

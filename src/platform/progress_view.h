@@ -19,8 +19,9 @@ class ProgressView {
   // "Let the platform process pending messages": repaint, keep the window responsive.
   // The engine calls it often; implementations may throttle.
   virtual void ProcessMessages() = 0;
-  // The run is over: lower the window, show the close button.
-  virtual void RunFinished() = 0;
+  // The run is over: lower the window, show the close button with `end_text` ("Programmupdate
+  // beendet." or the text that says how many tables were not updated, then `with_problems`).
+  virtual void RunFinished(const std::string& end_text, bool with_problems) = 0;
   // One line of the report of a check-only run (what a run would do with a table, and why).
   // Front ends list these lines; by default they are not shown.
   virtual void Report(const std::string& line) { (void)line; }

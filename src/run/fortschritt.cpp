@@ -39,6 +39,12 @@ TFortschritt::TFortschritt(TUpdateform& form, platform::ProgressView& view)
 
 TFortschritt::~TFortschritt() = default;
 
+bool TFortschritt::KeptFromInterruptedRun(const std::string& path) const {
+  if (!keep_copies_since) return false;
+  const std::optional<int64_t> written = platform::ModificationSeconds(path);
+  return written && *written >= *keep_copies_since;
+}
+
 std::string TFortschritt::NormPfad(const std::string& cPfad) {
   if (!cPfad.empty() && cPfad.back() == platform::kSeparator) {
     return cPfad.substr(0, cPfad.size() - 1);

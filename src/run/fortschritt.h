@@ -10,12 +10,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/progress_view.h"
+#include "run/main_window_host.h"
 #include "run/progress_bar.h"
 #include "run/protokoll.h"
+#include "run/run_tally.h"
 #include "run/updateform.h"
 #include "xbase/environment.h"
 #include "xbase/table.h"
@@ -35,6 +38,11 @@ class TFortschritt {
   bool Finished() const { return finished_; }
   // A failure that no step caught ended the run early (the close button was not shown).
   bool Failed() const { return failed_; }
+  // How the run ended, for the main window.
+  RunOutcome Outcome() const {
+    if (!finished_) return RunOutcome::EndedByFailure;
+    return tally.Problems() > 0 ? RunOutcome::FinishedWithProblems : RunOutcome::Finished;
+  }
   // Lets the platform process pending messages (throttled to what a person can see).
   void ProcessMessages();
 
@@ -88,6 +96,20 @@ class TFortschritt {
   // cOldPath); a hook called after each migrated record with the number moved so far (tests
   // end the process there to show that an interrupted rebuild loses nothing).
   Protokoll protokoll;
+  // What became of every table of the run (the end text and exit status come from it).
+  RunTally tally;
+  // Backup copies of the data folder in hand that could not be made (file and reason).
+  struct BackupFailure {
+    std::string file;
+    std::string reason;
+  };
+  std::vector<BackupFailure> backup_failures;
+  // After an interrupted run: files in the backup and old-copy folders written at or after
+  // this time (seconds since 1970) were made by that run and hold the state before it; they
+  // are kept, not replaced. Empty when the last run on the data folder ended cleanly.
+  std::optional<int64_t> keep_copies_since;
+  // Whether `path` is such a file.
+  bool KeptFromInterruptedRun(const std::string& path) const;
   std::string migration_folder;
   std::function<void(uint32_t nMoved)> on_record_migrated;
   // The table list of the structure update.

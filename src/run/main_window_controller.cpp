@@ -168,10 +168,16 @@ int MainWindowController::AskStartQuestion() {
 }
 
 void MainWindowController::ShowProgressWindow() {
-  if (host_.ShowProgressWindow() == RunOutcome::Finished) {
-    ++runs_finished_;
-  } else {
-    ++runs_failed_;
+  switch (host_.ShowProgressWindow()) {
+    case RunOutcome::Finished:
+      ++runs_finished_;
+      break;
+    case RunOutcome::FinishedWithProblems:
+      ++runs_with_problems_;
+      break;
+    case RunOutcome::EndedByFailure:
+      ++runs_failed_;
+      break;
   }
 }
 

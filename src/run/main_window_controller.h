@@ -54,6 +54,8 @@ class MainWindowController {
   bool StartupFailed() const { return startup_failed_; }
   int RunsFinished() const { return runs_finished_; }
   int RunsFailed() const { return runs_failed_; }
+  // Runs that went through but left tables not updated (skipped, failed, not reached).
+  int RunsWithProblems() const { return runs_with_problems_; }
 
  private:
   void StartUpdateRun();
@@ -74,4 +76,5 @@ class MainWindowController {
   bool busy_ = false;
   int runs_finished_ = 0;
   int runs_failed_ = 0;
+  int runs_with_problems_ = 0;
 };

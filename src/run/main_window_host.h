@@ -3,7 +3,8 @@
 #pragma once
 
 enum class RunOutcome {
-  Finished,        // the run went through to its end (the close button is shown)
+  Finished,              // the run went through to its end (the close button is shown)
+  FinishedWithProblems,  // it went through, but tables were skipped, failed or not reached
   EndedByFailure,  // a failure that no step catches ended the run early
 };
 

@@ -57,16 +57,20 @@ Finding CompareOpenTable(TFortschritt& run, const std::vector<std::string>& Inde
 
 bool TFortschritt::TableChanged(const std::string& cPath, const std::string& cDatei,
                                 const std::vector<std::string>& IndexNames) {
+  const std::string table_path = cPath + platform::kSeparator + cDatei;
   if (Updateform.cbReorg) {
     Protokolliere(cDatei + ": Sortierbegriffe werden neu erstellt (Reorganisation gewählt)");
+    tally.Expect(table_path, RunTally::Result::IndexRebuilt);
     return true;
   }
   if (Updateform.cbAll) {
     Protokolliere(cDatei + ": wird neu aufgebaut (Reorganisation gewählt)");
+    tally.Expect(table_path, RunTally::Result::Rebuilt);
     return true;
   }
-  if (!platform::FileExists(cPath + platform::kSeparator + cDatei)) {
+  if (!platform::FileExists(table_path)) {
     Protokolliere(cDatei + ": fehlt, wird angelegt");
+    tally.Expect(table_path, RunTally::Result::Created);
     return true;
   }
 
@@ -79,6 +83,7 @@ bool TFortschritt::TableChanged(const std::string& cPath, const std::string& cDa
                   Protokoll::Reason(e) + ")");
     Meldung("Update - Fehler",
             "DATEI " + structure::UpperAscii(cDatei) + " WIRD VERWENDET, UPDATE NICHT MÖGLICH");
+    tally.Record(table_path, RunTally::Result::Skipped, Protokoll::Reason(e));
     return false;
   }
 
@@ -87,15 +92,18 @@ bool TFortschritt::TableChanged(const std::string& cPath, const std::string& cDa
     case structure::Finding::Kind::Same:
       TempTable.Close();
       Protokolliere(cDatei + ": unverändert");
+      tally.Record(table_path, RunTally::Result::Unchanged);
       return false;
     case structure::Finding::Kind::MissingTags:
       // Stays open; the rebuild closes it first.
       Protokolliere(cDatei + ": wird neu aufgebaut, " + finding.text);
+      tally.Expect(table_path, RunTally::Result::Rebuilt);
       return true;
     case structure::Finding::Kind::FieldCount:
     case structure::Finding::Kind::Field:
       TempTable.Close();
       Protokolliere(cDatei + ": wird neu aufgebaut, " + finding.text);
+      tally.Expect(table_path, RunTally::Result::Rebuilt);
       return true;
   }
   return true;

@@ -116,6 +116,7 @@ void TFortschritt::SaetzeInNeueStruktur(const std::string& cDatei) {
     Protokolliere(file + ": Übernahme der Datensätze fehlgeschlagen nach " + std::to_string(moved) +
                   " von " + std::to_string(count) + " (" + Protokoll::Reason(e) + ")");
     Meldung("Update - Fehler in Datei " + file, kMigrationFailed);
+    tally.FailExpected("Übernahme der Datensätze fehlgeschlagen: " + Protokoll::Reason(e));
     KeepOldTable(*this, file);
   }
 }

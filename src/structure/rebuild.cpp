@@ -42,6 +42,10 @@ void Rebuild(TFortschritt& run, const std::string& cPath, const std::string& cDa
                                   : ": keine vollständige Kopie in " + old_folder +
                                         " möglich, die Struktur bleibt, nur die Sortierbegriffe "
                                         "werden neu erstellt"));
+    if (!run.Updateform.lOld) {
+      run.tally.FailExpected("keine vollständige Kopie in " + old_folder +
+                             " möglich, die Struktur bleibt");
+    }
     OpenExistingExclusive(run.TempTable, cPath, cDatei);
     run.Updateform.lOld = true;
     return;
@@ -63,6 +67,7 @@ void Rebuild(TFortschritt& run, const std::string& cPath, const std::string& cDa
   } catch (const std::exception& e) {
     run.migration_folder.clear();
     structure::DropNewTable(run, run.TempTable, file, "Tabelle");
+    run.tally.FailExpected("die Tabelle konnte nicht erstellt werden: " + Protokoll::Reason(e));
     run.Protokolliere(file + ": fehlgeschlagen, die Tabelle konnte nicht erstellt werden (" +
                       Protokoll::Reason(e) + "); die bisherige Tabelle bleibt");
     run.Meldung("Update - Fehler", "DATEI KONNTE NICHT ERSTELLT WERDEN, DIE DATEI IM ZUGRIFF");

@@ -19,7 +19,7 @@ void Report(TFortschritt& run, const std::string& line) {
 }
 
 void CheckFolder(TFortschritt& run) {
-  WalkTableList(run, [&run](const std::string& name) {
+  WalkTableList(run, [&run](size_t, const std::string& name) {
     for (const std::string& line : catalog::PruefeDatei(run, run.cPath, name)) {
       Report(run, "  " + line);
     }

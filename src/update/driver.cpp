@@ -4,12 +4,15 @@
 // to the catalog, refresh the reference files from the release. Then the next client folder
 // from mandant.dbf; at the end the empty records of the place-name table go.
 #include <exception>
+#include <optional>
+#include <vector>
 
 #include "catalog/entry.h"
 #include "platform/fs.h"
 #include "run/fortschritt.h"
 #include "update/check_pass.h"
 #include "update/folder_walk.h"
+#include "files/run_marker.h"
 #include "update/client_folders.h"
 #include "update/place_names.h"
 #include "update/run_setup.h"
@@ -33,25 +36,77 @@ std::string LastChars(const std::string& text, size_t n) {
   return text.size() <= n ? text : text.substr(text.size() - n);
 }
 
-void Backup(TFortschritt& run) {
-  if (!run.Updateform.cbSich) return;
+std::string TablePath(const TFortschritt& run, const std::string& name) {
+  return run.cPath + kSep + name + ".dbf";
+}
+
+// Every table of the list from `first_slot` on gets `result` in the tally.
+void RecordRemaining(TFortschritt& run, size_t first_slot, RunTally::Result result,
+                     const std::string& reason) {
+  for (size_t slot = first_slot; slot < run.aDatei.size(); ++slot) {
+    const std::string& name = run.aDatei[slot];
+    if (structure::Trim(name).empty()) continue;
+    if (catalog::FindEntry(structure::UpperAscii(name)) == nullptr) continue;
+    run.tally.Record(TablePath(run, name), result, reason);
+  }
+}
+
+// Backs up every table file of the data folder; answers whether every copy was made.
+bool Backup(TFortschritt& run) {
+  run.backup_failures.clear();
+  if (!run.Updateform.cbSich) return true;
   run.SetEdDatei("Sicherung läuft...");
   for (const char* file : {"bmp.dbf", "bmp.smt", "bmp.nsx", "qvini.cod"}) {
     run.DateiSichern(file, run.cPath);
   }
   update::WalkTableList(
       run,
-      [&run](const std::string& name) {
+      [&run](size_t, const std::string& name) {
         for (const char* extension : kTableExtensions) run.DateiSichern(name + extension, run.cPath);
       },
       /*name_in_window=*/false);
-  run.Protokolliere("Sicherung nach " + run.cSichPath + " gemacht");
+  if (run.backup_failures.empty()) {
+    run.Protokolliere("Sicherung nach " + run.cSichPath + " gemacht");
+    return true;
+  }
+  run.Protokolliere("Sicherung nach " + run.cSichPath + " unvollständig: " +
+                    std::to_string(run.backup_failures.size()) +
+                    " Dateien konnten nicht gesichert werden");
+  for (const TFortschritt::BackupFailure& failure : run.backup_failures) {
+    run.Protokolliere("  " + failure.file + ": " + failure.reason);
+  }
+  return false;
 }
 
-void TablePass(TFortschritt& run, bool lCreate) {
+// The backup of a data folder is incomplete: the user is told which files are missing and
+// decides whether the update goes on without them. No is the default; a scripted run stops.
+bool GoOnWithoutCompleteBackup(TFortschritt& run) {
+  std::string text = "DIE SICHERUNG NACH " + run.cSichPath + " IST UNVOLLSTÄNDIG.\r\n";
+  constexpr size_t kShown = 5;
+  for (size_t i = 0; i < run.backup_failures.size() && i < kShown; ++i) {
+    text += run.backup_failures[i].file + ": " + run.backup_failures[i].reason + "\r\n";
+  }
+  if (run.backup_failures.size() > kShown) {
+    text += "und " + std::to_string(run.backup_failures.size() - kShown) + " weitere Dateien\r\n";
+  }
+  run.Meldung("Update - Fehler", text + "Einzelheiten stehen in struprot.txt.");
+  const bool go_on =
+      run.Updateform.dialogs().AskDefaultNo("Update", "Die Sicherung ist unvollständig. Soll das Update von " +
+                                           run.cPath +
+                                           " trotzdem ohne vollständige Sicherung laufen?") ==
+      platform::kIdYes;
+  run.Protokolliere(go_on ? "Update ohne vollständige Sicherung fortgesetzt"
+                          : "Update von " + run.cPath +
+                                " abgebrochen: keine vollständige Sicherung, keine Tabelle "
+                                "verändert");
+  return go_on;
+}
+
+void TablePass(TFortschritt& run, bool lCreate, std::optional<size_t>& slot_in_hand) {
   run.DatPBar.SetMin(0);
   run.DatPBar.SetStep(1);
-  update::WalkTableList(run, [&run, lCreate](const std::string& name) {
+  update::WalkTableList(run, [&run, lCreate, &slot_in_hand](size_t slot, const std::string& name) {
+    slot_in_hand = slot;
     for (const char* extension : kTableExtensions) {
       run.DateiAltLoeschen(run.cOldPath + kSep + name + extension);
     }
@@ -71,6 +126,36 @@ void RefreshReferenceFiles(TFortschritt& run) {
   }
 }
 
+// Takes the run marker of the data folder. Another run at work there: the folder is left
+// alone and the walk ends. An interrupted run: its backup and old copies are kept.
+bool TakeMarker(TFortschritt& run, files::RunMarker& marker) {
+  switch (marker.Take(run.cPath)) {
+    case files::RunMarker::Found::Running:
+      run.Protokolliere("In " + run.cPath + " läuft bereits ein Update; der Ordner bleibt unverändert");
+      run.Meldung("Update - Fehler", "IN " + run.cPath +
+                                         " LÄUFT BEREITS EIN UPDATE, DER ORDNER WIRD NICHT "
+                                         "AKTUALISIERT");
+      RecordRemaining(run, 0, RunTally::Result::Skipped, "ein anderes Update läuft");
+      return false;
+    case files::RunMarker::Found::Interrupted:
+      run.keep_copies_since = marker.interrupted_since();
+      run.Protokolliere("Ein früheres Update von " + run.cPath +
+                        " wurde unterbrochen; seine Sicherung und seine Kopien in alt bleiben "
+                        "erhalten");
+      run.Meldung("Update", "EIN FRÜHERES UPDATE VON " + run.cPath +
+                                " WURDE UNTERBROCHEN.\r\nDIE VORHANDENE SICHERUNG BLEIBT "
+                                "ERHALTEN: SIE ENTHÄLT DEN STAND VOR DEM UNTERBROCHENEN UPDATE.");
+      break;
+    case files::RunMarker::Found::None:
+      break;
+  }
+  if (!marker.ok()) {
+    run.Protokolliere("Die Markierung " + std::string(files::kRunMarkerName) + " in " +
+                      run.cPath + " konnte nicht geschrieben werden (" + marker.failure() + ")");
+  }
+  return true;
+}
+
 // The update's work in each data folder: create what is missing, back up, rebuild.
 class UpdateWork : public update::FolderWork {
  public:
@@ -85,17 +170,50 @@ class UpdateWork : public update::FolderWork {
     EnsureFolder(run.cOldPath);
     EnsureFolder(run.cSichPath);
     run.Protokolliere("Datenordner " + run.cPath);
+    run.tally.EnterFolder(run.cPath);
+
+    files::RunMarker marker;
+    if (!TakeMarker(run, marker)) return false;
+    // The slot the table pass is at; none while the backup runs.
+    std::optional<size_t> slot_in_hand;
     try {
-      Backup(run);
-      TablePass(run, lCreate_);
+      if (!Backup(run) && !GoOnWithoutCompleteBackup(run)) {
+        RecordRemaining(run, 0, RunTally::Result::Skipped, "keine vollständige Sicherung");
+        marker.Remove();  // nothing changed here: the next run backs up afresh
+        run.keep_copies_since.reset();
+        return true;
+      }
+      marker.EnterTablePhase();
+      TablePass(run, lCreate_, slot_in_hand);
     } catch (const std::exception& e) {
-      run.Protokolliere("Allgemeiner Fehler in " + run.cPath + " (" + Protokoll::Reason(e) +
+      const std::string reason = Protokoll::Reason(e);
+      run.Protokolliere("Allgemeiner Fehler in " + run.cPath + " (" + reason +
                         "); keine weiteren Tabellen und Ordner");
       run.Meldung("Update", "Allgemeiner Fehler");
-      return false;
+      const bool announced_failed = run.tally.FailExpected(reason);
+      if (slot_in_hand && !announced_failed) {
+        const std::string in_hand = TablePath(run, run.aDatei[*slot_in_hand]);
+        if (!run.tally.Recorded(in_hand)) {
+          run.tally.Record(in_hand, RunTally::Result::Failed, reason);
+        }
+      }
+      RecordRemaining(run, slot_in_hand ? *slot_in_hand + 1 : 0, RunTally::Result::NotReached,
+                      "Allgemeiner Fehler: " + reason);
+      run.keep_copies_since.reset();
+      return false;  // the marker stays: the folder was left half updated
     }
+    run.tally.Settle();
     RefreshReferenceFiles(run);
+    marker.Remove();
+    run.keep_copies_since.reset();
     return true;
+  }
+
+  void WalkEnded(TFortschritt& run, const std::vector<update::ClientFolder>& not_reached) override {
+    for (const update::ClientFolder& client : not_reached) {
+      run.tally.EnterFolder(client.path);
+      run.tally.Record(client.path, RunTally::Result::NotReached, "Ordner nicht erreicht");
+    }
   }
 
   // The client table is packed once (exclusive), then left open shared on its first record.
@@ -149,6 +267,16 @@ void TFortschritt::DateiStruUp(bool lCreate) {
   } catch (const std::exception& e) {
     Protokolliere(std::string("==== Abbruch ") + kind + ": " + Protokoll::Reason(e));
     throw;
+  }
+  if (!Updateform.lPruefen && !Updateform.lPreise) {
+    for (const RunTally::Entry& entry : tally.ProblemEntries()) {
+      Protokolliere("Nicht aktualisiert: " + entry.table + " (" +
+                    RunTally::Describe(entry.result) +
+                    (entry.reason.empty() ? std::string() : ": " + entry.reason) + ")");
+    }
+    Protokolliere(std::string("==== Ende ") + kind + " – " + tally.EndText() + " " +
+                  tally.SummaryLine());
+    return;
   }
   Protokolliere(std::string("==== Ende ") + kind);
 }

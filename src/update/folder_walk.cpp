@@ -6,11 +6,37 @@
 #include "run/fortschritt.h"
 #include "structure/text.h"
 #include "update/run_setup.h"
+#include "xbase/table_open.h"
 
 namespace update {
 namespace {
 
 constexpr char kSep = platform::kSeparator;
+
+// The client folders after the one in hand (all of them when the client table is not open
+// yet), read without changing the client table.
+std::vector<ClientFolder> RemainingClients(TFortschritt& run, bool clients_open) {
+  std::vector<ClientFolder> remaining;
+  const auto ignore = [](const ClientFolder&) {};
+  try {
+    if (clients_open) {
+      while (std::optional<ClientFolder> client = NextClientFolder(run.MandTable, ignore)) {
+        remaining.push_back(*client);
+      }
+      return remaining;
+    }
+    if (!platform::FileExists(run.cMandPath + kSep + "mandant.dbf")) return remaining;
+    xbase::Table clients(run.TableEnv);
+    xbase::OpenTable(clients, run.cMandPath, "mandant.dbf", false);
+    clients.First();
+    while (std::optional<ClientFolder> client = NextClientFolder(clients, ignore)) {
+      remaining.push_back(*client);
+    }
+  } catch (const std::exception&) {
+    // The list is for the report only; a client table that cannot be read adds nothing.
+  }
+  return remaining;
+}
 
 }  // namespace
 
@@ -28,7 +54,10 @@ void WalkDataFolders(TFortschritt& run, FolderWork& work) {
       run.cPath += kSep + std::string("daten");
     }
     run.cOldPath = run.cPath + kSep + "alt";
-    if (!work.DataFolder(run)) return;
+    if (!work.DataFolder(run)) {
+      work.WalkEnded(run, RemainingClients(run, clients_open));
+      return;
+    }
 
     if (!clients_open) clients_open = work.OpenClientTable(run);
     if (!clients_open) return;
@@ -40,18 +69,20 @@ void WalkDataFolders(TFortschritt& run, FolderWork& work) {
   }
 }
 
-void WalkTableList(TFortschritt& run, const std::function<void(const std::string&)>& table,
+void WalkTableList(TFortschritt& run,
+                   const std::function<void(size_t slot, const std::string& name)>& table,
                    bool name_in_window) {
   run.GesPBar.SetMin(0);
   run.GesPBar.SetMax(TFortschritt::kTableSlots);
   run.GesPBar.SetStep(1);
   run.GesPBar.SetPosition(0);
-  for (const std::string& name : run.aDatei) {
+  for (size_t slot = 0; slot < run.aDatei.size(); ++slot) {
+    const std::string& name = run.aDatei[slot];
     run.GesPBar.StepIt();
     if (name_in_window) run.SetEdDatei(name);
     run.ProcessMessages();
     if (structure::Trim(name).empty()) continue;
-    table(name);
+    table(slot, name);
   }
 }
 

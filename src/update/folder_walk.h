@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "update/client_folders.h"
 
@@ -31,6 +32,11 @@ class FolderWork {
   virtual bool OpenClientTable(TFortschritt& run) = 0;
   // A client record that names no usable folder or code; the walk goes on with the next.
   virtual void RefusedClient(TFortschritt& run, const ClientFolder& client) = 0;
+  // DataFolder ended the walk early: the client folders that it did not reach.
+  virtual void WalkEnded(TFortschritt& run, const std::vector<ClientFolder>& not_reached) {
+    (void)run;
+    (void)not_reached;
+  }
 };
 
 // Sets up the run (engine settings, table list), starts at the data path of the main window
@@ -38,9 +44,11 @@ class FolderWork {
 // folder to `work`. Failures of `work` are not caught.
 void WalkDataFolders(TFortschritt& run, FolderWork& work);
 
-// Hands every non-blank slot of the table list to `table`, in order, with the overall bar
-// moving one step per slot and, when `name_in_window`, the slot's name in the progress window.
-void WalkTableList(TFortschritt& run, const std::function<void(const std::string&)>& table,
+// Hands every non-blank slot of the table list to `table` (slot number and name), in order,
+// with the overall bar moving one step per slot and, when `name_in_window`, the slot's name in
+// the progress window.
+void WalkTableList(TFortschritt& run,
+                   const std::function<void(size_t slot, const std::string& name)>& table,
                    bool name_in_window = true);
 
 }  // namespace update

@@ -36,5 +36,5 @@ void TFortschritt::FormActivate() {
   }
   running_ = false;
   finished_ = true;
-  view_.RunFinished();
+  view_.RunFinished(tally.EndText(), tally.Problems() > 0);
 }

@@ -22,7 +22,13 @@ class RecordingProgressView : public ProgressView {
     bars[static_cast<int>(bar)] = {min, max, position};
   }
   void ProcessMessages() override { ++process_messages_calls; }
-  void RunFinished() override { finished = true; }
+  void RunFinished(const std::string& text, bool problems) override {
+    finished = true;
+    end_text = text;
+    with_problems = problems;
+  }
+  std::string end_text;
+  bool with_problems = false;
   void Report(const std::string& line) override { report.push_back(line); }
 
   const std::string& Text(Field field) const { return texts[static_cast<int>(field)]; }

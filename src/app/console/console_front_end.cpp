@@ -30,7 +30,15 @@ class ConsoleMainWindow : public MainWindowHost {
     run.cUpdatePath = update_folder_ + platform::kSeparator;
     run.FormActivate();
     terminal_.EndStatus();
-    return run.Finished() ? RunOutcome::Finished : RunOutcome::EndedByFailure;
+    if (run.Finished()) {
+      for (const RunTally::Entry& entry : run.tally.ProblemEntries()) {
+        terminal_.Line("  nicht aktualisiert: " + DisplayText(entry.table) + " (" +
+                       RunTally::Describe(entry.result) +
+                       (entry.reason.empty() ? std::string() : ": " + DisplayText(entry.reason)) +
+                       ")");
+      }
+    }
+    return run.Outcome();
   }
   void CloseMainWindow() override {}
   void FocusEdPath() override {}

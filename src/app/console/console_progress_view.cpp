@@ -37,9 +37,9 @@ void ConsoleProgressView::ProcessMessages() {
   if (!datei_.empty()) terminal_.Status(StatusText());
 }
 
-void ConsoleProgressView::RunFinished() {
+void ConsoleProgressView::RunFinished(const std::string& end_text, bool /*with_problems*/) {
   if (!datei_.empty()) terminal_.Status(StatusText());
-  terminal_.Line("Programmupdate beendet.");
+  terminal_.Line(DisplayText(end_text));
 }
 
 void ConsoleProgressView::Report(const std::string& line) {

@@ -16,7 +16,7 @@ class ConsoleProgressView : public platform::ProgressView {
   void BarChanged(Bar bar, int min, int max, int position) override;
   // Redraws the status line; the run calls it often, but never more than a person can see.
   void ProcessMessages() override;
-  void RunFinished() override;
+  void RunFinished(const std::string& end_text, bool with_problems) override;
   void Report(const std::string& line) override;
 
  private:

@@ -193,10 +193,10 @@ RunOutcome MainWindow::ShowProgressWindow() {
   // deliver the activation later or not at all (no window system), so it is made here; the
   // activation event that follows finds the run done.
   window->FormActivate();
-  const bool finished = window && window->fortschritt().Finished();
+  const RunOutcome outcome = window ? window->fortschritt().Outcome() : RunOutcome::EndedByFailure;
   run_going_on_ = false;
   SetButtonsEnabled(true);
-  return finished ? RunOutcome::Finished : RunOutcome::EndedByFailure;
+  return outcome;
 }
 
 void MainWindow::CloseMainWindow() {

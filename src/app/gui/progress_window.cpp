@@ -132,7 +132,12 @@ void ProgressWindow::ProcessMessages() {
   QCoreApplication::processEvents();
 }
 
-void ProgressWindow::RunFinished() {
+void ProgressWindow::RunFinished(const std::string& end_text, bool with_problems) {
+  if (with_problems) {
+    btSchliessen_->setText(QString::fromStdString(end_text) +
+                           QStringLiteral(" Hier klicken um zu schließen."));
+    btSchliessen_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+  }
   if (report_->isVisible()) {
     // Keep the report in view; the close button goes below it.
     btSchliessen_->move(kMargin, kHeight);

@@ -34,7 +34,7 @@ class ProgressWindow : public QWidget, public platform::ProgressView {
   void TextChanged(Field field, const std::string& text) override;
   void BarChanged(Bar bar, int min, int max, int position) override;
   void ProcessMessages() override;
-  void RunFinished() override;
+  void RunFinished(const std::string& end_text, bool with_problems) override;
   void Report(const std::string& line) override;
 
  protected:

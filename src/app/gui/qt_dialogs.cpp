@@ -22,6 +22,12 @@ int QtDialogs::Abfrage(const std::string& caption, const std::string& text) {
   return answer == QMessageBox::Yes ? platform::kIdYes : platform::kIdNo;
 }
 
+int QtDialogs::AskDefaultNo(const std::string& caption, const std::string& text) {
+  const QMessageBox::StandardButton answer = QMessageBox::warning(
+      nullptr, Shown(caption), Shown(text), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  return answer == QMessageBox::Yes ? platform::kIdYes : platform::kIdNo;
+}
+
 void QtDialogs::ShowException(const std::string& message) {
   QMessageBox::critical(nullptr, QStringLiteral("VLUp"), Shown(message), QMessageBox::Ok);
 }

@@ -75,7 +75,7 @@ TEST(ConsoleProgressViewTest, OneLinePerTableWithTheRecordsOnATerminal) {
     view.ProcessMessages();
     view.BarChanged(Bar::GesPBar, 0, 134, 2);
     view.TextChanged(Field::edDatei, "arzt");
-    view.RunFinished();
+    view.RunFinished("Programmupdate beendet.", false);
     if (on_terminal) {
       EXPECT_EQ(out.str(),
                 "\r[1/134] ARTIKEL\x1b[K"

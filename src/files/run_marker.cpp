@@ -1,0 +1,99 @@
+#include "files/run_marker.h"
+
+#include <chrono>
+#include <sstream>
+#include <vector>
+
+#include "platform/fs.h"
+
+namespace files {
+namespace {
+
+struct MarkerContent {
+  int64_t start = 0;
+  bool tables = false;
+};
+
+std::optional<MarkerContent> Parse(const std::string& text) {
+  std::istringstream in(text);
+  MarkerContent content;
+  std::string word;
+  if (!(in >> word) || word != "Beginn" || !(in >> content.start)) return std::nullopt;
+  if (!(in >> word) || word != "Phase" || !(in >> word)) return std::nullopt;
+  content.tables = word == "Tabellen";
+  return content;
+}
+
+std::string ReadAll(platform::File& file) {
+  uint64_t size = 0;
+  if (!file.Size(&size) || size > 4096) return {};
+  std::vector<char> buffer(static_cast<size_t>(size));
+  size_t got = 0;
+  if (!file.ReadAt(0, buffer.data(), buffer.size(), &got)) return {};
+  return std::string(buffer.data(), got);
+}
+
+}  // namespace
+
+RunMarker::Found RunMarker::Take(const std::string& folder) {
+  path_ = platform::ResolvePath(folder + platform::kSeparator + kRunMarkerName);
+  const bool existed = platform::FileExists(path_);
+  if (!file_.Open(path_, existed ? platform::OpenMode::ReadWrite : platform::OpenMode::CreateNew)) {
+    failure_ = platform::ErrorText(file_.error());
+    return Found::None;
+  }
+  switch (file_.Lock(/*exclusive=*/true)) {
+    case platform::LockResult::Locked:
+      break;
+    case platform::LockResult::Busy:
+      file_.Close();
+      return Found::Running;
+    case platform::LockResult::Failed:
+      failure_ = platform::ErrorText(file_.error());
+      file_.Close();
+      return Found::None;
+  }
+  Found found = Found::None;
+  if (existed) {
+    const std::optional<MarkerContent> earlier = Parse(ReadAll(file_));
+    // A marker that cannot be read is taken as a run that reached its tables: keeping the
+    // backup is the side that loses nothing.
+    if (!earlier || earlier->tables) {
+      found = Found::Interrupted;
+      interrupted_since_ = earlier ? earlier->start : 0;
+    }
+  }
+  using namespace std::chrono;
+  start_ = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+  // A run that takes over an interrupted one keeps that run's start: its copies stay protected
+  // until a run ends the folder cleanly.
+  if (interrupted_since_) start_ = *interrupted_since_;
+  ok_ = Write(found == Found::Interrupted ? "Tabellen" : "Sicherung");
+  if (ok_) {
+    int error = 0;
+    platform::SyncFolder(folder, &error);
+  }
+  return found;
+}
+
+bool RunMarker::Write(const std::string& phase) {
+  const std::string text = "Beginn " + std::to_string(start_) + "\nPhase " + phase + "\n";
+  if (!file_.Truncate(0) || !file_.WriteAt(0, text.data(), text.size()) || !file_.Sync()) {
+    failure_ = platform::ErrorText(file_.error());
+    return false;
+  }
+  return true;
+}
+
+void RunMarker::EnterTablePhase() {
+  if (file_.IsOpen()) ok_ = Write("Tabellen") && ok_;
+}
+
+void RunMarker::Remove() {
+  if (!file_.IsOpen()) return;
+  int error = 0;
+  platform::RemoveFileIfExists(path_, &error);
+  file_.Close();
+}
+
+}  // namespace files

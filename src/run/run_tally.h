@@ -1,0 +1,67 @@
+// What became of every table of a run, per data folder, so that the end of a run tells the
+// truth: a run that left a table behind (skipped, failed, or not reached because the walk
+// ended) says so in its end text, in the protocol and in its exit status.
+//
+// The structure update reports each table's result here as it decides it; a table whose
+// rebuild was announced (Expect) counts as done only when nothing reported it failed before
+// the next table or the end of its folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class RunTally {
+ public:
+  enum class Result {
+    Unchanged,     // the table already had its structure
+    Rebuilt,       // rebuilt under the new structure, records moved
+    IndexRebuilt,  // its tags were built anew
+    Created,       // it did not exist and was created
+    Skipped,       // not touched: in use, damaged, refused, no complete backup
+    Failed,        // an attempt to update it failed; the old table stays
+    NotReached,    // the walk ended before it
+  };
+
+  struct Entry {
+    std::string folder;
+    std::string table;
+    Result result;
+    std::string reason;  // why, for the results that leave a table behind
+  };
+
+  // The data folder whose tables follow.
+  void EnterFolder(const std::string& folder);
+  // The result of `table` in the current folder.
+  void Record(const std::string& table, Result result, const std::string& reason = {});
+  // `table` is about to be rebuilt, created or re-indexed: it counts with `result` when its
+  // handling ends without a failure reported for it.
+  void Expect(const std::string& table, Result result);
+  // The table announced by Expect failed (Record of a failure for it does the same). Answers
+  // false when no table was announced.
+  bool FailExpected(const std::string& reason);
+  // Ends the handling of the announced table: it counts as expected unless it failed.
+  void Settle();
+
+  // Whether `table` has a result already (announced or recorded).
+  bool Recorded(const std::string& table) const;
+
+  int Count(Result result) const;
+  // Tables that were skipped, failed or not reached.
+  int Problems() const;
+  const std::vector<Entry>& Entries() const { return entries_; }
+  std::vector<Entry> ProblemEntries() const;
+
+  // The end text of the run: "Programmupdate beendet." or, with problems, the German text
+  // that says how many tables were not updated.
+  std::string EndText() const;
+  // One protocol line that sums the tally: the count of each result that occurred.
+  std::string SummaryLine() const;
+  // "nicht erreicht", "fehlgeschlagen", ... for a protocol or terminal line.
+  static const char* Describe(Result result);
+
+ private:
+  std::string folder_;
+  std::vector<Entry> entries_;
+  bool expecting_ = false;
+  Entry expected_;
+};

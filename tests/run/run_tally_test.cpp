@@ -1,0 +1,71 @@
+// The tally of a run's tables: announced results count only when nothing failed, problems make
+// the end text say how many tables were left behind, the summary counts every kind.
+#include <gtest/gtest.h>
+
+#include "run/run_tally.h"
+
+namespace {
+
+using Result = RunTally::Result;
+
+TEST(RunTally, AnnouncedResultsCountWhenSettledAndFailuresReplaceThem) {
+  RunTally tally;
+  tally.EnterFolder("/daten");
+  tally.Record("/daten/arzt.dbf", Result::Unchanged);
+  tally.Expect("/daten/artikel.dbf", Result::Rebuilt);
+  // A success reported for the announced table changes nothing.
+  tally.Record("/daten/artikel.dbf", Result::Rebuilt);
+  tally.Expect("/daten/bank.dbf", Result::Created);  // settles artikel
+  EXPECT_TRUE(tally.FailExpected("Platte voll"));
+  EXPECT_FALSE(tally.FailExpected("zweimal"));  // nothing announced any more
+  tally.Expect("/daten/kasse.dbf", Result::IndexRebuilt);
+  tally.Record("/daten/kasse.dbf", Result::Skipped, "in Benutzung");
+  tally.Settle();
+
+  EXPECT_EQ(tally.Count(Result::Unchanged), 1);
+  EXPECT_EQ(tally.Count(Result::Rebuilt), 1);
+  EXPECT_EQ(tally.Count(Result::Created), 0);
+  EXPECT_EQ(tally.Count(Result::IndexRebuilt), 0);
+  EXPECT_EQ(tally.Count(Result::Failed), 1);
+  EXPECT_EQ(tally.Count(Result::Skipped), 1);
+  ASSERT_EQ(tally.Problems(), 2);
+  const std::vector<RunTally::Entry> problems = tally.ProblemEntries();
+  EXPECT_EQ(problems[0].table, "/daten/bank.dbf");
+  EXPECT_EQ(problems[0].reason, "Platte voll");
+  EXPECT_EQ(problems[1].table, "/daten/kasse.dbf");
+  EXPECT_EQ(problems[1].folder, "/daten");
+}
+
+TEST(RunTally, EndTextAndSummary) {
+  struct Case {
+    int problems;
+    const char* end_text;
+  };
+  const Case cases[] = {
+      {0, "Programmupdate beendet."},
+      {1, "Programmupdate mit Fehlern beendet – 1 Datei wurde nicht aktualisiert, siehe "
+          "struprot.txt"},
+      {3, "Programmupdate mit Fehlern beendet – 3 Dateien wurden nicht aktualisiert, siehe "
+          "struprot.txt"},
+  };
+  for (const Case& c : cases) {
+    RunTally tally;
+    tally.EnterFolder("/daten");
+    tally.Record("/daten/a.dbf", Result::Unchanged);
+    for (int i = 0; i < c.problems; ++i) {
+      tally.Record("/daten/n" + std::to_string(i) + ".dbf", Result::NotReached, "Abbruch");
+    }
+    EXPECT_EQ(tally.EndText(), c.end_text);
+    EXPECT_EQ(tally.SummaryLine(),
+              c.problems == 0
+                  ? std::string("Summe: 1 unverändert")
+                  : "Summe: 1 unverändert, " + std::to_string(c.problems) + " nicht erreicht");
+  }
+}
+
+TEST(RunTally, AnEmptyTallySaysSo) {
+  EXPECT_EQ(RunTally().SummaryLine(), "Summe: keine Tabellen");
+  EXPECT_EQ(RunTally().EndText(), "Programmupdate beendet.");
+}
+
+}  // namespace

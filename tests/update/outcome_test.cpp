@@ -1,0 +1,224 @@
+// The outcome of an update run on temporary installations: a run that leaves tables behind
+// says so (end text, protocol, problem list), an incomplete backup stops the data folder before
+// a table changes, a second run at the same time leaves the folder alone, and the backup made
+// before an interrupted run survives the run that finishes the job.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "files/run_marker.h"
+#include "platform/dialogs.h"
+#include "platform/file.h"
+#include "support/engine_run.h"
+#include "support/index_probe.h"
+#include "support/xbase_tables.h"
+
+namespace {
+
+using testing_support::CatalogColumns;
+using testing_support::Column;
+using testing_support::EngineRun;
+using testing_support::ReadFile;
+using testing_support::Row;
+
+namespace fs = std::filesystem;
+
+bool Contains(const std::string& haystack, const std::string& needle) {
+  return haystack.find(needle) != std::string::npos;
+}
+
+// A table of the catalog in an older structure (its first `fields` fields) with `records`
+// records numbered in its first field.
+void WriteOld(const std::string& folder, const std::string& stem, const std::string& entry,
+              size_t fields, int records) {
+  std::vector<Column> columns = CatalogColumns(entry);
+  columns.resize(fields);
+  std::vector<Row> rows;
+  for (int i = 1; i <= records; ++i) {
+    Row row(columns.size(), xbase::Null{});
+    if (columns[0].type == 'N') {
+      row[0] = static_cast<double>(i);
+    } else {
+      row[0] = "R" + std::to_string(i);
+    }
+    rows.push_back(row);
+  }
+  testing_support::WriteTable(folder, stem, {columns, rows, {}, {}});
+}
+
+void WriteOldInstallation(const std::string& data) {
+  WriteOld(data, "vardat", "VARDAT", 12, 1);
+  WriteOld(data, "artikel", "ARTIKEL", 20, 3);
+  WriteOld(data, "arzt", "ARZT", 5, 4);
+}
+
+std::string LastLine(const std::string& text) {
+  const size_t end = text.find_last_not_of('\n');
+  const size_t start = text.rfind('\n', end);
+  return text.substr(start == std::string::npos ? 0 : start + 1, end - start);
+}
+
+class OutcomeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testing_support::IndexTagsSupported(t.dir / "probe")) {
+      GTEST_SKIP() << testing_support::kNoIndexYet;
+    }
+    fs::remove_all(t.dir / "probe");
+    WriteOldInstallation(t.data());
+  }
+  EngineRun t;
+};
+
+TEST_F(OutcomeTest, ACleanRunKeepsThePlainEndTextAndSumsTheTablesInTheLastLine) {
+  t.run.FormActivate();
+  ASSERT_TRUE(t.run.Finished());
+  EXPECT_EQ(t.view.end_text, "Programmupdate beendet.");
+  EXPECT_FALSE(t.view.with_problems);
+  EXPECT_EQ(t.run.Outcome(), RunOutcome::Finished);
+  const std::string last = LastLine(t.Protocol());
+  EXPECT_TRUE(Contains(last, "==== Ende Strukturupdate – Programmupdate beendet. Summe:")) << last;
+  EXPECT_TRUE(Contains(last, "3 neu aufgebaut")) << last;  // vardat, artikel, arzt
+  EXPECT_FALSE(Contains(last, "übersprungen")) << last;
+  EXPECT_FALSE(Contains(last, "fehlgeschlagen")) << last;
+  EXPECT_FALSE(fs::exists(t.data() + "/" + files::kRunMarkerName));
+}
+
+TEST_F(OutcomeTest, ATableInUseMakesTheRunEndWithErrors) {
+  {
+    testing_support::TableHolder holder(t.data(), "artikel.dbf");
+    t.run.FormActivate();
+  }
+  ASSERT_TRUE(t.run.Finished());
+  EXPECT_TRUE(t.view.with_problems);
+  EXPECT_EQ(t.view.end_text,
+            "Programmupdate mit Fehlern beendet – 1 Datei wurde nicht aktualisiert, siehe "
+            "struprot.txt");
+  EXPECT_EQ(t.run.Outcome(), RunOutcome::FinishedWithProblems);
+  const std::string protocol = t.Protocol();
+  EXPECT_TRUE(Contains(protocol, "Nicht aktualisiert: " + t.data() + "/artikel.dbf (übersprungen"))
+      << protocol;
+  EXPECT_TRUE(Contains(LastLine(protocol), "1 übersprungen")) << protocol;
+}
+
+// The walk ends on a general failure: the table that failed, the tables after it and the
+// client folders are all counted.
+TEST_F(OutcomeTest, AGeneralFailureCountsTheRestOfTheFolderAndTheClientsAsNotReached) {
+  const std::string mand = t.install() + "/MAND1";
+  fs::create_directories(mand);
+  testing_support::WriteTable(
+      t.data(), "mandant",
+      {{{"MANDPFAD", 'C', 120, 0}, {"MKZ", 'C', 10, 0}}, {{mand, std::string("M1")}}, {}, {}});
+  t.form.cbAll = true;
+  {
+    testing_support::TableHolder holder(t.data(), "artikel.dbf");
+    t.run.FormActivate();
+  }
+  ASSERT_TRUE(t.run.Finished());
+  EXPECT_TRUE(t.view.with_problems);
+  EXPECT_EQ(t.run.tally.Count(RunTally::Result::Failed), 1);
+  EXPECT_GT(t.run.tally.Count(RunTally::Result::NotReached), 100);
+  const std::string protocol = t.Protocol();
+  EXPECT_TRUE(Contains(protocol, "Nicht aktualisiert: " + t.data() + "/artikel.dbf (fehlgeschlagen"))
+      << protocol;
+  EXPECT_TRUE(Contains(protocol, "Nicht aktualisiert: " + t.data() + "/bank.dbf (nicht erreicht"));
+  EXPECT_TRUE(Contains(protocol, "Nicht aktualisiert: " + mand + " (nicht erreicht"));
+  EXPECT_TRUE(Contains(t.view.end_text, "mit Fehlern beendet"));
+  // The folder was left half done: the marker stays for the next run.
+  EXPECT_TRUE(fs::exists(t.data() + "/" + files::kRunMarkerName));
+}
+
+TEST_F(OutcomeTest, AnIncompleteBackupStopsTheFolderBeforeAnyTableChanges) {
+  fs::create_directories(t.data() + "/sich/artikel.dbf");  // the copy cannot go there
+  const auto before = testing_support::Snapshot(t.data(), {"sich", "struprot.txt", "alt"});
+
+  t.run.FormActivate();  // the question is answered with No
+
+  EXPECT_EQ(testing_support::Snapshot(t.data(), {"sich", "struprot.txt", "alt"}), before);
+  ASSERT_GE(t.dialogs.shown.size(), 2u);
+  EXPECT_EQ(t.dialogs.shown[0].caption, "Update - Fehler");
+  EXPECT_TRUE(Contains(t.dialogs.shown[0].text, "IST UNVOLLSTÄNDIG")) << t.dialogs.shown[0].text;
+  EXPECT_TRUE(Contains(t.dialogs.shown[0].text, "artikel.dbf: ")) << t.dialogs.shown[0].text;
+  EXPECT_EQ(t.dialogs.shown[1].kind, platform::RecordingDialogs::Shown::Kind::Abfrage);
+  EXPECT_TRUE(t.view.with_problems);
+  const std::string protocol = t.Protocol();
+  EXPECT_FALSE(Contains(protocol, "Sicherung nach " + t.data() + "/sich gemacht")) << protocol;
+  EXPECT_TRUE(Contains(protocol, "unvollständig: 1 Dateien")) << protocol;
+  EXPECT_TRUE(Contains(protocol, "(übersprungen: keine vollständige Sicherung)")) << protocol;
+}
+
+TEST_F(OutcomeTest, AnIncompleteBackupCanBeAcceptedAndTheUpdateGoesOn) {
+  fs::create_directories(t.data() + "/sich/artikel.dbf");
+  t.dialogs.ScriptAnswer(platform::kIdYes);
+  t.run.FormActivate();
+  EXPECT_EQ(testing_support::ReadTable(t.data(), "artikel.dbf").columns,
+            CatalogColumns("ARTIKEL"));
+  EXPECT_TRUE(Contains(t.Protocol(), "Update ohne vollständige Sicherung fortgesetzt"));
+  EXPECT_FALSE(t.view.with_problems);
+}
+
+TEST_F(OutcomeTest, ASecondRunAtTheSameTimeLeavesTheFolderAlone) {
+  platform::File marker;
+  ASSERT_TRUE(marker.Open(t.data() + "/" + files::kRunMarkerName, platform::OpenMode::CreateNew));
+  ASSERT_EQ(marker.Lock(true), platform::LockResult::Locked);
+  const auto before = testing_support::Snapshot(t.data(), {"struprot.txt"});
+
+  t.run.FormActivate();
+
+  EXPECT_TRUE(t.view.with_problems);
+  ASSERT_FALSE(t.dialogs.shown.empty());
+  EXPECT_TRUE(Contains(t.dialogs.shown[0].text, "LÄUFT BEREITS EIN UPDATE"));
+  auto after = testing_support::Snapshot(t.data(), {"struprot.txt"});
+  EXPECT_EQ(after, before);
+  EXPECT_FALSE(fs::exists(t.data() + "/bank.dbf"));
+}
+
+// A run killed while it rebuilds its second table (the first is already replaced), then the
+// run that finishes the job: the backup and the old copy still hold the original tables.
+TEST_F(OutcomeTest, TheBackupOfAnInterruptedRunSurvivesTheRunThatFinishesIt) {
+  const std::string original_artikel = ReadFile(t.data() + "/artikel.dbf");
+  const std::string original_arzt = ReadFile(t.data() + "/arzt.dbf");
+
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    EngineRun child;
+    child.form.SetEdPath(t.data());
+    child.form.lOld = true;
+    child.run.cUpdatePath = t.install() + "/StruUp/";
+    int calls = 0;
+    // vardat (1 record) and artikel (3) come first; the first record of arzt ends the process.
+    child.run.on_record_migrated = [&calls](uint32_t) {
+      if (++calls == 5) raise(SIGKILL);
+    };
+    try {
+      child.run.DateiStruUp(true);
+    } catch (...) {
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  ASSERT_EQ(testing_support::ReadTable(t.data(), "artikel.dbf").columns,
+            CatalogColumns("ARTIKEL"));  // the first table was replaced before the kill
+  ASSERT_EQ(ReadFile(t.data() + "/sich/artikel.dbf"), original_artikel);
+
+  t.run.FormActivate();
+
+  EXPECT_EQ(ReadFile(t.data() + "/sich/artikel.dbf"), original_artikel);
+  EXPECT_EQ(ReadFile(t.data() + "/sich/arzt.dbf"), original_arzt);
+  EXPECT_EQ(ReadFile(t.data() + "/alt/artikel.dbf"), original_artikel);
+  EXPECT_EQ(testing_support::ReadTable(t.data(), "arzt.dbf").columns, CatalogColumns("ARZT"));
+  EXPECT_EQ(testing_support::ReadTable(t.data(), "arzt.dbf").rows.size(), 4u);
+  ASSERT_FALSE(t.dialogs.shown.empty());
+  EXPECT_TRUE(Contains(t.dialogs.shown[0].text, "WURDE UNTERBROCHEN"));
+  EXPECT_TRUE(Contains(t.Protocol(), "wurde unterbrochen; seine Sicherung")) << t.Protocol();
+  EXPECT_FALSE(t.view.with_problems);
+  EXPECT_FALSE(fs::exists(t.data() + "/" + files::kRunMarkerName));
+}
+
+}  // namespace
