@@ -274,8 +274,8 @@ void TFortschritt::DateiStruUp(bool lCreate) {
                     RunTally::Describe(entry.result) +
                     (entry.reason.empty() ? std::string() : ": " + entry.reason) + ")");
     }
-    Protokolliere(std::string("==== Ende ") + kind + " – " + tally.EndText() + " " +
-                  tally.SummaryLine());
+    Protokolliere(std::string("==== Ende ") + kind + ": " + tally.SummaryLine() + " – " +
+                  tally.EndText());
     return;
   }
   Protokolliere(std::string("==== Ende ") + kind);

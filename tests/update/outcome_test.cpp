@@ -80,7 +80,8 @@ TEST_F(OutcomeTest, ACleanRunKeepsThePlainEndTextAndSumsTheTablesInTheLastLine) 
   EXPECT_FALSE(t.view.with_problems);
   EXPECT_EQ(t.run.Outcome(), RunOutcome::Finished);
   const std::string last = LastLine(t.Protocol());
-  EXPECT_TRUE(Contains(last, "==== Ende Strukturupdate – Programmupdate beendet. Summe:")) << last;
+  EXPECT_TRUE(Contains(last, "==== Ende Strukturupdate: Summe: ")) << last;
+  EXPECT_TRUE(Contains(last, " – Programmupdate beendet.")) << last;
   EXPECT_TRUE(Contains(last, "3 neu aufgebaut")) << last;  // vardat, artikel, arzt
   EXPECT_FALSE(Contains(last, "übersprungen")) << last;
   EXPECT_FALSE(Contains(last, "fehlgeschlagen")) << last;
