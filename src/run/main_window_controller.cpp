@@ -142,7 +142,12 @@ bool MainWindowController::FillPaths(const std::string& program_dir) {
 }
 
 bool MainWindowController::ApplyCommandLinePath(const std::string& path) {
-  const std::string folder = RealFolder(path);
+  const std::string typed = TrimBlanks(path);
+  if (typed.empty()) {
+    StartupFailure(kEmptyPathText);
+    return false;
+  }
+  const std::string folder = RealFolder(typed);
   form_.SetEdPath(folder);
   if (!SetUpDir(folder)) return false;
   // The parameter names the data folder; the folder list only confirms that it exists.

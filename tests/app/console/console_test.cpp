@@ -226,6 +226,17 @@ TEST_F(ConsoleRunTest, ANamedFolderThatDoesNotExistGivesStatusThree) {
   }
 }
 
+// A parameter of blanks only names no folder at all.
+TEST_F(ConsoleRunTest, ANamedPathOfBlanksIsEmpty) {
+  const auto before = testing_support::Snapshot(temp.path());
+  StartOptions options;
+  options.answer_yes = true;
+  options.data_path = "   ";
+  EXPECT_EQ(Run(options, ""), kExitNothingRan);
+  EXPECT_EQ(out.str(), "Fehler: Sie müssen Pfad von VELDRA füllen!\n");
+  EXPECT_EQ(testing_support::Snapshot(temp.path()), before);
+}
+
 // Every path shown on the terminal and written to the protocol is one that exists as written.
 TEST_F(ConsoleRunTest, ThePathsShownExistOnDisk) {
   fs::rename(temp / "VELDRA/daten", temp / "VELDRA/Daten");
