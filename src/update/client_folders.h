@@ -20,9 +20,10 @@ enum class ClientRefusal {
 };
 
 struct ClientFolder {
-  std::string path;  // mandpfad as a path of this system: UTF-8, '/' for every backslash,
-                     // a drive letter replaced by its folder from the drive map
-  std::string code;  // mkz as UTF-8
+  // mandpfad as a path of this system: UTF-8, '/' for every backslash, a drive letter
+  // replaced by its folder from the drive map.
+  std::string path;
+  std::string code;          // mkz as UTF-8
   std::string written = {};  // mandpfad as the table holds it (UTF-8), for messages
   ClientRefusal refusal = ClientRefusal::None;
 };

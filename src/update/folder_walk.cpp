@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "platform/alias.h"
 #include "platform/fs.h"
 #include "run/fortschritt.h"
-#include "platform/alias.h"
 #include "structure/text.h"
 #include "update/run_setup.h"
 
@@ -21,8 +21,8 @@ void WalkDataFolders(TFortschritt& run, FolderWork& work) {
   // Every path the walk shows or records is spelled as on disk where it exists.
   run.cPath = platform::ResolvePath(form.edPath);
   run.cSichPath = platform::ResolvePath(form.edSichPath);
-  run.cMandPath = IsDataFolder(run.cPath) ? run.cPath
-                                          : platform::ResolvePath(run.cPath + kSep + "daten");
+  run.cMandPath =
+      IsDataFolder(run.cPath) ? run.cPath : platform::ResolvePath(run.cPath + kSep + "daten");
 
   ClientRules rules;
   rules.drives = platform::ReadDriveMap(platform::AliasFile());

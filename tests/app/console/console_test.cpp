@@ -256,7 +256,8 @@ TEST_F(ConsoleRunTest, ThePathsShownExistOnDisk) {
     const std::string data = temp / "VELDRA/Daten";
     const std::vector<std::string> shown = LinesAfter(out.str(), "Pfad von VELDRA:    ");
     EXPECT_EQ(shown, std::vector<std::string>{data});
-    EXPECT_EQ(LinesAfter(out.str(), "Pfad der Sicherung: "), std::vector<std::string>{data + "/sich"});
+    EXPECT_EQ(LinesAfter(out.str(), "Pfad der Sicherung: "),
+              std::vector<std::string>{data + "/sich"});
     EXPECT_EQ(LinesAfter(out.str(), "Die vorgenommenen Änderungen werden in der Datei "),
               std::vector<std::string>{data + "/struprot.txt protokolliert."});
     const std::string protocol = ReadFile(data + "/struprot.txt");
