@@ -1,7 +1,10 @@
 #include "platform/alias.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
+
+#include "platform/fs.h"
 
 namespace platform {
 
@@ -88,6 +91,62 @@ AliasFolder ReadAliasFolder(const std::string& alias_file, const std::string& na
         "Der Alias " + name + " in der Datei " + alias_file + " nennt keinen Ordner (PATH=...).";
   }
   return result;
+}
+
+DriveMap ReadDriveMap(const std::string& alias_file) {
+  DriveMap drives;
+  std::ifstream in(alias_file, std::ios::binary);
+  bool in_section = false;
+  std::string line;
+  while (in && std::getline(in, line)) {
+    const std::string trimmed = TrimLine(line);
+    if (!trimmed.empty() && trimmed.front() == '[') {
+      const size_t close = trimmed.find(']');
+      in_section = close != std::string::npos &&
+                   SameIgnoringAsciiCase(trimmed.substr(1, close - 1), "laufwerke");
+      continue;
+    }
+    if (!in_section || trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#')
+      continue;
+    const size_t equals = trimmed.find('=');
+    if (equals == std::string::npos) continue;
+    std::string key = TrimLine(trimmed.substr(0, equals));
+    if (key.size() == 2 && key[1] == ':') key.pop_back();
+    if (key.size() != 1 || !std::isalpha(static_cast<unsigned char>(key[0]))) continue;
+    std::string folder = TrimLine(trimmed.substr(equals + 1));
+    while (folder.size() > 1 && folder.back() == kSeparator) folder.pop_back();
+    if (folder.empty()) continue;
+    drives[static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])))] = folder;
+  }
+  return drives;
+}
+
+bool HasWindowsDrive(const std::string& path) {
+  if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') {
+    return true;
+  }
+  return path.rfind("\\\\", 0) == 0;
+}
+
+std::optional<std::string> MapWindowsPath(const std::string& path, const DriveMap& drives) {
+  std::string rest = path;
+  std::string folder;
+  if (HasWindowsDrive(path)) {
+    if (path[1] != ':') return std::nullopt;  // a network share has no drive to map
+    const auto mapped =
+        drives.find(static_cast<char>(std::toupper(static_cast<unsigned char>(path[0]))));
+    if (mapped == drives.end()) return std::nullopt;
+    folder = mapped->second;
+    rest = path.substr(2);
+    // "C:\VELDRA" and "C:VELDRA" both name VELDRA at the top of the drive.
+    while (!rest.empty() && (rest.front() == '\\' || rest.front() == kSeparator)) rest.erase(0, 1);
+  }
+  for (char& c : rest) {
+    if (c == '\\') c = kSeparator;
+  }
+  if (folder.empty()) return rest;
+  if (rest.empty()) return folder;
+  return (folder == std::string(1, kSeparator) ? std::string() : folder) + kSeparator + rest;
 }
 
 }  // namespace platform

@@ -10,8 +10,19 @@
 // of the file. Blank lines and comment lines (starting with ';' or '#') are not parameter
 // lines. The first parameter line carries the installation folder from its sixth character
 // on (after "PATH="); at most 255 characters of it are taken.
+//
+// The same file may carry a drive map for client folders that the client table names the
+// Windows way ("C:\VELDRA\M9"): one line per drive letter in a section "[laufwerke]",
+//
+//   [laufwerke]
+//   C=/srv/veldra-c
+//
+// so that "C:\VELDRA\M9" stands for /srv/veldra-c/VELDRA/M9. "C:=/srv/veldra-c" is read the
+// same way. Without the section (or without the file) no drive is mapped.
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -28,5 +39,20 @@ struct AliasFolder {
 // Reads the alias `name` from the file `alias_file`. Never throws for a missing or unreadable
 // file or an undefined alias: the answer says why.
 AliasFolder ReadAliasFolder(const std::string& alias_file, const std::string& name);
+
+// Drive letter (upper case) -> folder, without a trailing separator.
+using DriveMap = std::map<char, std::string>;
+
+// The "[laufwerke]" section of `alias_file`; empty when the file or the section is missing.
+DriveMap ReadDriveMap(const std::string& alias_file);
+
+// Whether `path` is written the Windows way with a drive ("C:" at its start) or as a network
+// share ("\\server\share").
+bool HasWindowsDrive(const std::string& path);
+
+// `path` as a path of this system: a drive letter is replaced by its folder from `drives`,
+// and every backslash becomes a separator. nullopt when the path names a drive that `drives`
+// does not map, or a network share.
+std::optional<std::string> MapWindowsPath(const std::string& path, const DriveMap& drives);
 
 }  // namespace platform

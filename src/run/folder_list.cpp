@@ -11,7 +11,8 @@ PlainFolderList::PlainFolderList() {
 
 bool PlainFolderList::SetDirectory(const std::string& folder) {
   if (!platform::DirectoryExists(folder)) return false;
-  directory_ = FolderListForm(folder);
+  // The list shows the folder as it is spelled on disk.
+  directory_ = FolderListForm(platform::ResolvePath(folder));
   return true;
 }
 

@@ -1,6 +1,8 @@
 #include "run/main_window_controller.h"
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/alias.h"
 #include "platform/dialogs.h"
@@ -19,6 +21,42 @@ constexpr const char* kEmptyPathText = "Sie müssen Pfad von VELDRA füllen!";
 
 std::string Join(const std::string& folder, const std::string& name) {
   return folder + platform::kSeparator + name;
+}
+
+std::string MissingFolderText(const std::string& folder) {
+  return "Der Ordner " + folder + " existiert nicht.";
+}
+
+// Without blanks and control characters at both ends, as the platform's Trim.
+std::string TrimBlanks(const std::string& text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+  return text.substr(begin, end - begin);
+}
+
+// `path` as the run uses and shows it: a relative path taken in the current folder, every
+// folder that exists spelled as on disk, the rest as given, no trailing separator.
+std::string RealFolder(const std::string& path) {
+  if (path.empty()) return path;
+  std::string absolute = path;
+  if (absolute.front() != platform::kSeparator) {
+    std::error_code ec;
+    const std::string current = std::filesystem::current_path(ec).string();
+    if (!ec) {
+      std::string relative = path;
+      while (relative.rfind("./", 0) == 0) relative.erase(0, 2);
+      absolute = relative.empty() || relative == "." ? current : Join(current, relative);
+    }
+  }
+  // "daten//sich" (a data path typed with a trailing separator, then "/sich") is one folder.
+  std::string single;
+  for (const char c : absolute) {
+    if (c == platform::kSeparator && !single.empty() && single.back() == c) continue;
+    single += c;
+  }
+  return TFortschritt::NormPfad(platform::ResolvePath(single));
 }
 
 // Marks a start operation as going on for as long as it lives.
@@ -53,28 +91,36 @@ bool MainWindowController::FormCreate() {
 }
 
 void MainWindowController::FormShow(const std::string& program_dir, const StartOptions& options) {
-  // A data folder named on the command line does not need the installation to be found by
-  // itself: when the default paths fail (message shown), the named folder still starts.
-  FillPaths(program_dir);
-  bool start = !options.data_path.empty();
-  if (start) start = ApplyCommandLinePath(options.data_path);
+  const bool start = PreparePaths(program_dir, options.data_path) && !options.data_path.empty();
   ApplyOptions(options);
   if (start) btStartClick();
+}
+
+bool MainWindowController::PreparePaths(const std::string& program_dir,
+                                        const std::string& data_path) {
+  if (data_path.empty()) return FillPaths(program_dir);
+  // A data folder named on the command line needs neither the update folder nor the alias:
+  // the installation is still looked for (the branch folders come from it), but what cannot
+  // be found only goes into the protocol.
+  quiet_ = true;
+  FillPaths(program_dir);
+  quiet_ = false;
+  return ApplyCommandLinePath(data_path);
 }
 
 bool MainWindowController::FillPaths(const std::string& program_dir) {
   const std::string update_folder = TFortschritt::NormPfad(program_dir);
   if (update_folder.find(kUpdateFolderName) != std::string::npos) {
     // The update folder is the folder StruUp inside the installation folder; the cut is made
-    // wherever "StruUp" stands in the path.
+    // wherever "StruUp" stands in the path. The folders are shown as they are spelled on disk.
     const std::string installation = DropLastCharacters(update_folder, kUpdateFolderChars);
-    form_.SetEdPath(UpperCase(Join(installation, "daten")));
-    form_.edSichPath = UpperCase(Join(Join(installation, "daten"), "sich"));
+    form_.SetEdPath(platform::ResolvePath(Join(installation, "daten")));
+    form_.edSichPath = platform::ResolvePath(Join(Join(installation, "daten"), "sich"));
     if (!SetUpDir(form_.edPath)) return false;
-    form_.edFilialPfad1 = UpperCase(Join(installation, "filiale1"));
-    form_.edFilialPfad2 = UpperCase(Join(installation, "filiale2"));
-    form_.edOldFil1 = UpperCase(Join(Join(installation, "filiale1"), "alt"));
-    form_.edOldFil2 = UpperCase(Join(Join(installation, "filiale2"), "alt"));
+    form_.edFilialPfad1 = platform::ResolvePath(Join(installation, "filiale1"));
+    form_.edFilialPfad2 = platform::ResolvePath(Join(installation, "filiale2"));
+    form_.edOldFil1 = platform::ResolvePath(Join(Join(installation, "filiale1"), "alt"));
+    form_.edOldFil2 = platform::ResolvePath(Join(Join(installation, "filiale2"), "alt"));
   } else {
     const platform::AliasFolder alias = platform::ReadAliasFolder(platform::AliasFile(), "veldra");
     if (!alias.found) {
@@ -85,9 +131,10 @@ bool MainWindowController::FillPaths(const std::string& program_dir) {
       return false;
     }
     const std::string installation = TFortschritt::NormPfad(alias.folder);
-    form_.SetEdPath(UpperCase(Join(installation, "daten")));
-    form_.edSichPath = UpperCase(Join(Join(installation, "daten"), "sich"));
-    if (!SetUpDir(UpperCase(Join(installation, "daten")))) return false;
+    const std::string data = platform::ResolvePath(Join(installation, "daten"));
+    form_.SetEdPath(data);
+    form_.edSichPath = platform::ResolvePath(Join(Join(installation, "daten"), "sich"));
+    if (!SetUpDir(data)) return false;
     form_.SetEdPath(UpDir_.Directory());
   }
   host_.ControlsChanged();
@@ -95,11 +142,16 @@ bool MainWindowController::FillPaths(const std::string& program_dir) {
 }
 
 bool MainWindowController::ApplyCommandLinePath(const std::string& path) {
-  form_.SetEdPath(path);
-  if (!SetUpDir(path)) return false;
-  // The parameter names the data folder as the user wrote it; the folder list only
-  // confirms that it exists.
-  form_.SetEdPath(path);
+  const std::string typed = TrimBlanks(path);
+  if (typed.empty()) {
+    StartupFailure(kEmptyPathText);
+    return false;
+  }
+  const std::string folder = RealFolder(typed);
+  form_.SetEdPath(folder);
+  if (!SetUpDir(folder)) return false;
+  // The parameter names the data folder; the folder list only confirms that it exists.
+  form_.SetEdPath(folder);
   host_.ControlsChanged();
   return true;
 }
@@ -155,11 +207,26 @@ bool MainWindowController::CannotStart() {
                   "ausgeführt werden.");
     return true;
   }
-  // A path of blanks only counts as filled.
-  if (!form_.edPath.empty()) return false;
-  form_.Meldung(kErrorCaption, kEmptyPathText);
-  host_.FocusEdPath();
-  return true;
+  // A path of blanks only is no path.
+  const std::string typed = TrimBlanks(form_.edPath);
+  if (typed.empty()) {
+    form_.Meldung(kErrorCaption, kEmptyPathText);
+    host_.FocusEdPath();
+    return true;
+  }
+  // A typing error must not become a new installation: the data folder has to exist.
+  const std::string folder = RealFolder(typed);
+  if (!platform::DirectoryExists(folder)) {
+    form_.Meldung(kErrorCaption, MissingFolderText(folder));
+    host_.FocusEdPath();
+    return true;
+  }
+  // From here on (start question, run, protocol) the folders are spelled as on disk. The
+  // backup path keeps what the user typed, in the letters of the folders that exist.
+  if (folder != form_.edPath) form_.edPath = folder;
+  form_.edSichPath = RealFolder(TrimBlanks(form_.edSichPath));
+  host_.ControlsChanged();
+  return false;
 }
 
 int MainWindowController::AskStartQuestion() {
@@ -184,7 +251,7 @@ void MainWindowController::ShowProgressWindow() {
 bool MainWindowController::SetUpDir(const std::string& folder) {
   const std::string before = UpDir_.Directory();
   if (!UpDir_.SetDirectory(folder)) {
-    StartupFailure("Der Ordner " + folder + " existiert nicht.");
+    StartupFailure(MissingFolderText(folder));
     return false;
   }
   if (UpDir_.Directory() != before) UpDirChange();
@@ -192,6 +259,13 @@ bool MainWindowController::SetUpDir(const std::string& folder) {
 }
 
 void MainWindowController::StartupFailure(const std::string& text) {
+  if (quiet_) {
+    std::string note = text;
+    for (size_t at; (at = note.find("\r\n")) != std::string::npos;) note.replace(at, 2, " ");
+    if (!form_.cStartHinweis.empty()) form_.cStartHinweis += " ";
+    form_.cStartHinweis += note;
+    return;
+  }
   startup_failed_ = true;
   host_.ControlsChanged();
   form_.Meldung(kErrorCaption, text);

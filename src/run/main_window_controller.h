@@ -25,17 +25,24 @@ class MainWindowController {
   // message when that fails. Every start is refused until the engine has been set up.
   bool FormCreate();
 
-  // FormShow: FillPaths, then the command line: with a data path, ApplyCommandLinePath and
-  // "Update starten" at once (the start question is still asked, unless answer_yes). The
+  // FormShow: PreparePaths, then the command line: with a data path that exists, "Update
+  // starten" at once (the start question is still asked, unless answer_yes). The
   // check boxes and the backup path are taken from `options` before any start.
   void FormShow(const std::string& program_dir, const StartOptions& options);
 
+  // The paths of a start: FillPaths when no data folder is named; with `data_path`, the
+  // installation is still looked for (quietly: what is not found goes into cStartHinweis)
+  // and ApplyCommandLinePath decides. Answers whether a start may follow.
+  bool PreparePaths(const std::string& program_dir, const std::string& data_path);
+
   // Finds the installation from the update folder `program_dir` (the folder of the
   // updater's own file) or from the alias `veldra`, and fills edPath, edSichPath, UpDir and,
-  // from the update folder only, the four branch folder fields. Answers false after a
-  // message when the installation cannot be found or its data folder does not exist.
+  // from the update folder only, the four branch folder fields, each spelled as on disk
+  // (a folder that does not exist keeps the given letters). Answers false after a message
+  // when the installation cannot be found or its data folder does not exist.
   bool FillPaths(const std::string& program_dir);
-  // edPath := `path` as passed, and UpDir opens it. False after a message when it does not
+  // edPath := `path` (a relative path taken in the current folder, spelled as on disk), and
+  // UpDir opens it. False after the message "Der Ordner … existiert nicht." when it does not
   // exist.
   bool ApplyCommandLinePath(const std::string& path);
   // Check boxes, backup path and lPruefen as the command line asks.
@@ -44,6 +51,8 @@ class MainWindowController {
   // The folder list changed to another folder: edPath := that folder.
   void UpDirChange();
   // "Update starten" and "Glaspreise". Refused (nothing happens) while a start is going on.
+  // Refused with a message when edPath is blank or names no existing folder; otherwise edPath
+  // and edSichPath are taken as spelled on disk before the start question.
   void btStartClick();
   void btGPreiseClick();
 
@@ -72,6 +81,7 @@ class MainWindowController {
   std::function<void()> set_up_engine_;
   bool engine_ready_ = false;
   bool startup_failed_ = false;
+  bool quiet_ = false;  // start-up failures become a protocol note instead of a message
   bool answer_yes_ = false;
   bool busy_ = false;
   int runs_finished_ = 0;

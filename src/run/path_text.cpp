@@ -70,3 +70,10 @@ std::string RootOfDataPath(const std::string& path) {
   }
   return path;
 }
+
+std::string PictureFolder(const std::string& data_path) {
+  const std::string root = RootOfDataPath(data_path);
+  if (root.empty()) return data_path.empty() ? "bild" : "/bild";  // "/DATEN": the top folder
+  if (root == data_path) return data_path + "/bild";
+  return root + "/bild";
+}

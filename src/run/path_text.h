@@ -17,3 +17,8 @@ std::string DropLastCharacters(const std::string& text, size_t count);
 // case, are "DATEN", the path without its last six characters (the separator and the word);
 // otherwise the path unchanged.
 std::string RootOfDataPath(const std::string& path);
+
+// The picture folder "bild" of the installation of a data path: beside the data folder when
+// RootOfDataPath cuts it off, else inside the path. A relative path gives a relative folder
+// ("daten" -> "./bild"), so that nothing lands at the top of the file system.
+std::string PictureFolder(const std::string& data_path);

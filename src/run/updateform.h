@@ -25,6 +25,9 @@ class TUpdateform {
   bool lPreise = false;  // this run is the glass price list run
   std::string edFilialPfad1, edFilialPfad2;  // data folders of branch 1 and 2
   std::string edOldFil1, edOldFil2;          // their old-copy folders
+  // What the start-up could not find but did not need (the installation, when the data
+  // folder was named on the command line); each run writes it to its protocol.
+  std::string cStartHinweis;
 
   // Sets edPath and runs edPathChange, as typing into the field does.
   void SetEdPath(const std::string& path) {

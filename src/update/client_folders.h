@@ -7,13 +7,25 @@
 #include <optional>
 #include <string>
 
+#include "platform/alias.h"
 #include "xbase/table.h"
 
 namespace update {
 
+// Why a client record is not updated.
+enum class ClientRefusal {
+  None,
+  BadCode,        // the code cannot name the client's backup subfolder (see IsPlainFolderName)
+  UnmappedDrive,  // mandpfad names a Windows drive or share that the drive map does not know
+};
+
 struct ClientFolder {
-  std::string path;  // mandpfad as a path: UTF-8, with '/' for every backslash
-  std::string code;  // mkz as UTF-8
+  // mandpfad as a path of this system: UTF-8, '/' for every backslash, a drive letter
+  // replaced by its folder from the drive map.
+  std::string path;
+  std::string code;          // mkz as UTF-8
+  std::string written = {};  // mandpfad as the table holds it (UTF-8), for messages
+  ClientRefusal refusal = ClientRefusal::None;
 };
 
 // The client's code becomes one folder name inside the backup folder. Refused: a blank code
@@ -21,13 +33,22 @@ struct ClientFolder {
 // ':', and "." or "..", all of which would put the backup copies somewhere else.
 bool IsPlainFolderName(const std::string& code);
 
-// From the current record of the open client table on: skips records whose mandpfad is
-// blank, and records whose code is refused (each reported through `refused`), and answers
-// the next client folder, leaving the table on the record after it; nullopt at the end.
-std::optional<ClientFolder> NextClientFolder(
-    xbase::Table& clients, const std::function<void(const ClientFolder&)>& refused);
+// How the walk reads the client table.
+struct ClientRules {
+  platform::DriveMap drives;  // the drive map for Windows-style client folders
+  bool backup = true;         // the client folders are backed up (cbSich)
+};
 
-// The message and protocol text for a refused client code.
+// From the current record of the open client table on: skips records whose mandpfad is
+// blank, and refused records (each reported through `refused`), and answers the next client
+// folder, leaving the table on the record after it; nullopt at the end. A blank code is
+// refused only when the client is to be backed up: it names no backup subfolder of its own,
+// and nothing else depends on it.
+std::optional<ClientFolder> NextClientFolder(
+    xbase::Table& clients, const ClientRules& rules,
+    const std::function<void(const ClientFolder&)>& refused);
+
+// The message and protocol text for a refused client.
 std::string RefusedClientText(const ClientFolder& client);
 
 }  // namespace update

@@ -10,6 +10,7 @@
 #include "catalog/entry.h"
 #include "platform/fs.h"
 #include "run/fortschritt.h"
+#include "run/path_text.h"
 #include "update/check_pass.h"
 #include "update/folder_walk.h"
 #include "files/run_marker.h"
@@ -30,10 +31,6 @@ void EnsureFolder(const std::string& folder) {
   if (platform::ForceDirectories(folder)) return;
   throw xbase::Error(xbase::ErrorKind::Io,
                      "Der Ordner " + folder + " konnte nicht angelegt werden.");
-}
-
-std::string LastChars(const std::string& text, size_t n) {
-  return text.size() <= n ? text : text.substr(text.size() - n);
 }
 
 std::string TablePath(const TFortschritt& run, const std::string& name) {
@@ -226,7 +223,10 @@ class UpdateWork : public update::FolderWork {
   }
 
   void RefusedClient(TFortschritt& run, const update::ClientFolder& refused) override {
-    run.Meldung("Update - Fehler", update::RefusedClientText(refused));
+    const std::string text = update::RefusedClientText(refused);
+    run.tally.EnterFolder(refused.path);
+    run.tally.Record(refused.path, RunTally::Result::Skipped, text);
+    run.Meldung("Update - Fehler", text);
   }
 
  private:
@@ -234,12 +234,9 @@ class UpdateWork : public update::FolderWork {
 };
 
 void UpdateFolders(TFortschritt& run, bool lCreate) {
-  // The picture folder of the installation: beside the data folder.
-  const std::string& data_path = run.Updateform.edPath;
-  const bool in_data = structure::UpperAscii(LastChars(data_path, 5)) == "DATEN";
-  EnsureFolder(in_data ? data_path.substr(0, data_path.size() >= 6 ? data_path.size() - 6 : 0) +
-                             kSep + "bild"
-                       : data_path + kSep + "bild");
+  // The picture folder of the installation: beside the data folder. A relative data path
+  // stays relative ("daten" puts it into ./bild, never at the top of the file system).
+  EnsureFolder(PictureFolder(platform::ResolvePath(run.Updateform.edPath)));
   UpdateWork work(lCreate);
   update::WalkDataFolders(run, work);
 }
@@ -247,11 +244,12 @@ void UpdateFolders(TFortschritt& run, bool lCreate) {
 }  // namespace
 
 void TFortschritt::DateiStruUp(bool lCreate) {
-  protokoll.SetFile(NormPfad(Updateform.edPath) + kSep + "struprot.txt");
+  protokoll.SetFile(platform::ResolvePath(NormPfad(Updateform.edPath)) + kSep + "struprot.txt");
   const char* kind = Updateform.lPruefen  ? "Prüflauf"
                      : Updateform.lPreise ? "Reorganisation der Glaspreislisten"
                                           : "Strukturupdate";
   Protokolliere(std::string("==== Beginn ") + kind + ": " + update::DescribeOptions(Updateform));
+  if (!Updateform.cStartHinweis.empty()) Protokolliere("Start: " + Updateform.cStartHinweis);
   try {
     if (Updateform.lPruefen) {
       // Reports and changes nothing, not even the glass price lists.

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/alias.h"
 #include "platform/fs.h"
 #include "run/fortschritt.h"
 #include "structure/text.h"
@@ -43,17 +44,22 @@ std::vector<ClientFolder> RemainingClients(TFortschritt& run, bool clients_open)
 void WalkDataFolders(TFortschritt& run, FolderWork& work) {
   TUpdateform& form = run.Updateform;
   PrepareRun(run);
-  run.cPath = form.edPath;
-  run.cSichPath = form.edSichPath;
-  run.cMandPath = IsDataFolder(run.cPath) ? run.cPath : run.cPath + kSep + "daten";
+  // Every path the walk shows or records is spelled as on disk where it exists.
+  run.cPath = platform::ResolvePath(form.edPath);
+  run.cSichPath = platform::ResolvePath(form.edSichPath);
+  run.cMandPath =
+      IsDataFolder(run.cPath) ? run.cPath : platform::ResolvePath(run.cPath + kSep + "daten");
 
+  ClientRules rules;
+  rules.drives = platform::ReadDriveMap(platform::AliasFile());
+  rules.backup = form.cbSich;
   bool clients_open = false;
   for (;;) {
     if (!IsDataFolder(run.cPath)) {
       work.RootWithoutData(run);
-      run.cPath += kSep + std::string("daten");
+      run.cPath = platform::ResolvePath(run.cPath + kSep + "daten");
     }
-    run.cOldPath = run.cPath + kSep + "alt";
+    run.cOldPath = platform::ResolvePath(run.cPath + kSep + "alt");
     if (!work.DataFolder(run)) {
       work.WalkEnded(run, RemainingClients(run, clients_open));
       return;
@@ -61,11 +67,16 @@ void WalkDataFolders(TFortschritt& run, FolderWork& work) {
 
     if (!clients_open) clients_open = work.OpenClientTable(run);
     if (!clients_open) return;
-    const std::optional<ClientFolder> client = NextClientFolder(
-        run.MandTable, [&](const ClientFolder& refused) { work.RefusedClient(run, refused); });
+    const std::optional<ClientFolder> client =
+        NextClientFolder(run.MandTable, rules,
+                         [&](const ClientFolder& refused) { work.RefusedClient(run, refused); });
     if (!client) return;
-    run.cSichPath = TFortschritt::NormPfad(form.edSichPath) + kSep + client->code;
-    run.cPath = TFortschritt::NormPfad(client->path);
+    // A client without a code is updated only without backups; its backup folder is then
+    // the main one, which is created but never written.
+    const std::string backup = TFortschritt::NormPfad(form.edSichPath);
+    run.cSichPath =
+        platform::ResolvePath(client->code.empty() ? backup : backup + kSep + client->code);
+    run.cPath = platform::ResolvePath(TFortschritt::NormPfad(client->path));
   }
 }
 

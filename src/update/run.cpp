@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "files/deployment_list.h"
+#include "platform/fs.h"
 #include "run/fortschritt.h"
 #include "run/path_text.h"
 
@@ -15,7 +16,7 @@ void TFortschritt::FormActivate() {
   std::string failure;
   try {
     // The deployment goes below the installation folder: the data path less "DATEN".
-    const std::string root = RootOfDataPath(Updateform.edPath);
+    const std::string root = RootOfDataPath(platform::ResolvePath(Updateform.edPath));
     // A check-only pass changes nothing, so the release is not deployed either.
     if (!Updateform.lPruefen) files::DeployRelease(*this, root);
     DateiStruUp(true);

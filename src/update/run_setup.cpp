@@ -15,10 +15,11 @@ void PrepareRun(TFortschritt& run) {
 
 std::string DescribeOptions(const TUpdateform& form) {
   auto yes_no = [](bool on) { return on ? std::string("ja") : std::string("nein"); };
-  return "Datenpfad " + form.edPath + "; Sicherung " +
-         (form.cbSich ? "nach " + form.edSichPath : std::string("aus")) + "; Reorganisation " +
-         yes_no(form.cbAll) + "; Sortierbegriffe neu " + yes_no(form.cbReorg) +
-         "; Glaspreislisten " + yes_no(form.lPreise) + "; Prüflauf " + yes_no(form.lPruefen);
+  return "Datenpfad " + platform::ResolvePath(form.edPath) + "; Sicherung " +
+         (form.cbSich ? "nach " + platform::ResolvePath(form.edSichPath) : std::string("aus")) +
+         "; Reorganisation " + yes_no(form.cbAll) + "; Sortierbegriffe neu " +
+         yes_no(form.cbReorg) + "; Glaspreislisten " + yes_no(form.lPreise) + "; Prüflauf " +
+         yes_no(form.lPruefen);
 }
 
 bool IsDataFolder(const std::string& folder) {

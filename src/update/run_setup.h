@@ -13,7 +13,7 @@ namespace update {
 // and the table list aDatei.
 void PrepareRun(TFortschritt& run);
 
-// The options of the main window as one protocol line.
+// The options of the main window as one protocol line, the folders spelled as on disk.
 std::string DescribeOptions(const TUpdateform& form);
 
 // Whether `folder` is a data folder: it holds the settings table vardat.dbf. A folder that

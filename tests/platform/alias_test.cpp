@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <optional>
+
 #include "support/temp_dir.h"
 
 namespace {
@@ -67,6 +69,44 @@ TEST(AliasTest, TheEnvironmentChoosesTheFile) {
   EXPECT_EQ(platform::AliasFile(), "/etc/veldra/alias.cfg");
   unsetenv("VLUP_ALIAS_FILE");
   EXPECT_EQ(platform::AliasFile(), "/etc/veldra/alias.cfg");
+}
+
+TEST(DriveMapTest, ReadsTheDrivesSectionOnly) {
+  TempDir temp;
+  WriteFile(temp / "alias.cfg",
+            "[veldra]\nPATH=/srv/VELDRA\nC=/nicht/hier\n"
+            "[Laufwerke]\r\n; Kommentar\r\n c = /srv/veldra-c/ \r\nD:=/mnt/d\r\n"
+            "XY=/zu/lang\r\n1=/keine/ziffer\r\nE=\r\nF\r\n"
+            "[andere]\nG=/srv/g\n");
+  const platform::DriveMap drives = platform::ReadDriveMap(temp / "alias.cfg");
+  EXPECT_EQ(drives, (platform::DriveMap{{'C', "/srv/veldra-c"}, {'D', "/mnt/d"}}));
+  // The installation folder is read as before beside the section.
+  EXPECT_EQ(platform::ReadAliasFolder(temp / "alias.cfg", "veldra").folder, "/srv/VELDRA");
+  EXPECT_TRUE(platform::ReadDriveMap(temp / "fehlt.cfg").empty());
+}
+
+TEST(DriveMapTest, MapsWindowsPathsThroughTheDriveMap) {
+  const platform::DriveMap drives = {{'C', "/srv/veldra-c"}, {'R', "/"}};
+  struct Case {
+    const char* written;
+    std::optional<std::string> path;
+  } cases[] = {
+      {"C:\\VELDRA\\M9", "/srv/veldra-c/VELDRA/M9"},
+      {"c:\\VELDRA\\M9\\", "/srv/veldra-c/VELDRA/M9/"},  // the drive letter in any case
+      {"C:VELDRA", "/srv/veldra-c/VELDRA"},
+      {"C:\\", "/srv/veldra-c"},
+      {"R:\\M9", "/M9"},                                 // a drive mapped to the top folder
+      {"D:\\VELDRA\\M9", std::nullopt},                  // no folder for the drive
+      {"\\\\server\\veldra\\M9", std::nullopt},          // a network share
+      {"/srv/VELDRA/M9\\", "/srv/VELDRA/M9/"},             // only the separators change
+      {"mandant\\m9", "mandant/m9"},
+      {"/srv/VELDRA/M9", "/srv/VELDRA/M9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    EXPECT_EQ(platform::MapWindowsPath(c.written, drives), c.path);
+    EXPECT_EQ(platform::HasWindowsDrive(c.written), c.written[1] == ':' || c.written[0] == '\\');
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "run/folder_list.h"
 #include "run/main_window_host.h"
 #include "run/updateform.h"
+#include "support/temp_dir.h"
 
 namespace testing_support {
 
@@ -58,13 +59,5 @@ class RecordingFolderList : public PlainFolderList {
   }
   std::vector<std::string> requested;
 };
-
-// ASCII upper case, to state expected paths independently of the code under test.
-inline std::string AsciiUpper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 }  // namespace testing_support

@@ -18,12 +18,16 @@ using testing_support::RecordingFolderList;
 using testing_support::TempDir;
 using Kind = platform::RecordingDialogs::Shown::Kind;
 
-// A main window with its controller, the engine set up as at program start.
+// A main window with its controller, the engine set up as at program start, and a data
+// folder `data` that exists.
 struct MainWindow {
   MainWindow() : form(dialogs), window(form), controller(form, updir, window) {
     controller.SetEngineSetUp([] {});
     EXPECT_TRUE(controller.FormCreate());
+    std::filesystem::create_directories(data);
   }
+  TempDir temp;
+  const std::string data = temp / "VELDRA/daten";
   platform::RecordingDialogs dialogs;
   TUpdateform form;
   RecordingFolderList updir;
@@ -52,23 +56,82 @@ TEST(StartQuestionTest, IsTheFourteenLinesWithTheDataPath) {
   EXPECT_STREQ(kStartQuestionCaption, "Update von VELDRA für Windows");
 }
 
-TEST(StartTest, AnEmptyPathIsRefusedWithAMessage) {
+// Before the start question: a path of blanks is no path, and a folder that does not exist
+// is refused (a typing error would otherwise become a new installation).
+TEST(StartTest, AnEmptyOrMissingPathIsRefusedWithAMessage) {
   MainWindow main;
-  main.form.edPath = "";
-  main.form.cbOhneGPreise = true;
-  for (int button = 0; button < 2; ++button) {
-    SCOPED_TRACE(button == 0 ? "Update starten" : "Glaspreise");
-    main.dialogs.shown.clear();
-    button == 0 ? main.controller.btStartClick() : main.controller.btGPreiseClick();
-    ASSERT_EQ(main.dialogs.shown.size(), 1u);
-    EXPECT_EQ(main.dialogs.shown[0].kind, Kind::Meldung);
-    EXPECT_EQ(main.dialogs.shown[0].caption, "Fehler");
-    EXPECT_EQ(main.dialogs.shown[0].text, "Sie müssen Pfad von VELDRA füllen!");
+  const std::string typo = main.temp / "VELDRA/datn";
+  const struct Case {
+    std::string path;
+    std::string text;
+  } cases[] = {
+      {"", "Sie müssen Pfad von VELDRA füllen!"},
+      {"   ", "Sie müssen Pfad von VELDRA füllen!"},
+      {" \t\r\n", "Sie müssen Pfad von VELDRA füllen!"},
+      {typo, "Der Ordner " + typo + " existiert nicht."},
+      {" " + typo + " ", "Der Ordner " + typo + " existiert nicht."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("\"" + c.path + "\"");
+    main.form.SetEdPath(c.path);
+    main.form.cbOhneGPreise = true;
+    main.window.focus_calls = 0;
+    for (int button = 0; button < 2; ++button) {
+      SCOPED_TRACE(button == 0 ? "Update starten" : "Glaspreise");
+      main.dialogs.shown.clear();
+      button == 0 ? main.controller.btStartClick() : main.controller.btGPreiseClick();
+      ASSERT_EQ(main.dialogs.shown.size(), 1u);
+      EXPECT_EQ(main.dialogs.shown[0].kind, Kind::Meldung);
+      EXPECT_EQ(main.dialogs.shown[0].caption, "Fehler");
+      EXPECT_EQ(main.dialogs.shown[0].text, c.text);
+    }
+    // The window stays open with the focus on the path; nothing ran, nothing was created.
+    EXPECT_EQ(main.window.focus_calls, 2);
+    EXPECT_EQ(main.window.close_calls, 0);
+    EXPECT_TRUE(main.window.runs.empty());
+    EXPECT_FALSE(std::filesystem::exists(typo));
   }
-  // The window stays open with the focus on the path; nothing ran.
-  EXPECT_EQ(main.window.focus_calls, 2);
-  EXPECT_EQ(main.window.close_calls, 0);
-  EXPECT_TRUE(main.window.runs.empty());
+}
+
+// The start question, the run and the protocol get the folders as spelled on disk; a
+// relative path is taken in the current folder; a backup folder that does not exist yet keeps
+// the letters typed.
+TEST(StartTest, ThePathsAreTakenAsSpelledOnDisk) {
+  MainWindow main;
+  const std::string in_other_letters = main.temp / "veldra/DATEN";
+  struct Case {
+    const char* name;
+    std::string current_folder;  // empty: unchanged
+    std::string typed;
+    std::string backup;  // empty: the one that follows the path
+    std::string expected_backup;
+  } cases[] = {
+      {"other letters", "", " " + in_other_letters + " ", "", main.data + "/sich"},
+      {"backup typed by hand", "", in_other_letters, main.temp / "veldra/Neue/SICH",
+       main.temp / "VELDRA/Neue/SICH"},
+      {"relative", main.temp.path(), "veldra/daten/", "", main.data + "/sich"},
+      {"relative with ./", main.temp / "VELDRA", "./daten", "", main.data + "/sich"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path before = std::filesystem::current_path();
+    if (!c.current_folder.empty()) std::filesystem::current_path(c.current_folder);
+    main.dialogs.shown.clear();
+    main.window.runs.clear();
+    main.form.SetEdPath(c.typed);
+    if (!c.backup.empty()) main.form.edSichPath = c.backup;
+    main.dialogs.ScriptAnswer(kIdYes);
+    main.controller.btStartClick();
+    std::filesystem::current_path(before);
+
+    ASSERT_EQ(main.dialogs.shown.size(), 1u);
+    EXPECT_EQ(main.dialogs.shown[0].text, StartQuestionText(main.data));
+    ASSERT_EQ(main.window.runs.size(), 1u);
+    EXPECT_EQ(main.window.runs[0].edPath, main.data);
+    EXPECT_EQ(main.form.edPath, main.data);
+    EXPECT_EQ(main.form.edSichPath, c.expected_backup);
+    EXPECT_TRUE(std::filesystem::is_directory(main.form.edPath));
+  }
 }
 
 TEST(StartTest, TheAnswersDecideWhichRunsFollow) {
@@ -89,7 +152,7 @@ TEST(StartTest, TheAnswersDecideWhichRunsFollow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MainWindow main;
-    main.form.edPath = "   ";  // blanks only count as a path
+    main.form.edPath = main.data;
     main.form.cbOhneGPreise = c.cbOhneGPreise;
     for (int answer : c.answers) main.dialogs.ScriptAnswer(answer);
     main.controller.btStartClick();
@@ -98,7 +161,7 @@ TEST(StartTest, TheAnswersDecideWhichRunsFollow) {
     for (const auto& shown : main.dialogs.shown) {
       EXPECT_EQ(shown.kind, Kind::Abfrage);
       EXPECT_EQ(shown.caption, "Update von VELDRA für Windows");
-      EXPECT_EQ(shown.text, StartQuestionText("   "));
+      EXPECT_EQ(shown.text, StartQuestionText(main.data));
     }
     ASSERT_EQ(main.window.runs.size(), c.runs_lPreise.size());
     for (size_t i = 0; i < c.runs_lPreise.size(); ++i) {
@@ -113,7 +176,7 @@ TEST(StartTest, TheAnswersDecideWhichRunsFollow) {
 
 TEST(StartTest, AnswerYesFromTheCommandLineSkipsTheQuestion) {
   MainWindow main;
-  main.form.edPath = "/srv/VELDRA/DATEN";
+  main.form.edPath = main.data;
   main.controller.SetAnswerYes(true);
   main.controller.btStartClick();
   EXPECT_TRUE(main.dialogs.shown.empty());
@@ -122,7 +185,7 @@ TEST(StartTest, AnswerYesFromTheCommandLineSkipsTheQuestion) {
 
 TEST(StartTest, NoSecondStartWhileAStartIsGoingOn) {
   MainWindow main;
-  main.form.edPath = "/srv/VELDRA/DATEN";
+  main.form.edPath = main.data;
   main.form.cbOhneGPreise = true;
   main.dialogs.ScriptAnswer(kIdYes);
   main.dialogs.ScriptAnswer(kIdNo);
@@ -144,7 +207,7 @@ TEST(StartTest, NoSecondStartWhileAStartIsGoingOn) {
 
 TEST(StartTest, AfterARunEndedByAFailureTheStartGoesOn) {
   MainWindow main;
-  main.form.edPath = "/srv/VELDRA/DATEN";
+  main.form.edPath = main.data;
   main.form.cbOhneGPreise = true;
   main.window.outcome = RunOutcome::EndedByFailure;
   main.dialogs.ScriptAnswer(kIdYes);
@@ -170,7 +233,7 @@ TEST(StartTest, TheEngineMustBeSetUpBeforeAnyStart) {
   EXPECT_EQ(dialogs.shown[0].caption, "Fehler");
   EXPECT_NE(dialogs.shown[0].text.find("Sortierfolge abgelehnt"), std::string::npos);
 
-  form.edPath = "/srv/VELDRA/DATEN";
+  form.edPath = "/";
   dialogs.ScriptAnswer(kIdYes);
   controller.btStartClick();
   EXPECT_TRUE(window.runs.empty());
@@ -188,7 +251,7 @@ class CommandLineStartTest : public ::testing::Test {
   TempDir temp;
 };
 
-TEST_F(CommandLineStartTest, TheParameterIsTheDataPathAndStartsAtOnce) {
+TEST_F(CommandLineStartTest, TheParameterIsTheDataFolderAndStartsAtOnce) {
   struct Case {
     const char* name;
     int answer;
@@ -199,10 +262,11 @@ TEST_F(CommandLineStartTest, TheParameterIsTheDataPathAndStartsAtOnce) {
     MainWindow main;
     main.dialogs.ScriptAnswer(c.answer);
     StartOptions options;
-    options.data_path = temp / "ANDERS/Daten";
+    options.data_path = temp / "anders/daten";  // other letters than on disk
     main.controller.FormShow(temp / "VELDRA/StruUp", options);
 
-    EXPECT_EQ(main.form.edPath, temp / "ANDERS/Daten");  // as written
+    EXPECT_EQ(main.form.edPath, temp / "ANDERS/Daten");  // as spelled on disk
+    EXPECT_EQ(main.form.cStartHinweis, "");
     EXPECT_EQ(main.updir.Directory(), temp / "ANDERS/Daten");
     ASSERT_EQ(main.dialogs.shown.size(), 1u);
     EXPECT_EQ(main.dialogs.shown[0].text, StartQuestionText(temp / "ANDERS/Daten"));
@@ -232,22 +296,41 @@ TEST_F(CommandLineStartTest, OptionsAreSetBeforeTheStart) {
   EXPECT_EQ(main.form.edSichPath, temp / "sicherung");
 }
 
+// Started outside StruUp, with no alias or with an alias that names a missing folder: the
+// folder named on the command line does not depend on the installation; what could not be
+// found is no message, only a note for the protocol.
 TEST_F(CommandLineStartTest, ANamedFolderStartsEvenWhenTheInstallationCannotBeFound) {
-  // Started outside StruUp on a machine without the alias: the failure is reported, but the
-  // folder named on the command line does not depend on it.
-  const std::string missing_alias = temp / "kein-alias.cfg";
-  setenv("VLUP_ALIAS_FILE", missing_alias.c_str(), 1);
-  MainWindow main;
-  main.dialogs.ScriptAnswer(kIdYes);
-  StartOptions options;
-  options.data_path = temp / "ANDERS/Daten";
-  main.controller.FormShow(temp / "ANDERS", options);
-  unsetenv("VLUP_ALIAS_FILE");
-  ASSERT_EQ(main.dialogs.shown.size(), 2u);
-  EXPECT_EQ(main.dialogs.shown[0].kind, Kind::Meldung);
-  EXPECT_EQ(main.dialogs.shown[1].text, StartQuestionText(temp / "ANDERS/Daten"));
-  ASSERT_EQ(main.window.runs.size(), 1u);
-  EXPECT_EQ(main.window.runs[0].edPath, temp / "ANDERS/Daten");
+  struct Case {
+    const char* name;
+    std::string alias;  // empty: no alias file
+    const char* note_part;
+  } cases[] = {
+      {"no alias file", "", "Der Installationsordner von VELDRA kann nicht ermittelt werden"},
+      {"alias names a missing folder", "[veldra]\nPATH=" + (temp / "WEG") + "\n",
+       "existiert nicht."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string alias_file = temp / "alias.cfg";
+    std::filesystem::remove(alias_file);
+    if (!c.alias.empty()) testing_support::WriteFile(alias_file, c.alias);
+    setenv("VLUP_ALIAS_FILE", alias_file.c_str(), 1);
+    MainWindow main;
+    main.dialogs.ScriptAnswer(kIdYes);
+    StartOptions options;
+    options.data_path = temp / "anders/DATEN";
+    main.controller.FormShow(temp / "ANDERS", options);
+    unsetenv("VLUP_ALIAS_FILE");
+    ASSERT_EQ(main.dialogs.shown.size(), 1u);
+    EXPECT_EQ(main.dialogs.shown[0].kind, Kind::Abfrage);
+    EXPECT_EQ(main.dialogs.shown[0].text, StartQuestionText(temp / "ANDERS/Daten"));
+    ASSERT_EQ(main.window.runs.size(), 1u);
+    EXPECT_EQ(main.window.runs[0].edPath, temp / "ANDERS/Daten");
+    EXPECT_FALSE(main.controller.StartupFailed());
+    EXPECT_NE(main.form.cStartHinweis.find(c.note_part), std::string::npos)
+        << main.form.cStartHinweis;
+    EXPECT_EQ(main.form.cStartHinweis.find('\r'), std::string::npos);
+  }
 }
 
 TEST_F(CommandLineStartTest, AMissingFolderIsReportedAndNothingStarts) {

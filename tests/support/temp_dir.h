@@ -32,4 +32,12 @@ void CopyFixture(const std::string& set, const std::string& target);
 void WriteFile(const std::string& path, const std::string& content);
 std::string ReadFile(const std::string& path);
 
+// ASCII upper case, to state expected paths independently of the code under test.
+inline std::string AsciiUpper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
 }  // namespace testing_support

@@ -2,6 +2,9 @@
 // messages and the protocol, and a second run over data that are up to date.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -229,6 +232,188 @@ TEST_F(DriverTest, ClientFoldersAreUpdatedAndABadClientCodeIsRefused) {
   const std::string protocol = t.Protocol();
   EXPECT_TRUE(Contains(protocol, "Datenordner " + mand1 + "/daten")) << protocol;
   EXPECT_TRUE(Contains(protocol, "Datenordner " + mand3)) << protocol;
+}
+
+// Points the alias file at `path` for the lifetime of the object.
+class AliasFileScope {
+ public:
+  explicit AliasFileScope(const std::string& path) { setenv("VLUP_ALIAS_FILE", path.c_str(), 1); }
+  ~AliasFileScope() { unsetenv("VLUP_ALIAS_FILE"); }
+};
+
+// Runs in `folder` as the current folder for the lifetime of the object.
+class CurrentFolderScope {
+ public:
+  explicit CurrentFolderScope(const std::string& folder) : before_(fs::current_path()) {
+    fs::current_path(folder);
+  }
+  ~CurrentFolderScope() { fs::current_path(before_); }
+
+ private:
+  fs::path before_;
+};
+
+void WriteClients(const std::string& folder, const std::vector<Row>& rows) {
+  testing_support::WriteTable(folder, "mandant",
+                              {{{"MANDPFAD", 'C', 120, 0}, {"MKZ", 'C', 10, 0}}, rows, {}, {}});
+}
+
+std::vector<std::string> EntriesOf(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A client folder written on Windows ("C:\VELDRA\M9") is found through the drive map of the
+// alias file; without a folder for its drive the client is skipped, and nothing is created
+// for it (before, "./C:/VELDRA/M9/daten" appeared under the current folder).
+TEST_F(DriverTest, AWindowsClientPathIsMappedOrSkipped) {
+  struct Case {
+    const char* name;
+    const char* alias;  // '@' stands for the temporary folder
+    bool updated;
+  } cases[] = {
+      {"with a drive map", "[veldra]\nPATH=/srv/VELDRA\n[laufwerke]\nc=@/laufwerk-c\n", true},
+      {"without a drive map", "[veldra]\nPATH=/srv/VELDRA\n", false},
+      {"without an alias file", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineRun run;
+    const std::string drive_c = run.dir / "laufwerk-c";
+    const std::string client = drive_c + "/VELDRA/M9";
+    WriteOldVardat(run.data());
+    WriteOldVardat(client);
+    WriteClients(run.data(), {{std::string("C:\\VELDRA\\M9"), std::string("M9")}});
+    const std::string alias_file = run.dir / "alias.cfg";
+    if (c.alias != nullptr) {
+      std::string content = c.alias;
+      const size_t at = content.find('@');
+      if (at != std::string::npos) content.replace(at, 1, run.dir.path());
+      testing_support::WriteFile(alias_file, content);
+    }
+    AliasFileScope alias_scope(alias_file);
+    const auto client_before = testing_support::Snapshot(client);
+    const auto current_before = EntriesOf(".");
+
+    run.run.DateiStruUp(true);
+    CloseWindow(run);
+
+    EXPECT_EQ(EntriesOf("."), current_before);
+    EXPECT_FALSE(fs::exists(run.install() + "/C:"));
+    EXPECT_EQ(ReadTable(run.data(), "vardat.dbf").columns, CatalogColumns("VARDAT"));
+    const std::string protocol = run.Protocol();
+    if (c.updated) {
+      EXPECT_TRUE(run.Shown().empty()) << run.Shown().front().second;
+      EXPECT_EQ(ReadTable(client, "vardat.dbf").columns, CatalogColumns("VARDAT"));
+      EXPECT_TRUE(fs::exists(client + "/artikel.dbf"));
+      EXPECT_TRUE(fs::exists(run.data() + "/sich/M9/vardat.dbf"));
+      EXPECT_TRUE(Contains(protocol, "Datenordner " + client)) << protocol;
+      continue;
+    }
+    update::ClientFolder refused{"C:\\VELDRA\\M9", "M9"};
+    refused.written = "C:\\VELDRA\\M9";
+    refused.refusal = update::ClientRefusal::UnmappedDrive;
+    const std::string text = update::RefusedClientText(refused);
+    EXPECT_EQ(text,
+              "DER MANDANTENPFAD \"C:\\VELDRA\\M9\" NENNT EIN WINDOWS-LAUFWERK, FÜR DAS IN DER "
+              "ALIAS-DATEI " +
+                  alias_file +
+                  " KEIN ORDNER EINGETRAGEN IST (ABSCHNITT [laufwerke]). DER MANDANT WIRD NICHT "
+                  "AKTUALISIERT.");
+    EXPECT_EQ(run.Shown(), (Messages{{"Update - Fehler", text}}));
+    EXPECT_TRUE(Contains(protocol, "Meldung \"Update - Fehler\": " + text)) << protocol;
+    EXPECT_EQ(testing_support::Snapshot(client), client_before);
+    EXPECT_EQ(EntriesOf(run.dir.path()), (c.alias != nullptr
+                                              ? std::vector<std::string>{"VELDRA", "alias.cfg",
+                                                                         "laufwerk-c"}
+                                              : std::vector<std::string>{"VELDRA", "laufwerk-c"}));
+    EXPECT_FALSE(fs::exists(run.data() + "/sich/M9"));
+  }
+}
+
+// A blank client code names no backup subfolder of its own: only a run with backups refuses
+// the client; without backups it is updated like any other.
+TEST_F(DriverTest, ABlankClientCodeOnlyBlocksTheBackup) {
+  for (const bool backup : {true, false}) {
+    SCOPED_TRACE(backup ? "with backups" : "without backups");
+    EngineRun run;
+    const std::string client = run.install() + "/MAND1/daten";
+    WriteOldVardat(run.data());
+    WriteOldVardat(client);
+    WriteClients(run.data(), {{client, std::string("   ")}});
+    run.form.cbSich = backup;
+    const auto client_before = testing_support::Snapshot(client);
+
+    run.run.DateiStruUp(true);
+    CloseWindow(run);
+
+    const std::string protocol = run.Protocol();
+    if (backup) {
+      const std::string text = update::RefusedClientText({client, ""});
+      EXPECT_EQ(text, "DAS MANDANTENKÜRZEL \"\" IST KEIN GÜLTIGER ORDNERNAME FÜR DIE SICHERUNG. "
+                      "DER MANDANT IN " +
+                          client + " WIRD NICHT AKTUALISIERT.");
+      EXPECT_EQ(run.Shown(), (Messages{{"Update - Fehler", text}}));
+      EXPECT_EQ(testing_support::Snapshot(client), client_before);
+      EXPECT_FALSE(Contains(protocol, "Datenordner " + client)) << protocol;
+      // The main folder is backed up as always.
+      EXPECT_TRUE(fs::exists(run.data() + "/sich/vardat.dbf"));
+    } else {
+      EXPECT_TRUE(run.Shown().empty()) << run.Shown().front().second;
+      EXPECT_EQ(ReadTable(client, "vardat.dbf").columns, CatalogColumns("VARDAT"));
+      EXPECT_TRUE(fs::exists(client + "/artikel.dbf"));
+      EXPECT_TRUE(Contains(protocol, "Datenordner " + client)) << protocol;
+      // Nothing was backed up anywhere.
+      EXPECT_TRUE(fs::is_empty(run.data() + "/sich"));
+    }
+  }
+}
+
+// The protocol names the folders as they are spelled on disk, whatever letters the data path
+// and the client table use.
+TEST_F(DriverTest, TheProtocolNamesTheFoldersAsSpelledOnDisk) {
+  const std::string client = t.install() + "/Mand1/Daten";
+  WriteOldVardat(t.data());
+  WriteOldVardat(client);
+  WriteClients(t.data(), {{testing_support::AsciiUpper(client), std::string("M1")}});
+  t.form.SetEdPath(testing_support::AsciiUpper(t.data()));
+
+  t.run.DateiStruUp(true);
+  CloseWindow(t);
+
+  EXPECT_TRUE(t.Shown().empty()) << t.Shown().front().second;
+  const std::string protocol = t.Protocol();
+  EXPECT_TRUE(Contains(protocol, "Datenpfad " + t.data() + "; Sicherung nach " + t.data() +
+                                     "/sich;"))
+      << protocol;
+  EXPECT_TRUE(Contains(protocol, "Datenordner " + t.data() + "\n")) << protocol;
+  EXPECT_TRUE(Contains(protocol, "Datenordner " + client + "\n")) << protocol;
+  EXPECT_FALSE(Contains(protocol, testing_support::AsciiUpper(t.dir.path()))) << protocol;
+  EXPECT_TRUE(fs::exists(t.data() + "/sich/M1/vardat.dbf"));
+  EXPECT_EQ(ReadTable(client, "vardat.dbf").columns, CatalogColumns("VARDAT"));
+}
+
+// A relative data path is taken in the current folder: the picture folder lands beside it,
+// not at the top of the file system, and nothing appears outside the current folder.
+TEST_F(DriverTest, ARelativeDataPathStaysInTheCurrentFolder) {
+  WriteOldVardat(t.data());
+  const bool top_picture_folder_before = fs::exists("/bild");
+  const auto outside_before = EntriesOf(t.dir.path());
+  {
+    CurrentFolderScope in_installation(t.install());
+    t.form.SetEdPath("daten");
+    t.run.DateiStruUp(true);
+    CloseWindow(t);
+  }
+  EXPECT_TRUE(t.Shown().empty()) << t.Shown().front().second;
+  EXPECT_TRUE(fs::is_directory(t.install() + "/bild"));
+  EXPECT_EQ(fs::exists("/bild"), top_picture_folder_before);
+  EXPECT_EQ(EntriesOf(t.dir.path()), outside_before);
+  EXPECT_TRUE(fs::exists(t.data() + "/sich/vardat.dbf"));
+  EXPECT_EQ(ReadTable(t.data(), "vardat.dbf").columns, CatalogColumns("VARDAT"));
+  EXPECT_TRUE(Contains(t.Protocol(), "==== Ende Strukturupdate"));
 }
 
 TEST_F(DriverTest, ATableInUseIsSkippedWithItsMessageAndTheRunGoesOn) {

@@ -38,6 +38,25 @@ TEST(RunRootTest, DropsTheDataFolderFromThePath) {
   }
 }
 
+TEST(RunRootTest, ThePictureFolderLiesBesideTheDataFolderAndNeverAtTheTopByAccident) {
+  struct Case {
+    const char* data_path;
+    const char* picture_folder;
+  } cases[] = {
+      {"/srv/VELDRA/daten", "/srv/VELDRA/bild"},
+      {"/srv/VELDRA/MAND1", "/srv/VELDRA/MAND1/bild"},  // no data folder: inside the path
+      {"daten", "./bild"},                              // relative: the current folder
+      {"DATEN", "./bild"},
+      {"VELDRA/daten", "VELDRA/bild"},
+      {"../daten", "../bild"},
+      {"mand1", "mand1/bild"},
+      {"/daten", "/bild"},  // the installation really is the top folder
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PictureFolder(c.data_path), c.picture_folder) << c.data_path;
+  }
+}
+
 TEST(PathTextTest, UpperCaseCoversTheLettersOfWindows1252) {
   EXPECT_EQ(UpperCase("/srv/müller/daten"), "/SRV/MÜLLER/DATEN");
   EXPECT_EQ(UpperCase("äöüéàçñøþšœžÿ"), "ÄÖÜÉÀÇÑØÞŠŒŽŸ");

@@ -75,7 +75,9 @@ VLUp bringt eine VELDRA-Installation auf den Stand dieser Version: Es kopiert di
 Programmdateien aus dem Update-Ordner in die Installation, sichert alle Dateien und
 bringt jede Tabelle auf ihre neue Struktur. Vor dem Start wird immer gefragt.
 
-DATENPFAD            der Datenordner der Installation, z. B. /srv/VELDRA/DATEN.
+DATENPFAD            der Datenordner der Installation, z. B. /srv/VELDRA/daten; ein
+                     relativer Pfad gilt ab dem aktuellen Ordner. Er muss existieren
+                     und genügt allein (ohne Ordner StruUp und ohne Alias).
                      Ohne ihn wird die Installation aus dem Ordner StruUp ermittelt,
                      aus dem vlup gestartet wurde, sonst aus dem Alias veldra
                      (Datei $VLUP_ALIAS_FILE oder /etc/veldra/alias.cfg).

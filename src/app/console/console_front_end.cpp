@@ -73,10 +73,7 @@ int RunConsole(const StartOptions& options, const std::string& program_dir,
 
   // As the window's first showing, but the start is pressed here in any case: there is no
   // window in which to check the paths first.
-  bool ready = controller.FillPaths(program_dir);
-  if (ready && !options.data_path.empty()) {
-    ready = controller.ApplyCommandLinePath(options.data_path);
-  }
+  const bool ready = controller.PreparePaths(program_dir, options.data_path);
   controller.ApplyOptions(options);
   if (!ready) return kExitNothingRan;
   ShowSettings(terminal, form);

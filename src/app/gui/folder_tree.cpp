@@ -23,7 +23,8 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), model_(new QFileSys
 
 bool FolderTree::SetDirectory(const std::string& folder) {
   if (!platform::DirectoryExists(folder)) return false;
-  directory_ = FolderListForm(folder);
+  // The list shows the folder as it is spelled on disk.
+  directory_ = FolderListForm(platform::ResolvePath(folder));
   ShowSelected(directory_);
   return true;
 }

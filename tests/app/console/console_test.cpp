@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include "app/console/console_dialogs.h"
 #include "app/console/console_front_end.h"
@@ -11,6 +12,7 @@
 #include "app/console/terminal.h"
 #include "run/exit_status.h"
 #include "support/temp_dir.h"
+#include "support/xbase_tables.h"
 
 namespace {
 
@@ -18,13 +20,6 @@ using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 namespace fs = std::filesystem;
-
-std::string AsciiUpper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 TEST(ConsoleDialogsTest, AnswersYesOnlyToJa) {
   struct Case {
@@ -132,8 +127,9 @@ TEST_F(ConsoleRunTest, AskedOnTheTerminalTheAnswerDecides) {
     StartOptions options;
     options.answer_yes = c.answer_yes;
     EXPECT_EQ(Run(options, c.input), c.status) << out.str() << err.str();
-    const std::string data_path = AsciiUpper(temp / "VELDRA/DATEN");
-    EXPECT_NE(out.str().find("Pfad von VELDRA:    " + data_path), std::string::npos);
+    // The data path as spelled on disk.
+    const std::string data_path = temp / "VELDRA/daten";
+    EXPECT_NE(out.str().find("Pfad von VELDRA:    " + data_path + "\n"), std::string::npos);
     EXPECT_EQ(out.str().find("in der Datei " + data_path + "/struprot.txt") != std::string::npos,
               c.asked);
     EXPECT_EQ(out.str().find("Wollen Sie das Update jetzt starten? [j/N] ") != std::string::npos,
@@ -177,6 +173,102 @@ TEST_F(ConsoleRunTest, TheDataPathFromTheCommandLineIsUsedAsWritten) {
   EXPECT_NE(out.str().find("in der Datei " + (temp / "VELDRA/daten") + "/struprot.txt"),
             std::string::npos);
   EXPECT_EQ(ReadFile(temp / "VELDRA/qvini.cod"), "neue Einstellungen");
+}
+
+// The lines of `text` that start with `prefix`, without it.
+std::vector<std::string> LinesAfter(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> found;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(prefix, 0) == 0) found.push_back(line.substr(prefix.size()));
+  }
+  return found;
+}
+
+// `vlup --konsole --ja DATENPFAD`, started outside the StruUp folder on a machine without the
+// alias: the named folder is enough; the installation that could not be found is a protocol
+// line, not a failure.
+TEST_F(ConsoleRunTest, ANamedDataFolderRunsWithoutTheUpdateFolderAndTheAlias) {
+  fs::create_directories(temp / "anderswo");
+  StartOptions options;
+  options.answer_yes = true;
+  options.data_path = temp / "VELDRA/daten";
+  EXPECT_EQ(Run(options, "", "anderswo"), kExitFinished) << out.str() << err.str();
+  EXPECT_NE(out.str().find("Programmupdate beendet."), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("Fehler"), std::string::npos) << out.str();
+  EXPECT_EQ(err.str(), "");
+  // The folder holds no vardat.dbf yet: the run puts the data into its "daten" folder.
+  EXPECT_TRUE(fs::exists(temp / "VELDRA/daten/daten/artikel.dbf"));
+  const std::string protocol = ReadFile(temp / "VELDRA/daten/struprot.txt");
+  EXPECT_NE(protocol.find("Start: Der Installationsordner von VELDRA kann nicht ermittelt werden: "
+                          "VLUp wurde nicht aus dem Ordner StruUp der Installation gestartet. "
+                          "Die Alias-Datei " +
+                          (temp / "keine-alias.cfg") + " kann nicht gelesen werden."),
+            std::string::npos)
+      << protocol;
+  EXPECT_NE(protocol.find("==== Ende Strukturupdate"), std::string::npos);
+}
+
+// A named folder that does not exist: a clear message, status 3, and nothing is deployed or
+// created (before, a typing error became a new installation).
+TEST_F(ConsoleRunTest, ANamedFolderThatDoesNotExistGivesStatusThree) {
+  for (const char* program_dir : {"VELDRA/StruUp", "anderswo"}) {
+    SCOPED_TRACE(program_dir);
+    fs::create_directories(temp / "anderswo");
+    const auto before = testing_support::Snapshot(temp.path());
+    StartOptions options;
+    options.answer_yes = true;
+    options.data_path = temp / "VELDRA/datn";
+    EXPECT_EQ(Run(options, "", program_dir), kExitNothingRan);
+    EXPECT_EQ(out.str(), "Fehler: Der Ordner " + (temp / "VELDRA/datn") + " existiert nicht.\n");
+    EXPECT_EQ(testing_support::Snapshot(temp.path()), before);
+    EXPECT_FALSE(fs::exists(temp / "VELDRA/datn"));
+  }
+}
+
+// A parameter of blanks only names no folder at all.
+TEST_F(ConsoleRunTest, ANamedPathOfBlanksIsEmpty) {
+  const auto before = testing_support::Snapshot(temp.path());
+  StartOptions options;
+  options.answer_yes = true;
+  options.data_path = "   ";
+  EXPECT_EQ(Run(options, ""), kExitNothingRan);
+  EXPECT_EQ(out.str(), "Fehler: Sie müssen Pfad von VELDRA füllen!\n");
+  EXPECT_EQ(testing_support::Snapshot(temp.path()), before);
+}
+
+// Every path shown on the terminal and written to the protocol is one that exists as written.
+TEST_F(ConsoleRunTest, ThePathsShownExistOnDisk) {
+  fs::rename(temp / "VELDRA/daten", temp / "VELDRA/Daten");
+  struct Case {
+    const char* name;
+    std::string data_path;
+    std::string program_dir;
+  } cases[] = {
+      {"found from the update folder", "", "VELDRA/StruUp"},
+      {"named in other letters", temp / "veldra/DATEN", "VELDRA/StruUp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartOptions options;
+    options.data_path = c.data_path;
+    ASSERT_EQ(Run(options, "j\n", c.program_dir), kExitFinished) << out.str() << err.str();
+    const std::string data = temp / "VELDRA/Daten";
+    const std::vector<std::string> shown = LinesAfter(out.str(), "Pfad von VELDRA:    ");
+    EXPECT_EQ(shown, std::vector<std::string>{data});
+    EXPECT_EQ(LinesAfter(out.str(), "Pfad der Sicherung: "),
+              std::vector<std::string>{data + "/sich"});
+    EXPECT_EQ(LinesAfter(out.str(), "Die vorgenommenen Änderungen werden in der Datei "),
+              std::vector<std::string>{data + "/struprot.txt protokolliert."});
+    const std::string protocol = ReadFile(data + "/struprot.txt");
+    EXPECT_NE(protocol.find("Datenpfad " + data + "; Sicherung nach " + data + "/sich;"),
+              std::string::npos)
+        << protocol;
+    // The folder holds no vardat.dbf: its data go into a new "daten" folder below it.
+    EXPECT_NE(protocol.find("Datenordner " + data + "/daten\n"), std::string::npos) << protocol;
+    EXPECT_TRUE(fs::is_directory(data + "/sich"));
+    EXPECT_FALSE(fs::exists(temp / "VELDRA/daten"));
+  }
 }
 
 }  // namespace

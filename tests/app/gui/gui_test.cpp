@@ -44,13 +44,6 @@ QApplication& App() {
   return *app;
 }
 
-std::string AsciiUpper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 void SavePicture(QWidget& window, const char* name) {
   const QString folder = QStringLiteral(VLUP_BINARY_DIR "/screenshots");
   QDir().mkpath(folder);
@@ -76,7 +69,7 @@ class GuiTest : public ::testing::Test {
     fs::create_directories(temp / "VELDRA/filiale1");
     fs::create_directories(temp / "VELDRA/filiale2");
   }
-  std::string Installation() const { return AsciiUpper(temp / "VELDRA"); }
+  std::string Installation() const { return temp / "VELDRA"; }
 
   TempDir temp;
   platform::RecordingDialogs dialogs;
@@ -128,14 +121,14 @@ TEST_F(GuiTest, TheMainWindowShowsEveryControlWithItsCaptionAndState) {
   EXPECT_TRUE(labels.contains(QStringLiteral("Pfad von VELDRA:")));
   EXPECT_TRUE(labels.contains(QStringLiteral("Pfad der Sicherung")));
 
-  // Started from the update folder: the upper-cased data path, its "sich" folder.
+  // Started from the update folder: the data path as spelled on disk, its "sich" folder.
   QLineEdit* path = Find<QLineEdit>(main, "edPath");
   QLineEdit* backup = Find<QLineEdit>(main, "edSichPath");
   ASSERT_TRUE(path && backup);
-  EXPECT_EQ(path->text().toStdString(), Installation() + "/DATEN");
-  EXPECT_EQ(backup->text().toStdString(), Installation() + "/DATEN/sich");
-  EXPECT_EQ(main.form().edFilialPfad1, Installation() + "/FILIALE1");
-  EXPECT_EQ(main.form().edOldFil2, Installation() + "/FILIALE2/ALT");
+  EXPECT_EQ(path->text().toStdString(), Installation() + "/daten");
+  EXPECT_EQ(backup->text().toStdString(), Installation() + "/daten/sich");
+  EXPECT_EQ(main.form().edFilialPfad1, Installation() + "/filiale1");
+  EXPECT_EQ(main.form().edOldFil2, Installation() + "/filiale2/alt");
   EXPECT_TRUE(dialogs.shown.empty());
 
   // The controls are the state of the run.
@@ -180,7 +173,7 @@ TEST_F(GuiTest, AConfirmedStartRunsTheUpdateAndEndsWithTheCloseButton) {
   // One question only: the click during the run started nothing.
   ASSERT_GE(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].caption, kStartQuestionCaption);
-  EXPECT_EQ(dialogs.shown[0].text, StartQuestionText(Installation() + "/DATEN"));
+  EXPECT_EQ(dialogs.shown[0].text, StartQuestionText(Installation() + "/daten"));
   for (size_t i = 1; i < dialogs.shown.size(); ++i) {
     EXPECT_EQ(dialogs.shown[i].kind, platform::RecordingDialogs::Shown::Kind::Meldung)
         << dialogs.shown[i].text;
@@ -237,6 +230,28 @@ TEST_F(GuiTest, AnswerNoClosesTheMainWindowWithoutARun) {
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(main.Fortschritt(), nullptr);
   EXPECT_TRUE(main.MainWindowClosed());
+  EXPECT_FALSE(fs::exists(temp / "VELDRA/veldra.exe"));
+}
+
+// A typing error in the path is refused before the question: no new installation appears.
+TEST_F(GuiTest, ATypedPathThatDoesNotExistIsRefused) {
+  MainWindow main(dialogs, temp / "VELDRA/StruUp", StartOptions{});
+  ASSERT_TRUE(main.FormCreate());
+  main.show();
+  QCoreApplication::processEvents();
+  QLineEdit* path = Find<QLineEdit>(main, "edPath");
+  ASSERT_NE(path, nullptr);
+  const std::string typo = temp / "VELDRA/datn";
+  path->setText(QString::fromStdString(typo));
+  emit path->textEdited(path->text());
+  dialogs.ScriptAnswer(platform::kIdYes);
+  Find<QPushButton>(main, "btStart")->click();
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, platform::RecordingDialogs::Shown::Kind::Meldung);
+  EXPECT_EQ(dialogs.shown[0].text, "Der Ordner " + typo + " existiert nicht.");
+  EXPECT_EQ(main.Fortschritt(), nullptr);
+  EXPECT_FALSE(main.MainWindowClosed());
+  EXPECT_FALSE(fs::exists(typo));
   EXPECT_FALSE(fs::exists(temp / "VELDRA/veldra.exe"));
 }
 
