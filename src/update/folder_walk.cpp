@@ -16,12 +16,13 @@ constexpr char kSep = platform::kSeparator;
 
 // The client folders after the one in hand (all of them when the client table is not open
 // yet), read without changing the client table.
-std::vector<ClientFolder> RemainingClients(TFortschritt& run, bool clients_open) {
+std::vector<ClientFolder> RemainingClients(TFortschritt& run, const ClientRules& rules,
+                                           bool clients_open) {
   std::vector<ClientFolder> remaining;
   const auto ignore = [](const ClientFolder&) {};
   try {
     if (clients_open) {
-      while (std::optional<ClientFolder> client = NextClientFolder(run.MandTable, ignore)) {
+      while (std::optional<ClientFolder> client = NextClientFolder(run.MandTable, rules, ignore)) {
         remaining.push_back(*client);
       }
       return remaining;
@@ -30,7 +31,7 @@ std::vector<ClientFolder> RemainingClients(TFortschritt& run, bool clients_open)
     xbase::Table clients(run.TableEnv);
     xbase::OpenTable(clients, run.cMandPath, "mandant.dbf", false);
     clients.First();
-    while (std::optional<ClientFolder> client = NextClientFolder(clients, ignore)) {
+    while (std::optional<ClientFolder> client = NextClientFolder(clients, rules, ignore)) {
       remaining.push_back(*client);
     }
   } catch (const std::exception&) {
@@ -61,7 +62,7 @@ void WalkDataFolders(TFortschritt& run, FolderWork& work) {
     }
     run.cOldPath = platform::ResolvePath(run.cPath + kSep + "alt");
     if (!work.DataFolder(run)) {
-      work.WalkEnded(run, RemainingClients(run, clients_open));
+      work.WalkEnded(run, RemainingClients(run, rules, clients_open));
       return;
     }
 

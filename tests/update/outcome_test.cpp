@@ -223,3 +223,23 @@ TEST_F(OutcomeTest, TheBackupOfAnInterruptedRunSurvivesTheRunThatFinishesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OutcomeTest, ARefusedClientFolderCountsAsNotUpdated) {
+  const std::string mand = t.install() + "/MAND1";
+  fs::create_directories(mand);
+  testing_support::WriteTable(t.data(), "mandant",
+                              {{{"MANDPFAD", 'C', 120, 0}, {"MKZ", 'C', 10, 0}},
+                               {{mand, std::string("../M1")}},
+                               {},
+                               {}});
+  t.run.FormActivate();
+  ASSERT_TRUE(t.run.Finished());
+  EXPECT_TRUE(t.view.with_problems);
+  EXPECT_TRUE(Contains(t.Protocol(), "Nicht aktualisiert: " + mand + " (übersprungen"))
+      << t.Protocol();
+  EXPECT_FALSE(fs::exists(mand + "/daten"));
+}
+
+}  // namespace
