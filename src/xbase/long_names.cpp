@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 
+#include "base/bytes.h"
 #include "xbase/dbf_header.h"
 #include "xbase/error.h"
 
@@ -100,19 +101,19 @@ std::vector<uint8_t> BuildLongNameFile(const std::vector<FieldDef>& fields,
                                        const std::vector<std::string>& shorts) {
   std::vector<uint8_t> out(kHeaderSize + kEntrySize * fields.size(), 0);
   std::memcpy(out.data(), kSignature, 4);
-  WriteU16(out.data() + 4, kVersion);
-  WriteU16(out.data() + 6, static_cast<uint16_t>(fields.size()));
+  base::WriteLe16(out.data() + 4, kVersion);
+  base::WriteLe16(out.data() + 6, static_cast<uint16_t>(fields.size()));
   for (size_t i = 0; i < fields.size(); ++i) {
     uint8_t* e = out.data() + kHeaderSize + kEntrySize * i;
     const FieldDef& f = fields[i];
     std::memcpy(e, shorts[i].data(), std::min(shorts[i].size(), kMaxShortNameLength));
     e[11] = static_cast<uint8_t>(f.type);
-    WriteU16(e + 12, f.width);
+    base::WriteLe16(e + 12, f.width);
     e[14] = f.decimals;
     e[15] = static_cast<uint8_t>(f.name.size());
     std::memcpy(e + 16, f.name.data(), std::min(f.name.size(), kMaxFieldNameLength));
   }
-  WriteU32(out.data() + 8, Crc32(out.data() + kHeaderSize, out.size() - kHeaderSize));
+  base::WriteLe32(out.data() + 8, Crc32(out.data() + kHeaderSize, out.size() - kHeaderSize));
   return out;
 }
 
@@ -121,17 +122,17 @@ std::vector<std::string> ParseLongNameFile(const uint8_t* data, size_t size,
                                            const std::string& file) {
   if (size < kHeaderSize) Damaged(file, "Dateikopf unvollständig", 0);
   if (std::memcmp(data, kSignature, 4) != 0) Damaged(file, "falsche Kennung", 0);
-  if (ReadU16(data + 4) != kVersion) {
-    Damaged(file, "unbekannte Version " + std::to_string(ReadU16(data + 4)), 4);
+  if (base::ReadLe16(data + 4) != kVersion) {
+    Damaged(file, "unbekannte Version " + std::to_string(base::ReadLe16(data + 4)), 4);
   }
-  const size_t count = ReadU16(data + 6);
+  const size_t count = base::ReadLe16(data + 6);
   if (size != kHeaderSize + kEntrySize * count) {
     Damaged(file,
             "Dateigröße " + std::to_string(size) + " passt nicht zu " + std::to_string(count) +
                 " Feldern",
             6);
   }
-  if (ReadU32(data + 8) != Crc32(data + kHeaderSize, size - kHeaderSize)) {
+  if (base::ReadLe32(data + 8) != Crc32(data + kHeaderSize, size - kHeaderSize)) {
     Damaged(file, "Prüfsumme falsch", 8);
   }
   if (count != stored_fields.size()) {
@@ -148,7 +149,7 @@ std::vector<std::string> ParseLongNameFile(const uint8_t* data, size_t size,
     while (short_length < 11 && e[short_length] != 0) ++short_length;
     const std::string short_name(reinterpret_cast<const char*>(e), short_length);
     if (short_name != f.name || e[11] != static_cast<uint8_t>(f.type) ||
-        ReadU16(e + 12) != f.width || e[14] != f.decimals) {
+        base::ReadLe16(e + 12) != f.width || e[14] != f.decimals) {
       Damaged(file, "Eintrag " + std::to_string(i + 1) + " passt nicht zum Feld " + f.name, offset);
     }
     const size_t length = e[15];
