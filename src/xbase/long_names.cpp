@@ -1,11 +1,11 @@
 #include "xbase/long_names.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <set>
 
 #include "base/bytes.h"
+#include "base/crc32.h"
 #include "xbase/dbf_header.h"
 #include "xbase/error.h"
 
@@ -33,21 +33,6 @@ std::string Upper(const std::string& s) {
 }
 
 }  // namespace
-
-uint32_t Crc32(const uint8_t* data, size_t size) {
-  static const auto table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
-}
 
 void CheckFieldName(const std::string& name) {
   if (name.empty() || name.size() > kMaxFieldNameLength) {
@@ -113,7 +98,7 @@ std::vector<uint8_t> BuildLongNameFile(const std::vector<FieldDef>& fields,
     e[15] = static_cast<uint8_t>(f.name.size());
     std::memcpy(e + 16, f.name.data(), std::min(f.name.size(), kMaxFieldNameLength));
   }
-  base::WriteLe32(out.data() + 8, Crc32(out.data() + kHeaderSize, out.size() - kHeaderSize));
+  base::WriteLe32(out.data() + 8, base::Crc32(out.data() + kHeaderSize, out.size() - kHeaderSize));
   return out;
 }
 
@@ -132,7 +117,7 @@ std::vector<std::string> ParseLongNameFile(const uint8_t* data, size_t size,
                 " Feldern",
             6);
   }
-  if (base::ReadLe32(data + 8) != Crc32(data + kHeaderSize, size - kHeaderSize)) {
+  if (base::ReadLe32(data + 8) != base::Crc32(data + kHeaderSize, size - kHeaderSize)) {
     Damaged(file, "Prüfsumme falsch", 8);
   }
   if (count != stored_fields.size()) {
