@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "base/letters.h"
+
 namespace platform {
 
 namespace {
@@ -18,17 +20,6 @@ std::string TrimLine(const std::string& line) {
   while (end > begin && (line[end - 1] == ' ' || line[end - 1] == '\t' || line[end - 1] == '\r'))
     --end;
   return line.substr(begin, end - begin);
-}
-
-bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 // At most `count` characters (not bytes) of UTF-8 text: a multi-byte letter is never cut.
@@ -64,8 +55,8 @@ AliasFolder ReadAliasFolder(const std::string& alias_file, const std::string& na
     if (!trimmed.empty() && trimmed.front() == '[') {
       if (in_section) break;  // the alias's lines end where the next section begins
       const size_t close = trimmed.find(']');
-      in_section =
-          close != std::string::npos && SameIgnoringAsciiCase(trimmed.substr(1, close - 1), name);
+      in_section = close != std::string::npos &&
+                   base::EqualIgnoringAsciiCase(trimmed.substr(1, close - 1), name);
       section_seen = section_seen || in_section;
       continue;
     }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/letters.h"
 #include "catalog/entry.h"
 #include "platform/fs.h"
 #include "run/fortschritt.h"
@@ -46,7 +47,7 @@ void RecordRemaining(TFortschritt& run, size_t first_slot, RunTally::Result resu
   for (size_t slot = first_slot; slot < run.aDatei.size(); ++slot) {
     const std::string& name = run.aDatei[slot];
     if (structure::Trim(name).empty()) continue;
-    if (catalog::FindEntry(structure::UpperAscii(name)) == nullptr) continue;
+    if (catalog::FindEntry(base::UpperAscii(name)) == nullptr) continue;
     run.tally.Record(TablePath(run, name), result, reason);
   }
 }
@@ -110,7 +111,7 @@ void TablePass(TFortschritt& run, bool lCreate, std::optional<size_t>& slot_in_h
     for (const char* extension : kTableExtensions) {
       run.DateiAltLoeschen(run.cOldPath + kSep + name + extension);
     }
-    const bool defined = catalog::FindEntry(structure::UpperAscii(name)) != nullptr;
+    const bool defined = catalog::FindEntry(base::UpperAscii(name)) != nullptr;
     // A table without a definition would never get its index back.
     if (run.Updateform.cbAll && defined) run.DateiAltLoeschen(run.cPath + kSep + name + ".nsx");
     if (!defined) run.Protokolliere(name + ": keine Definition, bleibt wie sie ist");
@@ -236,7 +237,7 @@ class UpdateWork : public update::FolderWork {
 void UpdateFolders(TFortschritt& run, bool lCreate) {
   // The picture folder of the installation: beside the data folder.
   const std::string& data_path = run.Updateform.edPath;
-  const bool in_data = structure::UpperAscii(LastChars(data_path, 5)) == "DATEN";
+  const bool in_data = base::UpperAscii(LastChars(data_path, 5)) == "DATEN";
   EnsureFolder(in_data ? data_path.substr(0, data_path.size() >= 6 ? data_path.size() - 6 : 0) +
                              kSep + "bild"
                        : data_path + kSep + "bild");

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "base/bytes.h"
+#include "base/letters.h"
 #include "xbase/error.h"
 
 namespace xbase {
@@ -14,17 +15,6 @@ namespace {
 [[noreturn]] void Damaged(const std::string& file, const std::string& what, uint64_t offset) {
   throw Error(ErrorKind::Corrupt, "Tabelle " + file + " ist beschädigt: " + what + " bei Offset " +
                                       std::to_string(offset) + ".");
-}
-
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
 }
 
 void StampDate(std::array<uint8_t, kFileHeaderSize>& raw) {
@@ -101,8 +91,7 @@ DbfHeader ParseDbfHeader(const uint8_t* bytes, size_t size, uint64_t file_size,
     for (char c : f.name) {
       if (static_cast<unsigned char>(c) < 0x21) Damaged(file, "Steuerzeichen im Feldnamen", p);
     }
-    f.type = static_cast<char>(d[11]);
-    if (f.type >= 'a' && f.type <= 'z') f.type = static_cast<char>(f.type - 32);
+    f.type = base::UpperAscii(static_cast<char>(d[11]));
     switch (f.type) {
       case 'C':
         f.width = base::ReadLe16(d + 16);
@@ -134,7 +123,7 @@ DbfHeader ParseDbfHeader(const uint8_t* bytes, size_t size, uint64_t file_size,
     }
     if (f.width == 0) Damaged(file, "Feld " + f.name + " hat die Breite 0", p + 16);
     for (const FieldDef& other : fields) {
-      if (SameNameIgnoringCase(other.name, f.name)) {
+      if (base::EqualIgnoringAsciiCase(other.name, f.name)) {
         Damaged(file, "Feldname " + f.name + " kommt doppelt vor", p);
       }
     }

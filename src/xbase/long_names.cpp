@@ -6,6 +6,7 @@
 
 #include "base/bytes.h"
 #include "base/crc32.h"
+#include "base/letters.h"
 #include "xbase/dbf_header.h"
 #include "xbase/error.h"
 
@@ -17,14 +18,6 @@ constexpr uint8_t kSignature[4] = {'L', 'F', 'N', 0x1A};
 constexpr uint16_t kVersion = 1;
 constexpr size_t kHeaderSize = 16;
 constexpr size_t kEntrySize = 48;
-
-std::string Upper(const std::string& s) {
-  std::string out = s;
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return out;
-}
 
 [[noreturn]] void Damaged(const std::string& file, const std::string& what, size_t offset) {
   throw Error(ErrorKind::Corrupt, "Langnamen-Datei " + file + " ist beschädigt oder passt nicht " +
@@ -40,9 +33,7 @@ void CheckFieldName(const std::string& name) {
                                            std::to_string(kMaxFieldNameLength) + " Zeichen.");
   }
   for (char c : name) {
-    const bool ok =
-        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    if (!ok) {
+    if (!base::IsAsciiLetterOrDigit(c) && c != '_') {
       throw Error(ErrorKind::Definition, "Der Feldname „" + name +
                                              "“ enthält ein unzulässiges Zeichen (erlaubt sind " +
                                              "Buchstaben A-Z, Ziffern und der Unterstrich).");
@@ -57,13 +48,13 @@ std::vector<std::string> MakeShortNames(const std::vector<std::string>& full_nam
   // takes the name of a short field that comes later.
   for (size_t i = 0; i < full_names.size(); ++i) {
     if (full_names[i].size() <= kMaxShortNameLength) {
-      shorts[i] = Upper(full_names[i]);
+      shorts[i] = base::UpperAscii(full_names[i]);
       taken.insert(shorts[i]);
     }
   }
   for (size_t i = 0; i < full_names.size(); ++i) {
     if (!shorts[i].empty()) continue;
-    const std::string upper = Upper(full_names[i]);
+    const std::string upper = base::UpperAscii(full_names[i]);
     std::string candidate = upper.substr(0, kMaxShortNameLength);
     for (int n = 1; taken.count(candidate) != 0; ++n) {
       const std::string number = std::to_string(n);
@@ -147,7 +138,9 @@ std::vector<std::string> ParseLongNameFile(const uint8_t* data, size_t size,
     } catch (const Error&) {
       Damaged(file, "unzulässiger Feldname", offset + 16);
     }
-    if (!seen.insert(Upper(name)).second) Damaged(file, "doppelter Feldname", offset + 16);
+    if (!seen.insert(base::UpperAscii(name)).second) {
+      Damaged(file, "doppelter Feldname", offset + 16);
+    }
     names.push_back(std::move(name));
   }
   return names;
