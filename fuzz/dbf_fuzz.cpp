@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/bytes.h"
 #include "xbase/error.h"
 #include "xbase/table.h"
 
@@ -41,11 +42,6 @@ void Put(const std::string& name, const uint8_t* data, size_t size) {
   std::fclose(f);
 }
 
-uint32_t U32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
 // Reads every field of every record, deleted ones included.
 void ReadAll(xbase::Table& t) {
   for (t.First(); !t.Eof(); t.Next()) {
@@ -70,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   size_t dbf_size = 0, smt_size = 0;
   if (size >= 8) {
-    dbf_size = U32(data);
-    smt_size = U32(data + 4);
+    dbf_size = base::ReadLe32(data);
+    smt_size = base::ReadLe32(data + 4);
     data += 8;
     size -= 8;
   }

@@ -1,8 +1,8 @@
 // ErstelleDatei: brings one requested table of one data folder up to its catalog entry.
+#include "base/letters.h"
 #include "catalog/definition.h"
 #include "platform/fs.h"
 #include "run/fortschritt.h"
-#include "structure/text.h"
 
 namespace catalog {
 
@@ -52,7 +52,7 @@ void AfterRebuildStep(xbase::Table& table, catalog::AfterRebuild step) {
 
 bool TFortschritt::ErstelleDatei(const std::string& cPath, const std::string& cDatei,
                                  bool /*lCreate: handed on by the driver, not used*/) {
-  const std::string request = structure::UpperAscii(cDatei);
+  const std::string request = base::UpperAscii(cDatei);
   bool result = false;
   const catalog::Entry* entry = catalog::FindEntry(request);
   if (entry == nullptr) return result;

@@ -1,11 +1,11 @@
 // PruefeDatei: the verdict of the comparison for one requested table, read-only.
 #include "catalog/pruefe_datei.h"
 
+#include "base/letters.h"
 #include "catalog/definition.h"
 #include "platform/fs.h"
 #include "run/fortschritt.h"
 #include "structure/comparison.h"
-#include "structure/text.h"
 #include "xbase/table_open.h"
 
 namespace catalog {
@@ -59,7 +59,7 @@ std::string Verdict(TFortschritt& run, const std::string& cPath, const std::stri
 std::vector<std::string> PruefeDatei(TFortschritt& run, const std::string& cPath,
                                      const std::string& cDatei) {
   std::vector<std::string> lines;
-  const std::string request = structure::UpperAscii(cDatei);
+  const std::string request = base::UpperAscii(cDatei);
   const Entry* entry = FindEntry(request);
   if (entry == nullptr) return lines;
 

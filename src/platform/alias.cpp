@@ -1,9 +1,9 @@
 #include "platform/alias.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 
+#include "base/letters.h"
 #include "platform/fs.h"
 
 namespace platform {
@@ -21,17 +21,6 @@ std::string TrimLine(const std::string& line) {
   while (end > begin && (line[end - 1] == ' ' || line[end - 1] == '\t' || line[end - 1] == '\r'))
     --end;
   return line.substr(begin, end - begin);
-}
-
-bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 // At most `count` characters (not bytes) of UTF-8 text: a multi-byte letter is never cut.
@@ -67,8 +56,8 @@ AliasFolder ReadAliasFolder(const std::string& alias_file, const std::string& na
     if (!trimmed.empty() && trimmed.front() == '[') {
       if (in_section) break;  // the alias's lines end where the next section begins
       const size_t close = trimmed.find(']');
-      in_section =
-          close != std::string::npos && SameIgnoringAsciiCase(trimmed.substr(1, close - 1), name);
+      in_section = close != std::string::npos &&
+                   base::EqualIgnoringAsciiCase(trimmed.substr(1, close - 1), name);
       section_seen = section_seen || in_section;
       continue;
     }
@@ -103,7 +92,7 @@ DriveMap ReadDriveMap(const std::string& alias_file) {
     if (!trimmed.empty() && trimmed.front() == '[') {
       const size_t close = trimmed.find(']');
       in_section = close != std::string::npos &&
-                   SameIgnoringAsciiCase(trimmed.substr(1, close - 1), "laufwerke");
+                   base::EqualIgnoringAsciiCase(trimmed.substr(1, close - 1), "laufwerke");
       continue;
     }
     if (!in_section || trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#')
@@ -116,7 +105,7 @@ DriveMap ReadDriveMap(const std::string& alias_file) {
     std::string folder = TrimLine(trimmed.substr(equals + 1));
     while (folder.size() > 1 && folder.back() == kSeparator) folder.pop_back();
     if (folder.empty()) continue;
-    drives[static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])))] = folder;
+    drives[base::UpperAscii(key[0])] = folder;
   }
   return drives;
 }
@@ -134,7 +123,7 @@ std::optional<std::string> MapWindowsPath(const std::string& path, const DriveMa
   if (HasWindowsDrive(path)) {
     if (path[1] != ':') return std::nullopt;  // a network share has no drive to map
     const auto mapped =
-        drives.find(static_cast<char>(std::toupper(static_cast<unsigned char>(path[0]))));
+        drives.find(base::UpperAscii(path[0]));
     if (mapped == drives.end()) return std::nullopt;
     folder = mapped->second;
     rest = path.substr(2);

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "base/letters.h"
 #include "platform/file.h"
 #include "platform/fs.h"
 
@@ -30,25 +31,6 @@ namespace platform {
 namespace {
 
 // ---- Case folding -------------------------------------------------------------------------
-
-// Lower-case partner of the upper-case letters of ASCII and Windows-1252; every other code
-// point (including "ß", which has no upper form there) folds to itself.
-char32_t FoldLetter(char32_t c) {
-  if (c >= U'A' && c <= U'Z') return c + 0x20;
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;  // À..Þ except ×
-  switch (c) {
-    case 0x0160:
-      return 0x0161;  // Š š
-    case 0x0152:
-      return 0x0153;  // Œ œ
-    case 0x017D:
-      return 0x017E;  // Ž ž
-    case 0x0178:
-      return 0x00FF;  // Ÿ ÿ
-    default:
-      return c;
-  }
-}
 
 // Decodes UTF-8 and folds each letter. A byte that is not part of a valid sequence stands for
 // itself (mapped above the Unicode range), so a name that is not UTF-8 matches only itself.
@@ -88,7 +70,7 @@ std::u32string FoldName(const std::string& name) {
       ++i;
       continue;
     }
-    out.push_back(FoldLetter(cp));
+    out.push_back(base::LowerCp1252Letter(cp));
     i += len;
   }
   return out;

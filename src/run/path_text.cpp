@@ -1,28 +1,11 @@
 #include "run/path_text.h"
 
+#include "base/letters.h"
+
 namespace {
 
 bool IsContinuationByte(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// Upper case of the letters that Windows-1252 has in both cases; all of them are below
-// U+0800, so they and their upper-case forms are two-byte UTF-8 sequences (or ASCII).
-char32_t UpperLetter(char32_t c) {
-  if (c >= U'a' && c <= U'z') return c - 0x20;
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;  // à..þ except ÷
-  switch (c) {
-    case 0x0161:
-      return 0x0160;  // š
-    case 0x0153:
-      return 0x0152;  // œ
-    case 0x017E:
-      return 0x017D;  // ž
-    case 0x00FF:
-      return 0x0178;  // ÿ
-    default:
-      return c;
-  }
 }
 
 }  // namespace
@@ -34,12 +17,12 @@ std::string UpperCase(const std::string& text) {
   while (i < text.size()) {
     const unsigned char lead = static_cast<unsigned char>(text[i]);
     if (lead < 0x80) {
-      out += static_cast<char>(UpperLetter(lead));
+      out += static_cast<char>(base::UpperCp1252Letter(lead));
       ++i;
     } else if (lead >= 0xC2 && lead <= 0xDF && i + 1 < text.size() &&
                IsContinuationByte(text[i + 1])) {
-      const char32_t c = UpperLetter((static_cast<char32_t>(lead & 0x1F) << 6) |
-                                     (static_cast<unsigned char>(text[i + 1]) & 0x3F));
+      const char32_t c = base::UpperCp1252Letter((static_cast<char32_t>(lead & 0x1F) << 6) |
+                                                 (static_cast<unsigned char>(text[i + 1]) & 0x3F));
       out += static_cast<char>(0xC0 | (c >> 6));
       out += static_cast<char>(0x80 | (c & 0x3F));
       i += 2;

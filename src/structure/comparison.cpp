@@ -1,9 +1,9 @@
 // TableChanged: does a table on disk differ from the field-definition buffer?
 #include "structure/comparison.h"
 
+#include "base/letters.h"
 #include "platform/fs.h"
 #include "run/fortschritt.h"
-#include "structure/text.h"
 #include "xbase/table_open.h"
 
 namespace structure {
@@ -35,8 +35,8 @@ Finding CompareOpenTable(TFortschritt& run, const std::vector<std::string>& Inde
     const std::string name = table.FieldName(i);
     const std::string type = table.FieldType(name);
     const int width = table.FieldWidth(name);
-    if (UpperAscii(run.aFName[i]) == UpperAscii(name) &&
-        UpperAscii(run.aTyp[i]) == UpperAscii(type) && width == run.aGr[i]) {
+    if (base::UpperAscii(run.aFName[i]) == base::UpperAscii(name) &&
+        base::UpperAscii(run.aTyp[i]) == base::UpperAscii(type) && width == run.aGr[i]) {
       continue;
     }
     finding.kind = Finding::Kind::Field;
@@ -82,7 +82,7 @@ bool TFortschritt::TableChanged(const std::string& cPath, const std::string& cDa
     Protokolliere(cDatei + ": übersprungen, die Tabelle kann nicht geöffnet werden (" +
                   Protokoll::Reason(e) + ")");
     Meldung("Update - Fehler",
-            "DATEI " + structure::UpperAscii(cDatei) + " WIRD VERWENDET, UPDATE NICHT MÖGLICH");
+            "DATEI " + base::UpperAscii(cDatei) + " WIRD VERWENDET, UPDATE NICHT MÖGLICH");
     tally.Record(table_path, RunTally::Result::Skipped, Protokoll::Reason(e));
     return false;
   }

@@ -1,7 +1,7 @@
 // The field-definition buffer (nPos and the four parallel arrays) and the index-tag requests
 // on the working table TempTable.
+#include "base/letters.h"
 #include "run/fortschritt.h"
-#include "structure/text.h"
 #include "xbase/error.h"
 
 void TFortschritt::InitFD() {
@@ -34,9 +34,9 @@ void TFortschritt::AddNewIndex(const std::string& cName, const std::string& cFie
 }
 
 bool TFortschritt::IndexVorhanden(const std::string& cName) {
-  const std::string wanted = structure::UpperAscii(cName);
+  const std::string wanted = base::UpperAscii(cName);
   for (const xbase::IndexDef& def : TempTable.IndexDefs()) {
-    if (structure::UpperAscii(def.name) == wanted) return true;
+    if (base::UpperAscii(def.name) == wanted) return true;
   }
   return false;
 }

@@ -1,8 +1,8 @@
 // FeldRausRein and the pieces the record migration shares with it.
 #include "structure/record_copy.h"
 
+#include "base/letters.h"
 #include "run/fortschritt.h"
-#include "structure/text.h"
 
 namespace structure {
 
@@ -23,9 +23,9 @@ std::vector<FieldPair> MatchFields(const xbase::Table& source, const xbase::Tabl
         }
       }
       if (pair.source.empty()) {
-        const std::string wanted = UpperAscii(to[i].name);
+        const std::string wanted = base::UpperAscii(to[i].name);
         for (const xbase::FieldDef& f : from) {
-          if (UpperAscii(f.name) == wanted) {
+          if (base::UpperAscii(f.name) == wanted) {
             pair.source = f.name;
             break;
           }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/letters.h"
 #include "catalog/entry.h"
 #include "platform/fs.h"
 #include "run/fortschritt.h"
@@ -43,7 +44,7 @@ void RecordRemaining(TFortschritt& run, size_t first_slot, RunTally::Result resu
   for (size_t slot = first_slot; slot < run.aDatei.size(); ++slot) {
     const std::string& name = run.aDatei[slot];
     if (structure::Trim(name).empty()) continue;
-    if (catalog::FindEntry(structure::UpperAscii(name)) == nullptr) continue;
+    if (catalog::FindEntry(base::UpperAscii(name)) == nullptr) continue;
     run.tally.Record(TablePath(run, name), result, reason);
   }
 }
@@ -107,7 +108,7 @@ void TablePass(TFortschritt& run, bool lCreate, std::optional<size_t>& slot_in_h
     for (const char* extension : kTableExtensions) {
       run.DateiAltLoeschen(run.cOldPath + kSep + name + extension);
     }
-    const bool defined = catalog::FindEntry(structure::UpperAscii(name)) != nullptr;
+    const bool defined = catalog::FindEntry(base::UpperAscii(name)) != nullptr;
     // A table without a definition would never get its index back.
     if (run.Updateform.cbAll && defined) run.DateiAltLoeschen(run.cPath + kSep + name + ".nsx");
     if (!defined) run.Protokolliere(name + ": keine Definition, bleibt wie sie ist");

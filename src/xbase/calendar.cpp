@@ -1,8 +1,9 @@
 #include "xbase/calendar.h"
 
 #include <array>
-#include <bit>
 #include <cstring>
+
+#include "base/bytes.h"
 
 namespace xbase {
 
@@ -87,9 +88,7 @@ CalendarDate CalendarFromJulian(int32_t julian) {
 std::optional<Date> ParseDtos(const char* p) {
   // All eight bytes at once: each must be '0'..'9' (high half 3, low half at most 9); then
   // pairs, fours and the eight digits are combined in place (the first byte is the lowest).
-  uint64_t x;
-  std::memcpy(&x, p, 8);
-  if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
+  const uint64_t x = base::ReadLe64(reinterpret_cast<const uint8_t*>(p));
   if ((x & 0xF0F0F0F0F0F0F0F0ull) != 0x3030303030303030ull) return std::nullopt;
   uint64_t v = x & 0x0F0F0F0F0F0F0F0Full;
   if (((v + 0x7676767676767676ull) & 0x8080808080808080ull) != 0) return std::nullopt;

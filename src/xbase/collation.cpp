@@ -3,6 +3,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "base/letters.h"
+
 namespace xbase {
 
 namespace {
@@ -16,18 +18,10 @@ std::array<uint16_t, 256> IdentityWeights() {
 // Upper case of Windows-1252: a-z always; the accented lower-case letters only when `extended`.
 std::array<uint8_t, 256> UpperTable(bool extended) {
   std::array<uint8_t, 256> u{};
-  for (int i = 0; i < 256; ++i) u[i] = static_cast<uint8_t>(i);
-  for (int c = 'a'; c <= 'z'; ++c) u[c] = static_cast<uint8_t>(c - 0x20);
-  if (extended) {
-    // à..þ -> À..Þ, except ÷ (0xF7), which is no letter. ß (0xDF) and µ (0xB5) have no
-    // single-byte capital and stay.
-    for (int c = 0xE0; c <= 0xFE; ++c) {
-      if (c != 0xF7) u[c] = static_cast<uint8_t>(c - 0x20);
-    }
-    u[0x9A] = 0x8A;  // š -> Š
-    u[0x9C] = 0x8C;  // œ -> Œ
-    u[0x9E] = 0x8E;  // ž -> Ž
-    u[0xFF] = 0x9F;  // ÿ -> Ÿ
+  for (int i = 0; i < 256; ++i) {
+    const auto byte = static_cast<uint8_t>(i);
+    u[i] = extended ? base::UpperCp1252(byte)
+                    : static_cast<uint8_t>(base::UpperAscii(static_cast<char>(byte)));
   }
   return u;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/letters.h"
 #include "xbase/calendar.h"
 #include "xbase/error.h"
 
@@ -78,14 +79,6 @@ std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
-}
-
-std::string UpperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return out;
 }
 
 [[noreturn]] void Fail(const FieldDef& field, const std::string& why) {
@@ -262,7 +255,7 @@ void EncodeDate(const FieldDef& field, Date date, uint8_t* out) {
 }
 
 std::optional<bool> ParseLogicalText(std::string_view text) {
-  const std::string word = UpperAscii(text);
+  const std::string word = base::UpperAscii(text);
   for (const char* yes : {"T", "Y", "J", "WAHR", "TRUE", "JA", "YES", ".T."}) {
     if (word == yes) return true;
   }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/bytes.h"
+#include "base/letters.h"
 #include "xbase/error.h"
 
 namespace xbase {
@@ -13,17 +15,6 @@ namespace {
 [[noreturn]] void Damaged(const std::string& file, const std::string& what, uint64_t offset) {
   throw Error(ErrorKind::Corrupt, "Tabelle " + file + " ist beschädigt: " + what + " bei Offset " +
                                       std::to_string(offset) + ".");
-}
-
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
 }
 
 void StampDate(std::array<uint8_t, kFileHeaderSize>& raw) {
@@ -68,9 +59,9 @@ DbfHeader ParseDbfHeader(const uint8_t* bytes, size_t size, uint64_t file_size,
     default:
       Damaged(file, "unbekannte Kennung " + std::to_string(h.version) + " (keine DBF-Datei)", 0);
   }
-  h.record_count = ReadU32(bytes + 4);
-  h.header_length = ReadU16(bytes + 8);
-  h.record_length = ReadU16(bytes + 10);
+  h.record_count = base::ReadLe32(bytes + 4);
+  h.header_length = base::ReadLe16(bytes + 8);
+  h.record_length = base::ReadLe16(bytes + 10);
   if (h.header_length < kFileHeaderSize + kDescriptorSize + 1) {
     Damaged(file, "Kopflänge " + std::to_string(h.header_length) + " zu klein", 8);
   }
@@ -100,11 +91,10 @@ DbfHeader ParseDbfHeader(const uint8_t* bytes, size_t size, uint64_t file_size,
     for (char c : f.name) {
       if (static_cast<unsigned char>(c) < 0x21) Damaged(file, "Steuerzeichen im Feldnamen", p);
     }
-    f.type = static_cast<char>(d[11]);
-    if (f.type >= 'a' && f.type <= 'z') f.type = static_cast<char>(f.type - 32);
+    f.type = base::UpperAscii(static_cast<char>(d[11]));
     switch (f.type) {
       case 'C':
-        f.width = static_cast<uint16_t>(d[16] | (d[17] << 8));
+        f.width = base::ReadLe16(d + 16);
         break;
       case 'N':
       case 'F':
@@ -133,7 +123,7 @@ DbfHeader ParseDbfHeader(const uint8_t* bytes, size_t size, uint64_t file_size,
     }
     if (f.width == 0) Damaged(file, "Feld " + f.name + " hat die Breite 0", p + 16);
     for (const FieldDef& other : fields) {
-      if (SameNameIgnoringCase(other.name, f.name)) {
+      if (base::EqualIgnoringAsciiCase(other.name, f.name)) {
         Damaged(file, "Feldname " + f.name + " kommt doppelt vor", p);
       }
     }
@@ -168,8 +158,8 @@ std::vector<uint8_t> BuildDbfHeader(uint8_t version, const std::vector<FieldDef>
   raw[0] = version;
   uint32_t record_length = 1;
   for (const FieldDef& f : fields) record_length += f.width;
-  WriteU16(raw.data() + 8, static_cast<uint16_t>(header_length));
-  WriteU16(raw.data() + 10, static_cast<uint16_t>(record_length));
+  base::WriteLe16(raw.data() + 8, static_cast<uint16_t>(header_length));
+  base::WriteLe16(raw.data() + 10, static_cast<uint16_t>(record_length));
   StampFileHeader(raw, record_count);
   std::memcpy(out.data(), raw.data(), kFileHeaderSize);
   uint8_t* d = out.data() + kFileHeaderSize;
@@ -177,7 +167,7 @@ std::vector<uint8_t> BuildDbfHeader(uint8_t version, const std::vector<FieldDef>
     std::memcpy(d, f.name.data(), f.name.size() < 10 ? f.name.size() : 10);
     d[11] = static_cast<uint8_t>(f.type);
     if (f.type == 'C') {
-      WriteU16(d + 16, f.width);
+      base::WriteLe16(d + 16, f.width);
     } else {
       d[16] = static_cast<uint8_t>(f.width);
       d[17] = f.decimals;
@@ -191,7 +181,7 @@ std::vector<uint8_t> BuildDbfHeader(uint8_t version, const std::vector<FieldDef>
 
 void StampFileHeader(std::array<uint8_t, kFileHeaderSize>& raw, uint32_t record_count) {
   StampDate(raw);
-  WriteU32(raw.data() + 4, record_count);
+  base::WriteLe32(raw.data() + 4, record_count);
 }
 
 }  // namespace xbase

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "base/bytes.h"
 #include "xbase/field.h"
 
 namespace xbase {
@@ -69,20 +70,10 @@ std::vector<uint8_t> BuildDbfHeader(uint8_t version, const std::vector<FieldDef>
 // Puts today's date and the record count into a file header read earlier.
 void StampFileHeader(std::array<uint8_t, kFileHeaderSize>& raw, uint32_t record_count);
 
-// Little-endian helpers shared by the file formats of the engine.
-inline uint16_t ReadU16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-inline uint32_t ReadU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-inline void WriteU16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void WriteU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
+// Earlier names of the little-endian helpers of base/bytes.h (the tests still use them).
+inline constexpr auto& ReadU16 = base::ReadLe16;
+inline constexpr auto& ReadU32 = base::ReadLe32;
+inline constexpr auto& WriteU16 = base::WriteLe16;
+inline constexpr auto& WriteU32 = base::WriteLe32;
 
 }  // namespace xbase

@@ -1,10 +1,10 @@
 #include "xbase/expression.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <vector>
 
+#include "base/letters.h"
 #include "xbase/error.h"
 #include "xbase/expression_nodes.h"
 #include "xbase/expression_parser.h"
@@ -19,11 +19,6 @@ namespace {
 
 constexpr int kMaxStrWidth = 255;  // str() widths beyond this are surely typing errors
 constexpr int kMaxDefaultIntegerPositions = 90;
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 const char* KindName(ValueKind k) {
   switch (k) {
@@ -143,7 +138,7 @@ class Compiler {
   }
 
   NodePtr Call(const SyntaxNode& s) {
-    const std::string fn = Upper(s.name);
+    const std::string fn = base::UpperAscii(s.name);
     const std::string name = s.name;
     if (fn == "UPPER") {
       Arity(s, name, 1, 1);

@@ -1,7 +1,8 @@
 #include "xbase/expression_parser.h"
 
-#include <cctype>
 #include <cstdlib>
+
+#include "base/letters.h"
 
 namespace xbase {
 
@@ -31,17 +32,6 @@ struct Token {
   size_t position = 0;
 };
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 std::string At(size_t position) {
   return " an Stelle " + std::to_string(position);
 }
@@ -51,30 +41,29 @@ class Lexer {
   explicit Lexer(std::string_view text) : text_(text) {}
 
   Token Next() {
-    while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+    while (pos_ < text_.size() && base::IsAsciiSpace(text_[pos_])) ++pos_;
     Token t;
     t.position = pos_ + 1;
     if (pos_ >= text_.size()) return t;
     const char c = text_[pos_];
-    if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+    if (base::IsAsciiLetter(c) || c == '_') {
       const size_t start = pos_;
       while (pos_ < text_.size() &&
-             (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_')) {
+             (base::IsAsciiLetterOrDigit(text_[pos_]) || text_[pos_] == '_')) {
         ++pos_;
       }
       t.kind = Tok::Name;
       t.text = std::string(text_.substr(start, pos_ - start));
       return t;
     }
-    if (std::isdigit(static_cast<unsigned char>(c)) ||
-        (c == '.' && pos_ + 1 < text_.size() &&
-         std::isdigit(static_cast<unsigned char>(text_[pos_ + 1])))) {
+    if (base::IsAsciiDigit(c) ||
+        (c == '.' && pos_ + 1 < text_.size() && base::IsAsciiDigit(text_[pos_ + 1]))) {
       const size_t start = pos_;
-      while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+      while (pos_ < text_.size() && base::IsAsciiDigit(text_[pos_])) ++pos_;
       if (pos_ < text_.size() && text_[pos_] == '.' && pos_ + 1 < text_.size() &&
-          std::isdigit(static_cast<unsigned char>(text_[pos_ + 1]))) {
+          base::IsAsciiDigit(text_[pos_ + 1])) {
         ++pos_;
-        while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
+        while (pos_ < text_.size() && base::IsAsciiDigit(text_[pos_])) {
           ++pos_;
         }
       }
@@ -104,7 +93,7 @@ class Lexer {
             {"not", Tok::Not}, {"and", Tok::And}, {"or", Tok::Or},  {"t", Tok::True},
             {"y", Tok::True},  {"f", Tok::False}, {"n", Tok::False}};
         for (const DotWord& w : kWords) {
-          if (EqualsIgnoringCase(word, w.word)) {
+          if (base::EqualIgnoringAsciiCase(word, w.word)) {
             t.kind = w.kind;
             pos_ = close + 1;
             return t;

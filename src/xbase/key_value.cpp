@@ -3,13 +3,15 @@
 #include <bit>
 #include <cstring>
 
+#include "base/bytes.h"
+
 namespace xbase {
 
 void EncodeOrderedDouble(double value, uint8_t* out8) {
   if (value == 0) value = 0.0;  // -0 -> +0
   const uint64_t bits = std::bit_cast<uint64_t>(value);
   const bool negative = (bits >> 63) != 0;
-  for (int i = 0; i < 8; ++i) out8[i] = static_cast<uint8_t>(bits >> (56 - 8 * i));
+  base::WriteBe64(out8, bits);
   if (negative) {
     for (int i = 0; i < 8; ++i) out8[i] = static_cast<uint8_t>(~out8[i]);
   } else {
@@ -25,9 +27,7 @@ double DecodeOrderedDouble(const uint8_t* in8) {
   } else {
     for (uint8_t& x : b) x = static_cast<uint8_t>(~x);
   }
-  uint64_t bits = 0;
-  for (int i = 0; i < 8; ++i) bits = (bits << 8) | b[i];
-  return std::bit_cast<double>(bits);
+  return std::bit_cast<double>(base::ReadBe64(b));
 }
 
 }  // namespace xbase

@@ -1,10 +1,12 @@
 #include "xbase/long_names.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <set>
 
+#include "base/bytes.h"
+#include "base/crc32.h"
+#include "base/letters.h"
 #include "xbase/dbf_header.h"
 #include "xbase/error.h"
 
@@ -17,14 +19,6 @@ constexpr uint16_t kVersion = 1;
 constexpr size_t kHeaderSize = 16;
 constexpr size_t kEntrySize = 48;
 
-std::string Upper(const std::string& s) {
-  std::string out = s;
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return out;
-}
-
 [[noreturn]] void Damaged(const std::string& file, const std::string& what, size_t offset) {
   throw Error(ErrorKind::Corrupt, "Langnamen-Datei " + file + " ist beschädigt oder passt nicht " +
                                       "zur Tabelle: " + what + " bei Offset " +
@@ -33,30 +27,13 @@ std::string Upper(const std::string& s) {
 
 }  // namespace
 
-uint32_t Crc32(const uint8_t* data, size_t size) {
-  static const auto table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
-}
-
 void CheckFieldName(const std::string& name) {
   if (name.empty() || name.size() > kMaxFieldNameLength) {
     throw Error(ErrorKind::Definition, "Der Feldname „" + name + "“ ist leer oder länger als " +
                                            std::to_string(kMaxFieldNameLength) + " Zeichen.");
   }
   for (char c : name) {
-    const bool ok =
-        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    if (!ok) {
+    if (!base::IsAsciiLetterOrDigit(c) && c != '_') {
       throw Error(ErrorKind::Definition, "Der Feldname „" + name +
                                              "“ enthält ein unzulässiges Zeichen (erlaubt sind " +
                                              "Buchstaben A-Z, Ziffern und der Unterstrich).");
@@ -71,13 +48,13 @@ std::vector<std::string> MakeShortNames(const std::vector<std::string>& full_nam
   // takes the name of a short field that comes later.
   for (size_t i = 0; i < full_names.size(); ++i) {
     if (full_names[i].size() <= kMaxShortNameLength) {
-      shorts[i] = Upper(full_names[i]);
+      shorts[i] = base::UpperAscii(full_names[i]);
       taken.insert(shorts[i]);
     }
   }
   for (size_t i = 0; i < full_names.size(); ++i) {
     if (!shorts[i].empty()) continue;
-    const std::string upper = Upper(full_names[i]);
+    const std::string upper = base::UpperAscii(full_names[i]);
     std::string candidate = upper.substr(0, kMaxShortNameLength);
     for (int n = 1; taken.count(candidate) != 0; ++n) {
       const std::string number = std::to_string(n);
@@ -100,19 +77,19 @@ std::vector<uint8_t> BuildLongNameFile(const std::vector<FieldDef>& fields,
                                        const std::vector<std::string>& shorts) {
   std::vector<uint8_t> out(kHeaderSize + kEntrySize * fields.size(), 0);
   std::memcpy(out.data(), kSignature, 4);
-  WriteU16(out.data() + 4, kVersion);
-  WriteU16(out.data() + 6, static_cast<uint16_t>(fields.size()));
+  base::WriteLe16(out.data() + 4, kVersion);
+  base::WriteLe16(out.data() + 6, static_cast<uint16_t>(fields.size()));
   for (size_t i = 0; i < fields.size(); ++i) {
     uint8_t* e = out.data() + kHeaderSize + kEntrySize * i;
     const FieldDef& f = fields[i];
     std::memcpy(e, shorts[i].data(), std::min(shorts[i].size(), kMaxShortNameLength));
     e[11] = static_cast<uint8_t>(f.type);
-    WriteU16(e + 12, f.width);
+    base::WriteLe16(e + 12, f.width);
     e[14] = f.decimals;
     e[15] = static_cast<uint8_t>(f.name.size());
     std::memcpy(e + 16, f.name.data(), std::min(f.name.size(), kMaxFieldNameLength));
   }
-  WriteU32(out.data() + 8, Crc32(out.data() + kHeaderSize, out.size() - kHeaderSize));
+  base::WriteLe32(out.data() + 8, base::Crc32(out.data() + kHeaderSize, out.size() - kHeaderSize));
   return out;
 }
 
@@ -121,17 +98,17 @@ std::vector<std::string> ParseLongNameFile(const uint8_t* data, size_t size,
                                            const std::string& file) {
   if (size < kHeaderSize) Damaged(file, "Dateikopf unvollständig", 0);
   if (std::memcmp(data, kSignature, 4) != 0) Damaged(file, "falsche Kennung", 0);
-  if (ReadU16(data + 4) != kVersion) {
-    Damaged(file, "unbekannte Version " + std::to_string(ReadU16(data + 4)), 4);
+  if (base::ReadLe16(data + 4) != kVersion) {
+    Damaged(file, "unbekannte Version " + std::to_string(base::ReadLe16(data + 4)), 4);
   }
-  const size_t count = ReadU16(data + 6);
+  const size_t count = base::ReadLe16(data + 6);
   if (size != kHeaderSize + kEntrySize * count) {
     Damaged(file,
             "Dateigröße " + std::to_string(size) + " passt nicht zu " + std::to_string(count) +
                 " Feldern",
             6);
   }
-  if (ReadU32(data + 8) != Crc32(data + kHeaderSize, size - kHeaderSize)) {
+  if (base::ReadLe32(data + 8) != base::Crc32(data + kHeaderSize, size - kHeaderSize)) {
     Damaged(file, "Prüfsumme falsch", 8);
   }
   if (count != stored_fields.size()) {
@@ -148,7 +125,7 @@ std::vector<std::string> ParseLongNameFile(const uint8_t* data, size_t size,
     while (short_length < 11 && e[short_length] != 0) ++short_length;
     const std::string short_name(reinterpret_cast<const char*>(e), short_length);
     if (short_name != f.name || e[11] != static_cast<uint8_t>(f.type) ||
-        ReadU16(e + 12) != f.width || e[14] != f.decimals) {
+        base::ReadLe16(e + 12) != f.width || e[14] != f.decimals) {
       Damaged(file, "Eintrag " + std::to_string(i + 1) + " passt nicht zum Feld " + f.name, offset);
     }
     const size_t length = e[15];
@@ -161,7 +138,9 @@ std::vector<std::string> ParseLongNameFile(const uint8_t* data, size_t size,
     } catch (const Error&) {
       Damaged(file, "unzulässiger Feldname", offset + 16);
     }
-    if (!seen.insert(Upper(name)).second) Damaged(file, "doppelter Feldname", offset + 16);
+    if (!seen.insert(base::UpperAscii(name)).second) {
+      Damaged(file, "doppelter Feldname", offset + 16);
+    }
     names.push_back(std::move(name));
   }
   return names;

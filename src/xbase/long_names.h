@@ -69,6 +69,4 @@ std::vector<std::string> ParseLongNameFile(const uint8_t* data, size_t size,
                                            const std::vector<FieldDef>& stored_fields,
                                            const std::string& file);
 
-uint32_t Crc32(const uint8_t* data, size_t size);
-
 }  // namespace xbase

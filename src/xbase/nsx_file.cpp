@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/bytes.h"
 #include "xbase/error.h"
 
 namespace xbase {
@@ -78,12 +79,12 @@ void NsxFile::ReadHeader() {
   }
   if (header_[0] != kSignature) Corrupt(0, "falsche Kennung");
   if (header_[1] != 0) Corrupt(1, "unbekannte Indexmerkmale");
-  const uint16_t count = GetU16(header_.data() + 2);
+  const uint16_t count = base::ReadLe16(header_.data() + 2);
   if (count > kMaxTags) Corrupt(2, "mehr als 50 Tags");
-  version_ = GetU16(header_.data() + 4);
-  free_head_ = GetU32(header_.data() + 6);
+  version_ = base::ReadLe16(header_.data() + 4);
+  free_head_ = base::ReadLe32(header_.data() + 6);
   if (free_head_ == 0) free_head_ = kNoPage;
-  size_field_ = GetU32(header_.data() + 10);
+  size_field_ = base::ReadLe32(header_.data() + 10);
   if (size_field_ % kPageSize != 0) Corrupt(10, "die Dateigröße ist kein Vielfaches von 1024");
   const uint64_t whole_pages = (stored_size_ + kPageSize - 1) / kPageSize * kPageSize;
   if (whole_pages > kLastPage) Corrupt(10, "die Datei ist größer als 4 GB");
@@ -99,7 +100,7 @@ void NsxFile::ReadHeader() {
     if (std::find(slot, slot + 12, 0) == slot + 12) Corrupt(at, "Tagname ohne Ende");
     TagEntry tag;
     tag.name = Text(slot, 12);
-    tag.header_offset = GetU32(slot + 12);
+    tag.header_offset = base::ReadLe32(slot + 12);
     CheckRef(tag.header_offset, at + 12);
     tag.header = ReadTagHeader(tag.header_offset, at + 12);
     tags_.push_back(std::move(tag));
@@ -111,18 +112,18 @@ TagHeader NsxFile::ReadTagHeader(uint32_t offset, uint64_t stored_at) {
   if (p[0] != kSignature) Corrupt(stored_at, "Verweis auf eine Seite, die kein Tagkopf ist");
   TagHeader h;
   h.flags = p[1];
-  h.root = GetU32(p + 2);
+  h.root = base::ReadLe32(p + 2);
   CheckRef(h.root, offset + 2);
   bool ok = false;
-  h.key_type = KeyTypeOf(GetU16(p + 6), &ok);
+  h.key_type = KeyTypeOf(base::ReadLe16(p + 6), &ok);
   if (!ok) Corrupt(offset + 6, "unbekannter Schlüsseltyp");
-  h.key_length = GetU16(p + 8);
+  h.key_length = base::ReadLe16(p + 8);
   const bool length_ok = h.key_type == KeyType::Character ? h.key_length >= 1 && h.key_length <= 250
                          : h.key_type == KeyType::Logical ? h.key_length == 1
                                                           : h.key_length == 8;
   if (!length_ok) Corrupt(offset + 8, "unzulässige Schlüssellänge");
-  const uint16_t unique = GetU16(p + 10);
-  const uint16_t descending = GetU16(p + 12);
+  const uint16_t unique = base::ReadLe16(p + 10);
+  const uint16_t descending = base::ReadLe16(p + 12);
   if (unique > 1) Corrupt(offset + 10, "unzulässiger Wert für eindeutige Schlüssel");
   if (descending > 1) Corrupt(offset + 12, "unzulässiger Wert für absteigende Ordnung");
   h.unique = unique == 1;
@@ -142,7 +143,7 @@ void NsxFile::CheckFreeList() {
     const uint8_t* p = Load(page).bytes.data();
     if (p[0] != kFreePage) Corrupt(page, "Seite der Freiliste ist nicht als frei markiert");
     at = page + 6;
-    page = GetU32(p + 6);
+    page = base::ReadLe32(p + 6);
     if (page == 0) page = kNoPage;
   }
 }
@@ -191,7 +192,7 @@ uint32_t NsxFile::AllocatePage() {
     const uint32_t page = free_head_;
     CachedPage& p = Load(page);
     if (p.bytes[0] != kFreePage) Corrupt(page, "Seite der Freiliste ist nicht als frei markiert");
-    uint32_t next = GetU32(p.bytes.data() + 6);
+    uint32_t next = base::ReadLe32(p.bytes.data() + 6);
     if (next == 0) next = kNoPage;
     if (next != kNoPage) CheckRef(next, page + 6);
     free_head_ = next;
@@ -213,7 +214,7 @@ uint32_t NsxFile::AllocatePage() {
 void NsxFile::FreePage(uint32_t offset) {
   uint8_t* p = MutablePage(offset);
   p[0] = kFreePage;
-  PutU32(p + 6, free_head_);
+  base::WriteLe32(p + 6, free_head_);
   free_head_ = offset;
   header_dirty_ = true;
 }
@@ -223,11 +224,11 @@ void NsxFile::WriteTagHeaderPage(uint32_t offset, const TagHeader& h) {
   std::memset(p, 0, kPageSize);
   p[0] = kSignature;
   p[1] = h.flags;
-  PutU32(p + 2, h.root);
-  PutU16(p + 6, static_cast<uint16_t>(h.key_type));
-  PutU16(p + 8, h.key_length);
-  PutU16(p + 10, h.unique ? 1 : 0);
-  PutU16(p + 12, h.descending ? 1 : 0);
+  base::WriteLe32(p + 2, h.root);
+  base::WriteLe16(p + 6, static_cast<uint16_t>(h.key_type));
+  base::WriteLe16(p + 8, h.key_length);
+  base::WriteLe16(p + 10, h.unique ? 1 : 0);
+  base::WriteLe16(p + 12, h.descending ? 1 : 0);
   std::memcpy(p + kKeyTextOffset, h.key.data(), std::min(h.key.size(), kMaxExpressionLength));
   std::memcpy(p + kConditionTextOffset, h.condition.data(),
               std::min(h.condition.size(), kMaxExpressionLength));
@@ -257,21 +258,21 @@ void NsxFile::SetRoot(uint32_t header_offset, uint32_t root) {
   for (TagEntry& tag : tags_) {
     if (tag.header_offset == header_offset) tag.header.root = root;
   }
-  PutU32(MutablePage(header_offset) + 2, root);
+  base::WriteLe32(MutablePage(header_offset) + 2, root);
 }
 
 void NsxFile::WriteHeader() {
   header_[0] = kSignature;
   header_[1] = 0;
-  PutU16(header_.data() + 2, static_cast<uint16_t>(tags_.size()));
-  PutU16(header_.data() + 4, version_);
-  PutU32(header_.data() + 6, free_head_);
-  PutU32(header_.data() + 10, next_page_);
+  base::WriteLe16(header_.data() + 2, static_cast<uint16_t>(tags_.size()));
+  base::WriteLe16(header_.data() + 4, version_);
+  base::WriteLe32(header_.data() + 6, free_head_);
+  base::WriteLe32(header_.data() + 10, next_page_);
   std::memset(header_.data() + kSlotsOffset, 0, kMaxTags * kSlotSize);
   for (size_t i = 0; i < tags_.size(); ++i) {
     uint8_t* slot = header_.data() + kSlotsOffset + i * kSlotSize;
     std::memcpy(slot, tags_[i].name.data(), std::min(tags_[i].name.size(), kMaxTagNameLength));
-    PutU32(slot + 12, tags_[i].header_offset);
+    base::WriteLe32(slot + 12, tags_[i].header_offset);
   }
   storage_->Write(0, header_.data(), kPageSize);
   size_field_ = next_page_;
@@ -328,9 +329,10 @@ bool NsxFile::Refresh() {
   }
   uint8_t head[14];
   if (!storage_->Read(0, head, sizeof head)) Corrupt(0, "die Datei ist kürzer als ihre Kopfseite");
-  uint32_t free_head = GetU32(head + 6);
+  uint32_t free_head = base::ReadLe32(head + 6);
   if (free_head == 0) free_head = kNoPage;
-  if (GetU16(head + 4) == version_ && free_head == free_head_ && GetU32(head + 10) == size_field_) {
+  if (base::ReadLe16(head + 4) == version_ && free_head == free_head_ &&
+      base::ReadLe32(head + 10) == size_field_) {
     return false;
   }
   cache_.clear();

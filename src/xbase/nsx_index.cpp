@@ -1,9 +1,9 @@
 #include "xbase/nsx_index.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
+#include "base/letters.h"
 #include "xbase/error.h"
 #include "xbase/nsx_builder.h"
 
@@ -11,15 +11,8 @@ namespace xbase {
 
 namespace {
 
-std::string UpperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 bool Blank(std::string_view s) {
-  return std::all_of(s.begin(), s.end(),
-                     [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+  return std::all_of(s.begin(), s.end(), [](char c) { return base::IsAsciiSpace(c); });
 }
 
 [[noreturn]] void Reject(const std::string& message) {
@@ -38,7 +31,7 @@ struct EntryKeys {
 // The tag name as stored (upper case), after the checks of the name and of the lengths of the
 // key expression and FOR condition.
 std::string CheckedTagName(const TagSpec& spec) {
-  const std::string name = UpperAscii(spec.name);
+  const std::string name = base::UpperAscii(spec.name);
   if (name.empty() || name.size() > kMaxTagNameLength || static_cast<uint8_t>(name[0]) <= 0x20 ||
       name.find('\0') != std::string::npos) {
     Reject("Ungültiger Tagname „" + spec.name + "“: erlaubt sind 1 bis 11 Zeichen.");
@@ -188,9 +181,10 @@ std::vector<TagInfo> NsxIndex::Tags() const {
 }
 
 std::optional<size_t> NsxIndex::FindTag(std::string_view name) const {
-  const std::string wanted = UpperAscii(name.substr(0, std::min(name.size(), kMaxTagNameLength)));
+  const std::string wanted =
+      base::UpperAscii(name.substr(0, std::min(name.size(), kMaxTagNameLength)));
   for (size_t i = 0; i < file_->tag_count(); ++i) {
-    if (UpperAscii(file_->tag(i).name) == wanted) return i;
+    if (base::UpperAscii(file_->tag(i).name) == wanted) return i;
   }
   return std::nullopt;
 }

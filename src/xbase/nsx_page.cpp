@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/bytes.h"
+
 namespace xbase {
 
 namespace {
@@ -134,8 +136,8 @@ void DecodeLeaf(const uint8_t* page, const KeyFormat& format, const uint8_t* pre
   if (!IsLeafType(page[0])) throw PageFault{0, "keine Blattseite"};
   const int n = page[1];
   if (n < 1 || n > 4) throw PageFault{1, "unzulässige Breite der Satznummern"};
-  const uint16_t count = GetU16(page + 2);
-  const uint16_t used = GetU16(page + 4);
+  const uint16_t count = base::ReadLe16(page + 2);
+  const uint16_t used = base::ReadLe16(page + 4);
   if (used < 6 || used > kPageSize) throw PageFault{4, "unzulässiges Ende des belegten Bereichs"};
   uint8_t key[256];
   const uint8_t* last = prev;
@@ -203,7 +205,7 @@ bool EncodeLeaf(const LeafEntries& entries, size_t begin, size_t end, const uint
   const int n = std::max(min_width, RecnoWidth(max_recno));
   page[0] = root ? kLeafRootPage : kLeafPage;
   page[1] = static_cast<uint8_t>(n);
-  PutU16(page + 2, static_cast<uint16_t>(end - begin));
+  base::WriteLe16(page + 2, static_cast<uint16_t>(end - begin));
   size_t pos = 6;
   EntryPlan plan;
   const uint8_t* last = prev;
@@ -222,7 +224,7 @@ bool EncodeLeaf(const LeafEntries& entries, size_t begin, size_t end, const uint
     pos += size;
     last = key;
   }
-  PutU16(page + 4, static_cast<uint16_t>(pos));
+  base::WriteLe16(page + 4, static_cast<uint16_t>(pos));
   std::memset(page + pos, 0, kPageSize - pos);  // no stale bytes behind the used area
   return true;
 }
@@ -231,14 +233,14 @@ void EncodeEmptyLeaf(bool root, uint8_t* page) {
   std::memset(page, 0, kPageSize);
   page[0] = root ? kLeafRootPage : kLeafPage;
   page[1] = 2;
-  PutU16(page + 4, 6);
+  base::WriteLe16(page + 4, 6);
 }
 
 // ---- branch pages ----
 
 void CheckBranch(const uint8_t* page, uint16_t key_length) {
   if (!IsBranchType(page[0])) throw PageFault{0, "keine Zweigseite"};
-  if (GetU16(page + 2) > MaxBranchEntries(key_length)) {
+  if (base::ReadLe16(page + 2) > MaxBranchEntries(key_length)) {
     throw PageFault{2, "zu viele Einträge in der Zweigseite"};
   }
 }
@@ -276,12 +278,12 @@ void EncodeBranch(const BranchEntries& entries, size_t begin, size_t end, uint32
   std::memset(page, 0, kPageSize);
   page[0] = root ? kBranchRootPage : kBranchPage;
   page[1] = 4;
-  PutU16(page + 2, static_cast<uint16_t>(end - begin));
-  PutU32(page + 4, leftmost);
+  base::WriteLe16(page + 2, static_cast<uint16_t>(end - begin));
+  base::WriteLe32(page + 4, leftmost);
   uint8_t* p = page + 8;
   for (size_t i = begin; i < end; ++i) {
-    PutU32(p, entries.children[i]);
-    PutU32(p + 4, entries.recnos[i]);
+    base::WriteLe32(p, entries.children[i]);
+    base::WriteLe32(p + 4, entries.recnos[i]);
     std::memcpy(p + 8, entries.key(i), k);
     p += 8 + k;
   }

@@ -50,6 +50,8 @@
 #include <string>
 #include <vector>
 
+#include "base/bytes.h"
+
 namespace xbase {
 
 inline constexpr uint32_t kPageSize = 1024;
@@ -75,21 +77,11 @@ struct KeyFormat {
   uint8_t trailing = ' ';
 };
 
-// Little-endian integers inside pages.
-inline uint16_t GetU16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-inline uint32_t GetU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-inline void PutU16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void PutU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
+// Earlier names of the little-endian helpers of base/bytes.h (the tests still use them).
+inline constexpr auto& GetU16 = base::ReadLe16;
+inline constexpr auto& GetU32 = base::ReadLe32;
+inline constexpr auto& PutU16 = base::WriteLe16;
+inline constexpr auto& PutU32 = base::WriteLe32;
 
 // A fault found in a page; `offset` counts from the start of the page. The caller adds the
 // file and the page's position.
@@ -155,11 +147,11 @@ inline uint16_t MaxBranchEntries(uint16_t key_length) {
 class BranchView {
  public:
   BranchView(const uint8_t* page, uint16_t key_length) : p_(page), k_(key_length) {}
-  uint16_t count() const { return GetU16(p_ + 2); }
-  uint32_t leftmost() const { return GetU32(p_ + 4); }
+  uint16_t count() const { return base::ReadLe16(p_ + 2); }
+  uint32_t leftmost() const { return base::ReadLe32(p_ + 4); }
   // Child after entry i; i == -1 gives the leftmost child.
-  uint32_t child(int i) const { return i < 0 ? leftmost() : GetU32(Entry(i)); }
-  uint32_t recno(int i) const { return GetU32(Entry(i) + 4); }
+  uint32_t child(int i) const { return i < 0 ? leftmost() : base::ReadLe32(Entry(i)); }
+  uint32_t recno(int i) const { return base::ReadLe32(Entry(i) + 4); }
   const uint8_t* key(int i) const { return Entry(i) + 8; }
   // Position of the child pointer of entry i inside the page (for messages).
   static uint32_t ChildOffset(int i, uint16_t key_length) {

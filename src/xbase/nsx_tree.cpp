@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/bytes.h"
 #include "xbase/error.h"
 
 namespace xbase {
@@ -281,7 +282,7 @@ bool NsxTree::Remove(const uint8_t* key, uint32_t recno) {
   if (leaf_.empty()) file_.Corrupt(path.back().page, "leere Blattseite im Baum");
   uint8_t* bp =
       file_.MutablePage(branch.page) + 8 + static_cast<size_t>(branch.pos) * (8 + format_.length);
-  PutU32(bp + 4, leaf_.recno(0));
+  base::WriteLe32(bp + 4, leaf_.recno(0));
   std::memcpy(bp + 8, leaf_.key(0), format_.length);
   leaf_.Erase(0);
   if (leaf_.empty()) {

@@ -31,8 +31,8 @@
 #include <sstream>
 #include <vector>
 
+#include "base/crc32.h"
 #include "xbase/error.h"
-#include "xbase/long_names.h"
 
 namespace xbase {
 
@@ -82,7 +82,7 @@ std::string BuildJournal(const std::vector<JournalEntry>& entries) {
     body +=
         e.replace ? "R\t" + e.new_name + "\t" + e.final_name + "\n" : "D\t" + e.final_name + "\n";
   }
-  const uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+  const uint32_t crc = base::Crc32(reinterpret_cast<const uint8_t*>(body.data()), body.size());
   return body + "END\t" + Hex(crc) + "\n";
 }
 
@@ -96,7 +96,7 @@ std::vector<JournalEntry> ParseJournal(const std::string& text, const std::strin
     damaged("Abschlusszeile fehlt");
   }
   const std::string body = text.substr(0, end);
-  const uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+  const uint32_t crc = base::Crc32(reinterpret_cast<const uint8_t*>(body.data()), body.size());
   if (text.substr(end + 4, 8) != Hex(crc)) damaged("Prüfsumme falsch");
   std::istringstream lines(body);
   std::string line;

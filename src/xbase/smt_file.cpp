@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/bytes.h"
 #include "xbase/dbf_header.h"
 #include "xbase/error.h"
 
@@ -21,8 +22,9 @@ constexpr size_t kFreeRunSize = 6;
 
 std::vector<uint8_t> SmtFile::NewFileHeader(uint32_t block_size) {
   std::vector<uint8_t> header(kSmtHeaderSize, 0);
-  WriteU32(header.data(), static_cast<uint32_t>((kSmtHeaderSize + block_size - 1) / block_size));
-  WriteU32(header.data() + 4, block_size);
+  base::WriteLe32(header.data(),
+                  static_cast<uint32_t>((kSmtHeaderSize + block_size - 1) / block_size));
+  base::WriteLe32(header.data() + 4, block_size);
   std::memcpy(header.data() + 8, kSignature, sizeof kSignature);
   return header;
 }
@@ -56,7 +58,7 @@ void SmtFile::LoadHeader() {
   if (got < kSmtHeaderSize) {
     Damaged("Dateikopf unvollständig (" + std::to_string(got) + " Bytes)", 0);
   }
-  uint32_t block_size = ReadU32(header_ + 4);
+  uint32_t block_size = base::ReadLe32(header_ + 4);
   // Some writers stored a 16-bit block size carelessly in the 32-bit field.
   if (block_size > 65536 && (block_size & 0xFFFF) != 0) block_size &= 0xFFFF;
   if (block_size == 0) Damaged("Blockgröße 0", 4);
@@ -64,15 +66,15 @@ void SmtFile::LoadHeader() {
     Damaged("Blockgröße hat sich während der Arbeit geändert", 4);
   }
   block_size_ = block_size;
-  next_free_ = ReadU32(header_);
+  next_free_ = base::ReadLe32(header_);
 
   // The free list is needed only for writing; a damaged one must not stop reading.
   free_runs_.clear();
-  const uint16_t count = ReadU16(header_ + 18);
+  const uint16_t count = base::ReadLe16(header_ + 18);
   free_list_valid_ = count <= kMaxFreeRuns && next_free_ >= HeaderBlocks();
   for (size_t i = 0; free_list_valid_ && i < count; ++i) {
     const uint8_t* e = header_ + kFreeListOffset + kFreeRunSize * i;
-    FreeRun run{ReadU32(e + 2), ReadU16(e)};
+    FreeRun run{base::ReadLe32(e + 2), base::ReadLe16(e)};
     if (run.length == 0) continue;
     if (run.start < HeaderBlocks() || uint64_t{run.start} + run.length > next_free_) {
       free_list_valid_ = false;
@@ -97,10 +99,10 @@ void SmtFile::CheckForWriting() {
 }
 
 std::string SmtFile::Read(const uint8_t* ref, const std::string& where) {
-  const uint16_t type = ReadU16(ref);
+  const uint16_t type = base::ReadLe16(ref);
   if (type == kNoMemo) return std::string();
-  const uint32_t length = ReadU32(ref + 2);
-  const uint32_t block = ReadU32(ref + 6);
+  const uint32_t length = base::ReadLe32(ref + 2);
+  const uint32_t block = base::ReadLe32(ref + 6);
   if (block == 0 || length == 0) return std::string();
   if (type != kTextMemo) {
     throw Error(ErrorKind::Corrupt, "Memo " + where + " in " + name_ +
@@ -195,14 +197,14 @@ void SmtFile::StoreHeader() {
         free_runs_.begin() + static_cast<std::ptrdiff_t>(free_runs_.size() - kMaxFreeRuns));
   }
   for (FreeRun& run : free_runs_) run.length = std::min<uint32_t>(run.length, 0xFFFF);
-  WriteU32(header_, next_free_);
-  WriteU32(header_ + 4, block_size_);
-  WriteU16(header_ + 18, static_cast<uint16_t>(free_runs_.size()));
+  base::WriteLe32(header_, next_free_);
+  base::WriteLe32(header_ + 4, block_size_);
+  base::WriteLe16(header_ + 18, static_cast<uint16_t>(free_runs_.size()));
   std::memset(header_ + kFreeListOffset, 0, kSmtHeaderSize - kFreeListOffset);
   for (size_t i = 0; i < free_runs_.size(); ++i) {
     uint8_t* e = header_ + kFreeListOffset + kFreeRunSize * i;
-    WriteU16(e, static_cast<uint16_t>(free_runs_[i].length));
-    WriteU32(e + 2, free_runs_[i].start);
+    base::WriteLe16(e, static_cast<uint16_t>(free_runs_[i].length));
+    base::WriteLe32(e + 2, free_runs_[i].start);
   }
   if (!file_.WriteAt(0, header_, kSmtHeaderSize)) IoFailed("Dateikopf nicht schreibbar");
 }
@@ -217,9 +219,9 @@ void SmtFile::Write(const uint8_t* old_ref, const std::optional<std::string_view
 
   // Free the old run, unless the reference is not one this file could have made (then its
   // blocks are left alone rather than risk handing out blocks that are in use).
-  if (ReadU16(old_ref) != kNoMemo) {
-    const uint32_t length = ReadU32(old_ref + 2);
-    const uint32_t block = ReadU32(old_ref + 6);
+  if (base::ReadLe16(old_ref) != kNoMemo) {
+    const uint32_t length = base::ReadLe32(old_ref + 2);
+    const uint32_t block = base::ReadLe32(old_ref + 6);
     if (block != 0 && length != 0) {
       const uint32_t blocks =
           static_cast<uint32_t>((uint64_t{length} + block_size_ - 1) / block_size_);
@@ -245,9 +247,9 @@ void SmtFile::Write(const uint8_t* old_ref, const std::optional<std::string_view
         IoFailed("Memo nicht schreibbar");
       }
     }
-    WriteU16(ref, kTextMemo);
-    WriteU32(ref + 2, length);
-    WriteU32(ref + 6, block);
+    base::WriteLe16(ref, kTextMemo);
+    base::WriteLe32(ref + 2, length);
+    base::WriteLe32(ref + 6, block);
   }
   StoreHeader();
   if (next_free_ < old_next_free) {

@@ -6,35 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/letters.h"
 #include "xbase/conversion.h"
 #include "xbase/error.h"
 #include "xbase/table_impl.h"
 
 namespace xbase {
-
-namespace {
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-  const size_t n = a.size();
-  if (n != b.size()) return false;
-  for (size_t i = 0; i < n; ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
-std::string UpperAscii(const std::string& s) {
-  std::string out = s;
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return out;
-}
-
-}  // namespace
 
 // ---- Impl helpers ---------------------------------------------------------------------------
 
@@ -183,7 +160,7 @@ std::string Table::Impl::MemoText(size_t field, const uint8_t* data) {
 void FieldLookup::Build(const RecordLayout& layout) {
   by_upper_name_.clear();
   for (size_t i = 0; i < layout.fields().size(); ++i) {
-    by_upper_name_.emplace(UpperAscii(layout.fields()[i].name), i);
+    by_upper_name_.emplace(base::UpperAscii(layout.fields()[i].name), i);
   }
   hint_ = 0;
   data_ = layout.fields().data();
@@ -197,11 +174,11 @@ size_t FieldLookup::FindSlow(const std::string& name) const {
   const uint64_t address = reinterpret_cast<uintptr_t>(name.data());
   NameCacheEntry& remembered = name_cache_[(address * 0x9E3779B97F4A7C15ull) >> 58];  // 64 slots
   if (remembered.data == name.data() && remembered.field < count_ &&
-      EqualIgnoringCase(data_[remembered.field].name, name)) {
+      base::EqualIgnoringAsciiCase(data_[remembered.field].name, name)) {
     hint_ = remembered.field + 1;
     return remembered.field;
   }
-  auto it = by_upper_name_.find(UpperAscii(name));
+  auto it = by_upper_name_.find(base::UpperAscii(name));
   if (it == by_upper_name_.end()) return kNone;
   remembered = NameCacheEntry{name.data(), it->second};
   hint_ = it->second + 1;

@@ -1,5 +1,6 @@
 #include "xbase/table_definition.h"
 
+#include "base/letters.h"
 #include "xbase/dbf_file.h"
 #include "xbase/error.h"
 #include "xbase/long_names.h"
@@ -10,24 +11,11 @@ namespace xbase {
 
 namespace {
 
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-  const size_t n = a.size();
-  if (n != b.size()) return false;
-  for (size_t i = 0; i < n; ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
 // The path with a ".dbf" at its end (any letter case) taken off.
 std::string WithoutDbfExtension(std::string path) {
-  if (path.size() > 4) {
-    std::string tail = path.substr(path.size() - 4);
-    for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    if (tail == ".dbf") path.resize(path.size() - 4);
+  if (path.size() > 4 &&
+      base::EqualIgnoringAsciiCase(std::string_view(path).substr(path.size() - 4), ".dbf")) {
+    path.resize(path.size() - 4);
   }
   return path;
 }
@@ -112,8 +100,7 @@ void TableDefinition::AddField(const std::string& name, const std::string& type,
   if (type.size() != 1) {
     throw Error(ErrorKind::Definition, where + "unbekannter Feldtyp „" + type + "“.");
   }
-  char letter = type[0];
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+  const char letter = base::UpperAscii(type[0]);
   FieldDef f;
   f.name = name;
   f.type = letter;
@@ -158,7 +145,7 @@ void TableDefinition::AddField(const std::string& name, const std::string& type,
                                            std::to_string(count_) + ").");
   }
   for (const FieldDef& other : fields_) {
-    if (EqualIgnoringCase(other.name, name)) {
+    if (base::EqualIgnoringAsciiCase(other.name, name)) {
       throw Error(ErrorKind::Definition, where + "der Name kommt doppelt vor.");
     }
   }

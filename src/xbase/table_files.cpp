@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "base/letters.h"
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "xbase/error.h"
@@ -12,19 +13,7 @@ namespace {
 
 bool EndsWithDbf(const std::string& name) {
   if (name.size() < 4) return false;
-  std::string tail = name.substr(name.size() - 4);
-  for (char& c : tail) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return tail == ".dbf";
-}
-
-std::string Upper(const char* s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return out;
+  return base::EqualIgnoringAsciiCase(std::string_view(name).substr(name.size() - 4), ".dbf");
 }
 
 void CheckName(const std::string& name) {
@@ -58,7 +47,8 @@ TableFiles TableFiles::Locate(const std::string& folder, const std::string& name
   const std::string extension = data_name.substr(data_name.size() - 3);
   const bool upper = extension == "DBF";
   for (FileKind kind : {FileKind::Memo, FileKind::Index, FileKind::LongNames}) {
-    const std::string ext = upper ? Upper(ExtensionOf(kind)) : std::string(ExtensionOf(kind));
+    const std::string ext =
+        upper ? base::UpperAscii(ExtensionOf(kind)) : std::string(ExtensionOf(kind));
     t.paths_[static_cast<size_t>(kind)] = platform::ResolvePath(t.Beside(t.stem_ + "." + ext));
   }
   return t;
@@ -72,16 +62,7 @@ TableFiles TableFiles::LocatePath(const std::string& path) {
 
 bool TableFiles::SameTableAs(const TableFiles& other) const {
   if (folder_ != other.folder_) return false;
-  const std::string a = FileName(FileKind::Data);
-  const std::string b = other.FileName(FileKind::Data);
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
+  return base::EqualIgnoringAsciiCase(FileName(FileKind::Data), other.FileName(FileKind::Data));
 }
 
 std::string TableFiles::Beside(const std::string& file_name) const {

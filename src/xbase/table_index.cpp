@@ -7,6 +7,7 @@
 // until the table is reopened (a reorganisation rebuilds the index from the data).
 #include <cstring>
 
+#include "base/letters.h"
 #include "platform/fs.h"
 #include "xbase/error.h"
 #include "xbase/table_impl.h"
@@ -14,17 +15,6 @@
 namespace xbase {
 
 namespace {
-
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // The records of the open data file, deleted ones included, for building a tag.
 class TableRecords : public RecordSource {
@@ -46,7 +36,7 @@ class TableRecords : public RecordSource {
 void CheckIndexFileName(const std::string& index_file, const TableFiles& table) {
   std::string name = index_file.substr(index_file.rfind('/') + 1);
   if (name.find('.') == std::string::npos) name += "." + std::string(ExtensionOf(FileKind::Index));
-  if (!SameNameIgnoringCase(name, table.FileName(FileKind::Index))) {
+  if (!base::EqualIgnoringAsciiCase(name, table.FileName(FileKind::Index))) {
     throw Error(ErrorKind::Usage, "Tabelle " + table.DisplayName() + ": nur die Indexdatei " +
                                       table.FileName(FileKind::Index) +
                                       " der Tabelle wird unterstützt, nicht „" + index_file + "“.");

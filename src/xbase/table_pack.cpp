@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "base/bytes.h"
 #include "platform/fs.h"
 #include "xbase/error.h"
 
@@ -121,7 +122,10 @@ void PackWriter::CopyMemos(uint32_t r, uint8_t* copy, SmtFile& new_smt) {
     if (f.type != 'M') continue;
     uint8_t* ref = copy + f.offset;
     // Both forms of an empty memo stay as they are; texts move to the new file.
-    if (ReadU16(ref) == 0x2020 || ReadU32(ref + 2) == 0 || ReadU32(ref + 6) == 0) continue;
+    if (base::ReadLe16(ref) == 0x2020 || base::ReadLe32(ref + 2) == 0 ||
+        base::ReadLe32(ref + 6) == 0) {
+      continue;
+    }
     const std::string text = smt_.Read(ref, "von Satz " + std::to_string(r) + ", Feld " + f.name);
     new_smt.Write(no_memo, std::string_view(text), ref);
   }

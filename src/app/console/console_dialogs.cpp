@@ -3,6 +3,7 @@
 #include <sstream>
 #include <vector>
 
+#include "base/letters.h"
 #include "run/display_text.h"
 
 namespace {
@@ -18,9 +19,7 @@ std::vector<std::string> Lines(const std::string& text) {
 bool MeansYes(std::string answer) {
   while (!answer.empty() && (answer.back() == ' ' || answer.back() == '\r')) answer.pop_back();
   while (!answer.empty() && answer.front() == ' ') answer.erase(0, 1);
-  for (char& c : answer) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  answer = base::LowerAscii(answer);
   return answer == "j" || answer == "ja" || answer == "y" || answer == "yes";
 }
 

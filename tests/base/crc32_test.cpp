@@ -1,0 +1,49 @@
+// The CRC-32 that the .lfn files and the replacement journals carry: values that files on disk
+// already hold must come out the same.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/crc32.h"
+
+namespace {
+
+uint32_t Crc(const std::string& s) {
+  return base::Crc32(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+}
+
+TEST(Crc32Test, KnownValues) {
+  struct Case {
+    std::string text;
+    uint32_t crc;
+  };
+  const Case cases[] = {
+      {"", 0x00000000u},
+      {"a", 0xE8B7BE43u},
+      {"abc", 0x352441C2u},
+      {"123456789", 0xCBF43926u},
+      {"The quick brown fox jumps over the lazy dog", 0x414FA339u},
+      {std::string(1, '\0'), 0xD202EF8Du},
+      {std::string(32, '\0'), 0x190A55ADu},
+      {std::string(32, '\xFF'), 0xFF6CAB0Bu},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Crc(c.text), c.crc) << "\"" << c.text << "\"";
+}
+
+TEST(Crc32Test, EveryByteAndPositionCounts) {
+  // A change of any single bit anywhere changes the checksum (CRC-32 finds every single-bit
+  // error), and a null pointer with no bytes is the empty input.
+  std::string text = "KUNDNR NAME VORNAME STRASSE PLZ ORT";
+  const uint32_t original = Crc(text);
+  for (size_t i = 0; i < text.size(); ++i) {
+    for (int bit = 0; bit < 8; ++bit) {
+      text[i] = static_cast<char>(text[i] ^ (1 << bit));
+      EXPECT_NE(Crc(text), original) << i << " " << bit;
+      text[i] = static_cast<char>(text[i] ^ (1 << bit));
+    }
+  }
+  EXPECT_EQ(base::Crc32(nullptr, 0), 0u);
+}
+
+}  // namespace
