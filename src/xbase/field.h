@@ -44,7 +44,7 @@ char FieldTypeLetter(FieldType type);
 
 struct FieldDef {
   std::string name;     // full name as defined (up to 13 characters, case kept)
-  char type = 'C';      // 'C', 'N', 'D', 'L' or 'M'
+  FieldType type = FieldType::Character;
   uint16_t width = 0;   // bytes in the record
   uint8_t decimals = 0; // N fields only
   uint32_t offset = 0;  // offset in the record (byte 0 is the deletion flag)
