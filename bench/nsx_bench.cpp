@@ -26,6 +26,7 @@ constexpr uint32_t kRecords = 1000000;
 constexpr uint32_t kInserts = 100000;
 
 using Clock = std::chrono::steady_clock;
+using xbase::FieldType;
 
 double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
@@ -33,15 +34,15 @@ double Seconds(Clock::time_point since) {
 
 // The article table's key fields, plus filler so that a record has a realistic length.
 xbase::RecordLayout ArticleLayout() {
-  return xbase::RecordLayout({{"ART_NR", 'N', 8, 0},
-                              {"ART_LNAM", 'C', 4, 0},
-                              {"ART_LIN", 'C', 12, 0},
-                              {"ART_MOD", 'C', 15, 0},
-                              {"ART_EK", 'N', 7, 2},
-                              {"ART_DAT", 'D', 8, 0},
-                              {"FILIALE", 'C', 2, 0},
-                              {"SCANCODE", 'C', 20, 0},
-                              {"AKTION", 'C', 25, 0}});
+  return xbase::RecordLayout({{"ART_NR", FieldType::Numeric, 8, 0},
+                              {"ART_LNAM", FieldType::Character, 4, 0},
+                              {"ART_LIN", FieldType::Character, 12, 0},
+                              {"ART_MOD", FieldType::Character, 15, 0},
+                              {"ART_EK", FieldType::Numeric, 7, 2},
+                              {"ART_DAT", FieldType::Date, 8, 0},
+                              {"FILIALE", FieldType::Character, 2, 0},
+                              {"SCANCODE", FieldType::Character, 20, 0},
+                              {"AKTION", FieldType::Character, 25, 0}});
 }
 
 void Put(uint8_t* rec, const xbase::FieldDef& f, const std::string& text, bool right) {

@@ -58,17 +58,19 @@ void WriteTable(const std::string& folder, const std::string& stem, const char* 
     for (const catalog::FieldSpec& f : entry->fields) {
       seed = seed * 1664525u + 1013904223u;
       const std::string name(f.name);
-      switch (f.type) {
-        case 'C':
+      switch (xbase::FieldTypeFromLetter(std::string_view(&f.type, 1)).value()) {
+        case xbase::FieldType::Character:
           table.SetValue(name, std::to_string(seed % 1000003).substr(0, f.width));
           break;
-        case 'N':
+        case xbase::FieldType::Numeric:
           table.SetValue(name, static_cast<double>(seed % 1000) / 1000.0 + 1.0);
           break;
-        case 'D':
+        case xbase::FieldType::Date:
           table.SetValue(name, xbase::Date{2451545 + static_cast<int32_t>(seed % 9000)});
           break;
-        default:
+        case xbase::FieldType::Float:
+        case xbase::FieldType::Logical:
+        case xbase::FieldType::Memo:
           break;
       }
     }

@@ -112,18 +112,21 @@ int main(int argc, char** argv) {
     values[f].resize(16);
     for (int k = 0; k < 16; ++k) {
       xbase::Value& v = values[f][static_cast<size_t>(k)];
-      switch (fields[f].type[0]) {
-        case 'C':
+      switch (xbase::FieldTypeFromLetter(fields[f].type).value()) {
+        case xbase::FieldType::Character:
           v.emplace<std::string>("Name" + std::to_string(k * 37 + static_cast<int>(f)));
           break;
-        case 'N':
+        case xbase::FieldType::Numeric:
+        case xbase::FieldType::Float:
           v.emplace<double>(k * 1234.56 - 5000.25 + static_cast<double>(f));
           break;
-        case 'D':
+        case xbase::FieldType::Date:
           v.emplace<xbase::Date>(xbase::Date{xbase::JulianDay(1990 + k, 1 + k % 12, 1 + k)});
           break;
-        default:
+        case xbase::FieldType::Logical:
+        case xbase::FieldType::Memo:
           v.emplace<bool>(k % 3 == 0);
+          break;
       }
     }
   }

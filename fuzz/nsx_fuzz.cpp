@@ -14,18 +14,20 @@
 
 namespace {
 
+using xbase::FieldType;
+
 // The fields that the corpus files' keys use (those of the fixture sets and of our own).
 const xbase::RecordLayout& Layout() {
-  static const xbase::RecordLayout layout({{"NAME", 'C', 20, 0},
-                                           {"NUM", 'N', 8, 0},
-                                           {"PRICE", 'N', 7, 2},
-                                           {"BORN", 'D', 8, 0},
-                                           {"FLAG", 'L', 1, 0},
-                                           {"NOTE", 'M', 10, 0},
-                                           {"CODE", 'C', 6, 0},
-                                           {"VNNR", 'N', 5, 0},
-                                           {"KANR", 'N', 5, 0},
-                                           {"DATUM", 'D', 8, 0}});
+  static const xbase::RecordLayout layout({{"NAME", FieldType::Character, 20, 0},
+                                           {"NUM", FieldType::Numeric, 8, 0},
+                                           {"PRICE", FieldType::Numeric, 7, 2},
+                                           {"BORN", FieldType::Date, 8, 0},
+                                           {"FLAG", FieldType::Logical, 1, 0},
+                                           {"NOTE", FieldType::Memo, 10, 0},
+                                           {"CODE", FieldType::Character, 6, 0},
+                                           {"VNNR", FieldType::Numeric, 5, 0},
+                                           {"KANR", FieldType::Numeric, 5, 0},
+                                           {"DATUM", FieldType::Date, 8, 0}});
   return layout;
 }
 

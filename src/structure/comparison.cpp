@@ -35,8 +35,9 @@ Finding CompareOpenTable(TFortschritt& run, const std::vector<std::string>& Inde
     const std::string name = table.FieldName(i);
     const std::string type = table.FieldType(name);
     const int width = table.FieldWidth(name);
+    const xbase::FieldType kind = table.Layout().fields()[static_cast<size_t>(i)].type;
     if (base::UpperAscii(run.aFName[i]) == base::UpperAscii(name) &&
-        base::UpperAscii(run.aTyp[i]) == base::UpperAscii(type) && width == run.aGr[i]) {
+        xbase::FieldTypeFromLetter(run.aTyp[i]) == kind && width == run.aGr[i]) {
       continue;
     }
     finding.kind = Finding::Kind::Field;

@@ -77,7 +77,7 @@ namespace {
 
 std::string Definition(const xbase::FieldDef& f) {
   // Built piece by piece: GCC 12 at -O3 warns falsely about "char + literal" concatenations.
-  std::string text(1, f.type);
+  std::string text(1, xbase::FieldTypeLetter(f.type));
   text += ' ';
   text += std::to_string(f.width);
   if (f.decimals != 0) {

@@ -275,12 +275,20 @@ std::string DateText(const FieldDef& field, Date date) {
 std::string DescribeField(const FieldDef& field) {
   std::string text = field.name;
   text += " (";
-  text.push_back(field.type);
+  text.push_back(FieldTypeLetter(field.type));
   text += ' ';
   text += std::to_string(field.width);
-  if (field.type == 'N' || field.type == 'F') {
-    text += ',';
-    text += std::to_string(field.decimals);
+  switch (field.type) {
+    case FieldType::Numeric:
+    case FieldType::Float:
+      text += ',';
+      text += std::to_string(field.decimals);
+      break;
+    case FieldType::Character:
+    case FieldType::Date:
+    case FieldType::Logical:
+    case FieldType::Memo:
+      break;
   }
   text += ')';
   return text;
@@ -408,18 +416,18 @@ double ParseNumberField(const uint8_t* data, size_t width, bool* blank) {
 }
 
 void EncodeField(const FieldDef& field, const Value& value, uint8_t* out) {
-  const char type = field.type;
+  const FieldType type = field.type;
   if (std::holds_alternative<Null>(value)) {
     FillBlanks(out, field.width);
     return;
   }
   if (const auto* text = std::get_if<std::string>(&value)) {
     switch (type) {
-      case 'C':
+      case FieldType::Character:
         EncodeCharacter(field, *text, out);
         return;
-      case 'N':
-      case 'F': {
+      case FieldType::Numeric:
+      case FieldType::Float: {
         if (TrimBlanks(*text).empty()) {
           std::memset(out, ' ', field.width);
           return;
@@ -429,7 +437,7 @@ void EncodeField(const FieldDef& field, const Value& value, uint8_t* out) {
         EncodeNumber(field, *number, out);
         return;
       }
-      case 'D': {
+      case FieldType::Date: {
         const std::string_view trimmed = TrimBlanks(*text);
         if (trimmed.empty()) {
           std::memset(out, ' ', field.width);
@@ -440,7 +448,7 @@ void EncodeField(const FieldDef& field, const Value& value, uint8_t* out) {
         EncodeDate(field, *date, out);
         return;
       }
-      case 'L': {
+      case FieldType::Logical: {
         const std::string_view trimmed = TrimBlanks(*text);
         if (trimmed.empty()) {
           out[0] = ' ';
@@ -451,52 +459,60 @@ void EncodeField(const FieldDef& field, const Value& value, uint8_t* out) {
         out[0] = *logical ? 'T' : 'F';
         return;
       }
+      case FieldType::Memo:
+        break;
     }
   } else if (const auto* number = std::get_if<double>(&value)) {
     switch (type) {
-      case 'C': {
+      case FieldType::Character: {
         std::optional<std::string> digits = NumberText(*number);
         if (!digits) Fail(field, "keine gültige Zahl");
         if (digits->size() > field.width) Fail(field, "die Zahl ist breiter als das Feld");
         EncodeCharacter(field, *digits, out);
         return;
       }
-      case 'N':
-      case 'F':
+      case FieldType::Numeric:
+      case FieldType::Float:
         EncodeNumber(field, *number, out);
         return;
-      case 'D':
+      case FieldType::Date:
         Fail(field, "eine Zahl ist kein Datum");
-      case 'L':
+      case FieldType::Logical:
         Fail(field, "eine Zahl ist kein Wahrheitswert");
+      case FieldType::Memo:
+        break;
     }
   } else if (const auto* date = std::get_if<Date>(&value)) {
     switch (type) {
-      case 'C':
+      case FieldType::Character:
         EncodeCharacter(field, DateText(field, *date), out);
         return;
-      case 'D':
+      case FieldType::Date:
         EncodeDate(field, *date, out);
         return;
-      case 'N':
-      case 'F':
+      case FieldType::Numeric:
+      case FieldType::Float:
         Fail(field, "ein Datum ist keine Zahl");
-      case 'L':
+      case FieldType::Logical:
         Fail(field, "ein Datum ist kein Wahrheitswert");
+      case FieldType::Memo:
+        break;
     }
   } else if (const auto* logical = std::get_if<bool>(&value)) {
     switch (type) {
-      case 'C':
+      case FieldType::Character:
         EncodeCharacter(field, *logical ? "T" : "F", out);
         return;
-      case 'L':
+      case FieldType::Logical:
         out[0] = *logical ? 'T' : 'F';
         return;
-      case 'N':
-      case 'F':
+      case FieldType::Numeric:
+      case FieldType::Float:
         Fail(field, "ein Wahrheitswert ist keine Zahl");
-      case 'D':
+      case FieldType::Date:
         Fail(field, "ein Wahrheitswert ist kein Datum");
+      case FieldType::Memo:
+        break;
     }
   }
   Fail(field, "Feldtyp ohne Umwandlung");
@@ -504,34 +520,35 @@ void EncodeField(const FieldDef& field, const Value& value, uint8_t* out) {
 
 Value DecodeField(const FieldDef& field, const uint8_t* data) {
   switch (field.type) {
-    case 'C':
+    case FieldType::Character:
       return std::string(reinterpret_cast<const char*>(data), TextLength(data, field.width));
-    case 'N':
-    case 'F': {
+    case FieldType::Numeric:
+    case FieldType::Float: {
       bool blank = false;
       const double number = ParseNumberField(data, field.width, &blank);
       if (blank) return Null{};
       return number;
     }
-    case 'D': {
+    case FieldType::Date: {
       if (field.width != 8) return Null{};
       std::optional<Date> date = ParseDtos(reinterpret_cast<const char*>(data));
       if (!date) return Null{};
       return *date;
     }
-    case 'L': {
+    case FieldType::Logical: {
       const uint8_t c = data[0];
       return c == 'T' || c == 't' || c == 'Y' || c == 'y';
     }
-    default:
-      return Null{};
+    case FieldType::Memo:
+      break;
   }
+  return Null{};  // a memo field holds a reference, not a value
 }
 
 std::string FieldText(const FieldDef& field, const uint8_t* data) {
   switch (field.type) {
-    case 'N':
-    case 'F': {
+    case FieldType::Numeric:
+    case FieldType::Float: {
       if (IsBlank(data, field.width)) return std::string();
       bool blank = false;
       const double number = ParseNumberField(data, field.width, &blank);
@@ -546,16 +563,18 @@ std::string FieldText(const FieldDef& field, const uint8_t* data) {
       }
       return std::string(TrimBlanks(shown));
     }
-    case 'D': {
+    case FieldType::Date: {
       Value v = DecodeField(field, data);
       if (const auto* date = std::get_if<Date>(&v)) return Dtos(*date);
       return std::string();
     }
-    case 'L':
+    case FieldType::Logical:
       return std::get<bool>(DecodeField(field, data)) ? "T" : "F";
-    default:
-      return std::get<std::string>(DecodeField(field, data));
+    case FieldType::Character:
+    case FieldType::Memo:
+      break;
   }
+  return std::get<std::string>(DecodeField(field, data));
 }
 
 std::string ValueToMemoText(const Value& value, const FieldDef& field) {

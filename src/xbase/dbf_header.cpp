@@ -91,35 +91,36 @@ DbfHeader ParseDbfHeader(const uint8_t* bytes, size_t size, uint64_t file_size,
     for (char c : f.name) {
       if (static_cast<unsigned char>(c) < 0x21) Damaged(file, "Steuerzeichen im Feldnamen", p);
     }
-    f.type = base::UpperAscii(static_cast<char>(d[11]));
+    const std::optional<FieldType> type = FieldTypeFromDescriptor(d[11]);
+    if (!type) {
+      const unsigned char t = static_cast<unsigned char>(d[11]);
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "0x%02X", t);
+      std::string shown = (t >= 0x21 && t < 0x7F) ? std::string(1, static_cast<char>(t)) : hex;
+      Damaged(file, "unbekannter Feldtyp '" + shown + "' im Feld " + f.name, p + 11);
+    }
+    f.type = *type;
     switch (f.type) {
-      case 'C':
+      case FieldType::Character:
         f.width = base::ReadLe16(d + 16);
         break;
-      case 'N':
-      case 'F':
+      case FieldType::Numeric:
+      case FieldType::Float:
         f.width = d[16];
         f.decimals = d[17];
         if (f.decimals > 0 && f.decimals + 2 > f.width) {
           Damaged(file, "Feld " + f.name + " hat mehr Dezimalstellen als Platz", p + 17);
         }
         break;
-      case 'D':
-      case 'L':
-      case 'M':
+      case FieldType::Date:
+      case FieldType::Logical:
+      case FieldType::Memo:
         f.width = d[16];
-        if (f.width != (f.type == 'D' ? 8 : f.type == 'L' ? 1 : 10)) {
+        if (f.width != (f.type == FieldType::Date ? 8 : f.type == FieldType::Logical ? 1 : 10)) {
           Damaged(file, "Feld " + f.name + " hat die ungültige Breite " + std::to_string(f.width),
                   p + 16);
         }
         break;
-      default: {
-        const unsigned char t = static_cast<unsigned char>(d[11]);
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "0x%02X", t);
-        std::string shown = (t >= 0x21 && t < 0x7F) ? std::string(1, static_cast<char>(t)) : hex;
-        Damaged(file, "unbekannter Feldtyp '" + shown + "' im Feld " + f.name, p + 11);
-      }
     }
     if (f.width == 0) Damaged(file, "Feld " + f.name + " hat die Breite 0", p + 16);
     for (const FieldDef& other : fields) {
@@ -165,8 +166,8 @@ std::vector<uint8_t> BuildDbfHeader(uint8_t version, const std::vector<FieldDef>
   uint8_t* d = out.data() + kFileHeaderSize;
   for (const FieldDef& f : fields) {
     std::memcpy(d, f.name.data(), f.name.size() < 10 ? f.name.size() : 10);
-    d[11] = static_cast<uint8_t>(f.type);
-    if (f.type == 'C') {
+    d[11] = DescriptorByte(f.type);
+    if (f.type == FieldType::Character) {
       base::WriteLe16(d + 16, f.width);
     } else {
       d[16] = static_cast<uint8_t>(f.width);

@@ -91,20 +91,19 @@ class Compiler {
     if (!index) throw ExpressionFault{"das Feld " + s.name + " gibt es in der Tabelle nicht"};
     const FieldDef& f = layout_.fields()[*index];
     switch (f.type) {
-      case 'C':
+      case FieldType::Character:
         return std::make_unique<expression_detail::CharField>(f.offset, f.width);
-      case 'N':
-      case 'F':
+      case FieldType::Numeric:
+      case FieldType::Float:
         return std::make_unique<expression_detail::NumField>(f.offset, f.width, f.decimals);
-      case 'D':
+      case FieldType::Date:
         return std::make_unique<expression_detail::DateField>(f.offset);
-      case 'L':
+      case FieldType::Logical:
         return std::make_unique<expression_detail::LogicField>(f.offset);
-      case 'M':
+      case FieldType::Memo:
         throw ExpressionFault{"das Memofeld " + s.name + " kann nicht im Ausdruck stehen"};
-      default:
-        throw ExpressionFault{"das Feld " + s.name + " hat einen unbekannten Typ"};
     }
+    throw ExpressionFault{"das Feld " + s.name + " hat einen unbekannten Typ"};
   }
 
   void Arity(const SyntaxNode& s, const std::string& name, size_t min, size_t max) {

@@ -325,7 +325,7 @@ std::string Table::StoredFieldName(int index) const {
 
 std::string Table::FieldType(const std::string& field) const {
   impl_->CheckActive();
-  return std::string(1, impl_->layout.fields()[impl_->FindField(field)].type);
+  return std::string(1, FieldTypeLetter(impl_->layout.fields()[impl_->FindField(field)].type));
 }
 
 int Table::FieldWidth(const std::string& field) const {
@@ -514,7 +514,7 @@ Value Table::GetValue(const std::string& field) const {
   const size_t i = t.FindField(field);
   const FieldDef& f = t.lookup.field(i);
   const uint8_t* data = t.CurrentData();
-  if (f.type == 'M') return t.MemoText(i, data);
+  if (f.type == FieldType::Memo) return t.MemoText(i, data);
   return DecodeField(f, data + f.offset);
 }
 
@@ -523,13 +523,13 @@ void Table::SetValue(const std::string& field, const Value& value) {
   t.CheckWritable();
   const size_t i = t.FindField(field);
   const FieldDef& f = t.lookup.field(i);
-  if (f.type == 'M' && !t.files.smt.IsOpen()) {
+  if (f.type == FieldType::Memo && !t.files.smt.IsOpen()) {
     throw Error(ErrorKind::Usage, "Tabelle " + t.files.DisplayName() + ": das Memo von Feld " +
                                       f.name + " kann nicht gespeichert werden (keine " +
                                       "SMT-Memodatei).");
   }
   if (t.edit.state == EditState::Browse) Edit();
-  if (f.type == 'M') {
+  if (f.type == FieldType::Memo) {
     RecordEdit::MemoEdit m;
     m.set = true;
     m.null = std::holds_alternative<Null>(value);
@@ -547,7 +547,7 @@ std::string Table::AsString(const std::string& field) const {
   const size_t i = t.FindField(field);
   const FieldDef& f = t.lookup.field(i);
   const uint8_t* data = t.CurrentData();
-  if (f.type == 'M') return t.MemoText(i, data);
+  if (f.type == FieldType::Memo) return t.MemoText(i, data);
   return FieldText(f, data + f.offset);
 }
 

@@ -28,7 +28,7 @@ std::vector<std::string> FieldNames(const std::vector<FieldDef>& fields) {
 
 bool HasMemoField(const std::vector<FieldDef>& fields) {
   bool has_memo = false;
-  for (const FieldDef& f : fields) has_memo = has_memo || f.type == 'M';
+  for (const FieldDef& f : fields) has_memo = has_memo || f.type == FieldType::Memo;
   return has_memo;
 }
 
@@ -97,22 +97,22 @@ void TableDefinition::AddField(const std::string& name, const std::string& type,
   }
   CheckFieldName(name);
   const std::string where = "Feld " + name + ": ";
-  if (type.size() != 1) {
+  const std::optional<xbase::FieldType> known = FieldTypeFromLetter(type);
+  if (!known) {
     throw Error(ErrorKind::Definition, where + "unbekannter Feldtyp „" + type + "“.");
   }
-  const char letter = base::UpperAscii(type[0]);
   FieldDef f;
   f.name = name;
-  f.type = letter;
-  switch (letter) {
-    case 'C':
+  f.type = *known;
+  switch (f.type) {
+    case FieldType::Character:
       if (width < 1 || width > 65535) {
         throw Error(ErrorKind::Definition,
                     where + "Breite " + std::to_string(width) + " (erlaubt 1 bis 65535).");
       }
       f.width = static_cast<uint16_t>(width);
       break;
-    case 'N':
+    case FieldType::Numeric:
       if (width < 1 || width > 255) {
         throw Error(ErrorKind::Definition,
                     where + "Breite " + std::to_string(width) + " (erlaubt 1 bis 255).");
@@ -125,19 +125,19 @@ void TableDefinition::AddField(const std::string& name, const std::string& type,
       f.width = static_cast<uint16_t>(width);
       f.decimals = static_cast<uint8_t>(decimals);
       break;
-    case 'D':
-    case 'L':
-    case 'M': {
-      const int standard = letter == 'D' ? 8 : letter == 'L' ? 1 : 10;
+    case FieldType::Date:
+    case FieldType::Logical:
+    case FieldType::Memo: {
+      const int standard = f.type == FieldType::Date ? 8 : f.type == FieldType::Logical ? 1 : 10;
       if (width != standard && width != 0) {
-        throw Error(ErrorKind::Definition, where + "Feldtyp " + std::string(1, letter) +
-                                               " hat immer die Breite " + std::to_string(standard) +
-                                               ".");
+        throw Error(ErrorKind::Definition,
+                    where + "Feldtyp " + std::string(1, FieldTypeLetter(f.type)) +
+                        " hat immer die Breite " + std::to_string(standard) + ".");
       }
       f.width = static_cast<uint16_t>(standard);
       break;
     }
-    default:
+    case FieldType::Float:  // read from files made elsewhere, never created
       throw Error(ErrorKind::Definition, where + "unbekannter Feldtyp „" + type + "“.");
   }
   if (fields_.size() >= static_cast<size_t>(count_)) {

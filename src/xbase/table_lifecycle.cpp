@@ -78,7 +78,9 @@ void OpenTableFiles::OpenMemo(const std::string& path, bool lock, bool exclusive
     return;
   }
   bool has_memo_fields = false;
-  for (const FieldDef& f : header.fields) has_memo_fields = has_memo_fields || f.type == 'M';
+  for (const FieldDef& f : header.fields) {
+    has_memo_fields = has_memo_fields || f.type == FieldType::Memo;
+  }
   if (has_memo_fields) {
     throw Error(ErrorKind::Corrupt, "Tabelle " + table + " ist beschädigt: die Memodatei " +
                                         names.Path(FileKind::Memo) + " fehlt.");

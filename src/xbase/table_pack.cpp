@@ -119,7 +119,7 @@ void PackWriter::CopyMemos(uint32_t r, uint8_t* copy, SmtFile& new_smt) {
   uint8_t no_memo[kMemoRefSize];
   std::memset(no_memo, ' ', kMemoRefSize);
   for (const FieldDef& f : layout_.fields()) {
-    if (f.type != 'M') continue;
+    if (f.type != FieldType::Memo) continue;
     uint8_t* ref = copy + f.offset;
     // Both forms of an empty memo stay as they are; texts move to the new file.
     if (base::ReadLe16(ref) == 0x2020 || base::ReadLe32(ref + 2) == 0 ||

@@ -27,7 +27,7 @@ xbase::RecordLayout LayoutOf(const Entry& entry) {
   for (const FieldSpec& field : entry.fields) {
     xbase::FieldDef def;
     def.name = std::string(field.name);
-    def.type = field.type;
+    def.type = xbase::FieldTypeFromLetter(std::string_view(&field.type, 1)).value();
     def.width = static_cast<uint16_t>(field.width);
     def.decimals = static_cast<uint8_t>(field.decimals);
     defs.push_back(def);

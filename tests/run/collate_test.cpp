@@ -87,7 +87,7 @@ TEST(CollateTest, GermanOrderAgainstByteOrder) {
 
 TEST(CollateTest, UpperFollowsTheGermanOrder) {
   RestoreByteOrder restore;
-  const xbase::RecordLayout layout({{"NAME", 'C', 8, 0}});
+  const xbase::RecordLayout layout({{"NAME", xbase::FieldType::Character, 8, 0}});
   const auto rec = testing_support::MakeRecord(layout, {"\xE4rzte\xF6\xFC\xDF"});
   std::string key(8, '?');
   const xbase::KeyExpression plain("upper(NAME)", layout);
@@ -102,7 +102,7 @@ TEST(CollateTest, UpperFollowsTheGermanOrder) {
 
 TEST(CollateTest, IndexTagsFollowTheOrderInForce) {
   RestoreByteOrder restore;
-  const xbase::RecordLayout layout({{"NAME", 'C', 10, 0}});
+  const xbase::RecordLayout layout({{"NAME", xbase::FieldType::Character, 10, 0}});
   const std::vector<std::string> names = {"Bach", "\xD6l", "Azur",     "Otto", "\xC4rzte",
                                           "Ober", "Abel",  "\xE4rger", "abel"};
   const auto walk = [&](bool german, const char* key) {

@@ -12,10 +12,10 @@ std::vector<uint8_t> MakeRecord(const xbase::RecordLayout& layout,
   const auto& fields = layout.fields();
   for (size_t i = 0; i < fields.size() && i < values.size(); ++i) {
     const xbase::FieldDef& f = fields[i];
-    if (f.type == 'M') continue;
+    if (f.type == xbase::FieldType::Memo) continue;
     const std::string& v = values[i];
     const size_t n = std::min<size_t>(v.size(), f.width);
-    const size_t at = f.type == 'N' ? f.width - n : 0;
+    const size_t at = f.type == xbase::FieldType::Numeric ? f.width - n : 0;
     std::memcpy(rec.data() + f.offset + at, v.data(), n);
   }
   return rec;

@@ -20,7 +20,7 @@ using xbase::Value;
 FieldDef Field(char type, uint16_t width, uint8_t decimals = 0) {
   FieldDef f;
   f.name = "FELD";
-  f.type = type;
+  f.type = xbase::FieldTypeFromLetter(std::string_view(&type, 1)).value();
   f.width = width;
   f.decimals = decimals;
   return f;

@@ -12,20 +12,21 @@
 namespace {
 
 using testing_support::MakeRecord;
+using xbase::FieldType;
 
 // The fields of the "mixed" fixture plus a few more kinds.
 xbase::RecordLayout Layout() {
-  return xbase::RecordLayout({{"NAME", 'C', 20, 0},
-                              {"NUM", 'N', 8, 0},
-                              {"PRICE", 'N', 7, 2},
-                              {"BORN", 'D', 8, 0},
-                              {"FLAG", 'L', 1, 0},
-                              {"NOTE", 'M', 10, 0},
-                              {"VNNR", 'N', 5, 0},
-                              {"KANR", 'N', 5, 0},
-                              {"Art_Lnam", 'C', 4, 0},
-                              {"TINY", 'N', 3, 2},
-                              {"LONGTEXT", 'C', 300, 0}});
+  return xbase::RecordLayout({{"NAME", FieldType::Character, 20, 0},
+                              {"NUM", FieldType::Numeric, 8, 0},
+                              {"PRICE", FieldType::Numeric, 7, 2},
+                              {"BORN", FieldType::Date, 8, 0},
+                              {"FLAG", FieldType::Logical, 1, 0},
+                              {"NOTE", FieldType::Memo, 10, 0},
+                              {"VNNR", FieldType::Numeric, 5, 0},
+                              {"KANR", FieldType::Numeric, 5, 0},
+                              {"Art_Lnam", FieldType::Character, 4, 0},
+                              {"TINY", FieldType::Numeric, 3, 2},
+                              {"LONGTEXT", FieldType::Character, 300, 0}});
 }
 
 std::string Key(const xbase::KeyExpression& k, const std::vector<uint8_t>& rec,
@@ -111,7 +112,7 @@ TEST(KeyExpressionTest, EvaluatesKeys) {
 }
 
 TEST(KeyExpressionTest, LogicalFieldSpellings) {
-  const xbase::RecordLayout layout({{"FLAG", 'L', 1, 0}});
+  const xbase::RecordLayout layout({{"FLAG", FieldType::Logical, 1, 0}});
   const struct {
     const char* stored;
     const char* key;

@@ -17,6 +17,7 @@ namespace {
 
 using xbase::Date;
 using xbase::FieldDef;
+using xbase::FieldType;
 using xbase::Value;
 
 // The rule for the text of an N field, written out plainly: blanks, an optional sign, digits
@@ -124,7 +125,7 @@ TEST(FieldCodec, NumbersWrittenRightAlignedWithTheirDecimals) {
 
 TEST(FieldCodec, CharacterTextsStoredAndReadAtEveryLength) {
   for (uint16_t width = 1; width <= 40; ++width) {
-    const FieldDef field{"T", 'C', width, 0, 1};
+    const FieldDef field{"T", FieldType::Character, width, 0, 1};
     for (size_t length = 0; length <= 42; ++length) {
       std::string text;
       for (size_t i = 0; i < length; ++i) text += static_cast<char>('a' + i % 26);
@@ -145,7 +146,7 @@ TEST(FieldCodec, CharacterTextsStoredAndReadAtEveryLength) {
 }
 
 TEST(FieldCodec, EveryCalendarDayAsADateField) {
-  const FieldDef field{"D", 'D', 8, 0, 1};
+  const FieldDef field{"D", FieldType::Date, 8, 0, 1};
   for (int32_t j = 1721426; j <= 5373484; ++j) {
     const xbase::CalendarDate c = xbase::CalendarFromJulian(j);
     ASSERT_TRUE(xbase::IsValidCalendarDate(c.year, c.month, c.day)) << j;

@@ -16,6 +16,8 @@
 
 namespace {
 
+using xbase::FieldType;
+
 // Opens the damaged copy and does everything a reader does with it.
 void ReadEverything(const std::string& path, bool writable) {
   auto index = xbase::NsxIndex::Open(path, writable);
@@ -113,7 +115,7 @@ TEST(NsxCorruptTest, SharedSubtreesEndTheWalk) {
   // A deep tree (wide keys: 3 entries per branch) whose branches all point every child to
   // their leftmost child: a walk would meet the same pages exponentially often.
   testing_support::TempDir dir;
-  const xbase::RecordLayout layout({{"NAME", 'C', 250, 0}});
+  const xbase::RecordLayout layout({{"NAME", FieldType::Character, 250, 0}});
   testing_support::MemoryRecords records(layout);
   std::mt19937 gen(1);
   for (int i = 0; i < 1500; ++i) {

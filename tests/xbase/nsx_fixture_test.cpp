@@ -30,7 +30,7 @@ xbase::RecordLayout LayoutOf(const JsonValue& json) {
   for (const JsonValue& f : json["fields"].AsArray()) {
     xbase::FieldDef d;
     d.name = f["name"].AsString();
-    d.type = f["type"].AsString()[0];
+    d.type = xbase::FieldTypeFromLetter(f["type"].AsString()).value();
     d.width = static_cast<uint16_t>(f["length"].AsInt());
     d.decimals = static_cast<uint8_t>(f["decimals"].AsInt());
     fields.push_back(d);

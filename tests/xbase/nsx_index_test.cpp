@@ -17,10 +17,14 @@ namespace {
 
 using testing_support::MakeRecord;
 using testing_support::MemoryRecords;
+using xbase::FieldType;
 
 struct Fixture {
   Fixture()
-      : layout({{"NAME", 'C', 40, 0}, {"NUM", 'N', 6, 0}, {"NOTE", 'M', 10, 0}}), records(layout) {
+      : layout({{"NAME", FieldType::Character, 40, 0},
+                {"NUM", FieldType::Numeric, 6, 0},
+                {"NOTE", FieldType::Memo, 10, 0}}),
+        records(layout) {
     for (int i = 0; i < 300; ++i) {
       records.Add(MakeRecord(layout, {"name " + std::to_string(i * 37 % 300), std::to_string(i)}));
     }
@@ -177,7 +181,7 @@ TEST(NsxIndexTest, ATagThatDoesNotFitTheFieldsCanBeReadButNotMaintained) {
   Fixture f;
   const std::string path = f.dir / "t.nsx";
   xbase::NsxIndex::Create(path)->CreateTag({"NAME", "NAME", "", false, false}, f.layout, f.records);
-  const xbase::RecordLayout other({{"OTHER", 'C', 40, 0}});
+  const xbase::RecordLayout other({{"OTHER", FieldType::Character, 40, 0}});
   auto index = xbase::NsxIndex::Open(path, true);
   index->Bind(other);
   EXPECT_EQ(testing_support::WalkForward(*index, 0).size(), 300u);

@@ -22,6 +22,7 @@ namespace {
 
 using testing_support::Entry;
 using testing_support::MakeRecord;
+using xbase::FieldType;
 
 // A table in memory with its index file on disk; every record write goes through
 // UpdateRecord like the table component does it.
@@ -206,8 +207,8 @@ TEST(NsxTreeTest, SequencesAgainstTheModel) {
   };
   for (const Sequence& s : sequences) {
     SCOPED_TRACE(s.name);
-    xbase::RecordLayout layout(
-        {{"NAME", 'C', static_cast<uint16_t>(s.width), 0}, {"NUM", 'N', 6, 0}});
+    xbase::RecordLayout layout({{"NAME", FieldType::Character, static_cast<uint16_t>(s.width), 0},
+                                {"NUM", FieldType::Numeric, 6, 0}});
     Harness h(layout, {{"NAME", "NAME", "", false, false},
                        {"NUMDESC", "str(NUM,6)+NAME", "", true, false},
                        {"NUMS", "NUM", "", false, false}});
@@ -225,8 +226,10 @@ TEST(NsxTreeTest, SequencesAgainstTheModel) {
 TEST(NsxTreeTest, ManyFixtureRecordsAfterAppendsChangesAndDeletions) {
   const auto json = testing_support::JsonValue::Parse(
       testing_support::ReadFile(testing_support::FixtureDir("many") + "/expected.json"));
-  xbase::RecordLayout layout(
-      {{"CODE", 'C', 6, 0}, {"VNNR", 'N', 5, 0}, {"KANR", 'N', 5, 0}, {"DATUM", 'D', 8, 0}});
+  xbase::RecordLayout layout({{"CODE", FieldType::Character, 6, 0},
+                              {"VNNR", FieldType::Numeric, 5, 0},
+                              {"KANR", FieldType::Numeric, 5, 0},
+                              {"DATUM", FieldType::Date, 8, 0}});
   Harness h(layout, {{"KEY", "str(VNNR,5)+str(KANR,5)", "", false, false},
                      {"CODE", "code", "", false, false},
                      {"DAT", "dtos(DATUM)", "", true, false},
@@ -265,7 +268,7 @@ TEST(NsxTreeTest, ManyFixtureRecordsAfterAppendsChangesAndDeletions) {
 }
 
 TEST(NsxTreeTest, CursorFollowsChangesWhileWalking) {
-  xbase::RecordLayout layout({{"NAME", 'C', 30, 0}});
+  xbase::RecordLayout layout({{"NAME", FieldType::Character, 30, 0}});
   Harness h(layout, {{"NAME", "NAME", "", false, false}});
   for (uint32_t i = 0; i < 400; ++i) h.Append({Wide(i, 30)});
   auto cursor = h.index().OpenCursor(0);
@@ -281,7 +284,7 @@ TEST(NsxTreeTest, CursorFollowsChangesWhileWalking) {
 }
 
 TEST(NsxTreeTest, SeekFindsTheFirstEntryNotBeforeTheKey) {
-  xbase::RecordLayout layout({{"NAME", 'C', 4, 0}});
+  xbase::RecordLayout layout({{"NAME", FieldType::Character, 4, 0}});
   const char* names[] = {"BB", "DD", "BB", "FF", "AA"};  // records 1..5
   for (const bool descending : {false, true}) {
     Harness h(layout, {{"NAME", "NAME", "", descending, false}});
@@ -304,7 +307,7 @@ TEST(NsxTreeTest, SeekFindsTheFirstEntryNotBeforeTheKey) {
 }
 
 TEST(NsxTreeTest, NumericAndDateKeysOrderByValue) {
-  xbase::RecordLayout layout({{"PRICE", 'N', 9, 2}, {"DAY", 'D', 8, 0}});
+  xbase::RecordLayout layout({{"PRICE", FieldType::Numeric, 9, 2}, {"DAY", FieldType::Date, 8, 0}});
   Harness h(layout, {{"PRICE", "PRICE", "", false, false}, {"DAY", "DAY", "", true, false}});
   const std::vector<std::pair<const char*, const char*>> rows = {
       {"-5.25", "20240229"},   {"1000", "19991231"}, {"0", ""},
@@ -321,7 +324,7 @@ TEST(NsxTreeTest, NumericAndDateKeysOrderByValue) {
 }
 
 TEST(NsxTreeTest, ForConditionKeepsDeletedRecordsOut) {
-  xbase::RecordLayout layout({{"NAME", 'C', 8, 0}});
+  xbase::RecordLayout layout({{"NAME", FieldType::Character, 8, 0}});
   Harness h(layout, {{"ACTIVE", "upper(NAME)", ".not. DELETED()", false, false},
                      {"ALL", "upper(NAME)", "", false, false}});
   h.Append({"anna"});
@@ -345,7 +348,7 @@ TEST(NsxTreeTest, ForConditionKeepsDeletedRecordsOut) {
 }
 
 TEST(NsxTreeTest, UniqueTagKeepsTheFirstRecordOfAKey) {
-  xbase::RecordLayout layout({{"NAME", 'C', 8, 0}});
+  xbase::RecordLayout layout({{"NAME", FieldType::Character, 8, 0}});
   Harness h(layout, {{"U", "NAME", "", false, true}});
   h.Append({"x"});
   h.Append({"y"});
@@ -365,7 +368,7 @@ TEST(NsxTreeTest, UniqueTagKeepsTheFirstRecordOfAKey) {
 TEST(NsxTreeTest, UniqueTagFindsKeysInBranchesToo) {
   // Many distinct keys: some of them end up in branch pages; adding any of them again must
   // leave the tag as it is.
-  xbase::RecordLayout layout({{"NAME", 'C', 30, 0}});
+  xbase::RecordLayout layout({{"NAME", FieldType::Character, 30, 0}});
   Harness h(layout, {{"U", "NAME", "", false, true}});
   for (uint32_t i = 0; i < 2000; ++i) h.Append({Wide(i, 30)});
   h.Rebuild();
@@ -397,7 +400,7 @@ class CountedRecords : public xbase::RecordSource {
 
 TEST(NsxTreeTest, RecordNumbersOfThreeAndFourBytes) {
   testing_support::TempDir dir;
-  const xbase::RecordLayout layout({{"NAME", 'C', 10, 0}});
+  const xbase::RecordLayout layout({{"NAME", FieldType::Character, 10, 0}});
   CountedRecords records(layout, 70000);  // bulk build: every leaf with 3-byte numbers
   auto index = xbase::NsxIndex::Create(dir / "t.nsx");
   index->CreateTag({"NAME", "NAME", "", false, false}, layout, records);
@@ -429,7 +432,7 @@ TEST(NsxTreeTest, RecordNumbersOfThreeAndFourBytes) {
 }
 
 TEST(NsxTreeTest, AMissingEntryOfAnOrdinaryTagIsReported) {
-  xbase::RecordLayout layout({{"NAME", 'C', 8, 0}});
+  xbase::RecordLayout layout({{"NAME", FieldType::Character, 8, 0}});
   Harness h(layout, {{"NAME", "NAME", "", false, false}});
   h.Append({"x"});
   const auto stranger = MakeRecord(layout, {"never"});

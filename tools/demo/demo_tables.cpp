@@ -19,7 +19,9 @@ DemoTable CatalogTable(const std::string& request, const std::string& stem, int 
   table.stem = stem;
   table.rows = rows;
   for (const catalog::FieldSpec& field : entry->fields) {
-    table.fields.push_back({std::string(field.name), field.type, field.width, field.decimals});
+    const xbase::FieldType type =
+        xbase::FieldTypeFromLetter(std::string_view(&field.type, 1)).value();
+    table.fields.push_back({std::string(field.name), type, field.width, field.decimals});
   }
   for (const catalog::TagSpec& tag : entry->tags) {
     table.tags.emplace_back(std::string(tag.name), std::string(tag.key));
@@ -34,7 +36,7 @@ DemoTable OlderStructure(DemoTable table) {
     table.fields.resize(count - newer);
   }
   for (FieldDef& field : table.fields) {
-    if (field.type == 'C' && field.width >= 20) {
+    if (field.type == xbase::FieldType::Character && field.width >= 20) {
       field.width -= 5;
       break;
     }
@@ -50,7 +52,8 @@ int WriteDemoTable(const std::string& folder, const DemoTable& table) {
   dbf.CreateNew(folder + platform::kSeparator + table.stem, xbase::kDriverNsx,
                 static_cast<int>(table.fields.size()));
   for (const FieldDef& field : table.fields) {
-    dbf.CreateField(field.name, std::string(1, field.type), field.width, field.decimals);
+    dbf.CreateField(field.name, std::string(1, xbase::FieldTypeLetter(field.type)), field.width,
+                    field.decimals);
   }
   dbf.CreateExec();
   dbf.SetExclusive(true);

@@ -9,6 +9,8 @@ namespace demo {
 
 namespace {
 
+using xbase::FieldType;
+
 // Data tables of the main folder and how many records each gets.
 struct TableRows {
   const char* request;
@@ -66,7 +68,9 @@ void WritePriceLists(const std::string& preise) {
 void WriteClientList(const std::string& daten, const std::string& client_folder) {
   DemoTable clients;
   clients.stem = "mandant";
-  clients.fields = {{"MANDPFAD", 'C', 120, 0}, {"MKZ", 'C', 3, 0}, {"MANDNAME", 'C', 40, 0}};
+  clients.fields = {{"MANDPFAD", FieldType::Character, 120, 0},
+                    {"MKZ", FieldType::Character, 3, 0},
+                    {"MANDNAME", FieldType::Character, 40, 0}};
   clients.rows = 2;
   clients.override_value = [client_folder](int row, const FieldDef& field) -> xbase::Value {
     // The first client has no folder of its own yet; the update skips it.

@@ -14,6 +14,8 @@ namespace demo {
 
 namespace {
 
+using xbase::FieldType;
+
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -36,7 +38,9 @@ void WriteReferenceTables(const std::string& struup) {
 
   DemoTable holidays;
   holidays.stem = "feiertage";
-  holidays.fields = {{"DATUM", 'D', 8, 0}, {"NAME", 'C', 40, 0}, {"BUNDESLAND", 'C', 20, 0}};
+  holidays.fields = {{"DATUM", FieldType::Date, 8, 0},
+                     {"NAME", FieldType::Character, 40, 0},
+                     {"BUNDESLAND", FieldType::Character, 20, 0}};
   holidays.tags = {{"DATUM", "dtos(DATUM)"}};
   const std::pair<int, const char*> days[] = {
       {101, "Neujahr"},        {501, "Tag der Arbeit"},    {1003, "Tag der Deutschen Einheit"},
@@ -54,7 +58,7 @@ void WriteReferenceTables(const std::string& struup) {
 
   DemoTable codes;
   codes.stem = "varicode";
-  codes.fields = {{"CODE", 'C', 10, 0}, {"TEXT", 'C', 60, 0}};
+  codes.fields = {{"CODE", FieldType::Character, 10, 0}, {"TEXT", FieldType::Character, 60, 0}};
   codes.tags = {{"CODE", "upper(CODE)"}};
   codes.rows = 8;
   WriteDemoTable(struup, codes);

@@ -119,18 +119,19 @@ std::string TableText(const std::string& utf8, int width) {
 xbase::Value SampleValue(const std::string& table, int row, const FieldDef& field) {
   const uint32_t n = Mix(table, row, field.name);
   switch (field.type) {
-    case 'D': {
+    case xbase::FieldType::Date: {
       const int year = 2012 + static_cast<int>(n % 13);
       const int month = 1 + static_cast<int>((n >> 8) % 12);
       const int day = 1 + static_cast<int>((n >> 16) % 28);
       return xbase::Date{xbase::JulianDay(year, month, day)};
     }
-    case 'L':
+    case xbase::FieldType::Logical:
       return (n % 3) == 0;
-    case 'M':
+    case xbase::FieldType::Memo:
       return TableText(std::string(Pick(kRemarks, n)) + "\r\n" + std::string(Pick(kRemarks, n / 7)),
                        10000);
-    case 'N': {
+    case xbase::FieldType::Numeric:
+    case xbase::FieldType::Float: {
       // The largest value the field holds: digits before the point, the point, decimals.
       const int whole_digits = field.width - (field.decimals > 0 ? field.decimals + 1 : 0);
       const double limit = std::pow(10.0, std::min(whole_digits, 6)) - 1;
@@ -144,10 +145,11 @@ xbase::Value SampleValue(const std::string& table, int row, const FieldDef& fiel
       const double scale = std::pow(10.0, field.decimals);
       return std::round(value * scale) / scale;
     }
-    default:
-      if (field.width <= 1) return TableText((n % 2) ? "J" : "N", 1);
-      return TableText(TextFor(field.name, row, n), field.width);
+    case xbase::FieldType::Character:
+      break;
   }
+  if (field.width <= 1) return TableText((n % 2) ? "J" : "N", 1);
+  return TableText(TextFor(field.name, row, n), field.width);
 }
 
 }  // namespace demo

@@ -5,13 +5,14 @@
 
 #include <string>
 
+#include "xbase/field.h"
 #include "xbase/value.h"
 
 namespace demo {
 
 struct FieldDef {
   std::string name;
-  char type;  // 'C', 'N', 'D', 'L' or 'M'
+  xbase::FieldType type;
   int width;
   int decimals;
 };
