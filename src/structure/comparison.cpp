@@ -2,6 +2,7 @@
 #include "structure/comparison.h"
 
 #include "platform/fs.h"
+#include "run/failure_cause.h"
 #include "run/fortschritt.h"
 #include "structure/text.h"
 #include "xbase/table_open.h"
@@ -81,8 +82,18 @@ bool TFortschritt::TableChanged(const std::string& cPath, const std::string& cDa
   } catch (const std::exception& e) {
     Protokolliere(cDatei + ": übersprungen, die Tabelle kann nicht geöffnet werden (" +
                   Protokoll::Reason(e) + ")");
-    Meldung("Update - Fehler",
-            "DATEI " + structure::UpperAscii(cDatei) + " WIRD VERWENDET, UPDATE NICHT MÖGLICH");
+    const std::string file = "DATEI " + structure::UpperAscii(cDatei);
+    if (InUseByAnother(e)) {
+      Meldung("Update - Fehler", file + " WIRD VERWENDET, UPDATE NICHT MÖGLICH");
+    } else if (Damaged(e)) {
+      Meldung("Update - Fehler", file +
+                                     " IST BESCHÄDIGT, UPDATE NICHT MÖGLICH\r\n"
+                                     "Ein Update mit REORGANISATION baut die Datei neu auf");
+    } else {
+      Meldung("Update - Fehler",
+              WithFailureCause(file + " KANN NICHT GEÖFFNET WERDEN, UPDATE NICHT MÖGLICH", e,
+                               Attempt::Open));
+    }
     tally.Record(table_path, RunTally::Result::Skipped, Protokoll::Reason(e));
     return false;
   }
