@@ -237,7 +237,11 @@ TEST_F(ConsoleRunTest, ARunEndedByAFailureGivesStatusOne) {
   options.backup = temp / "eine_datei/sich";
   EXPECT_EQ(Run(options, ""), kExitRunFailed);
   EXPECT_NE(err.str().find("Fehler: "), std::string::npos);
-  EXPECT_NE(err.str().find("eine_datei/sich"), std::string::npos) << err.str();
+  // The cause in German, not in the C library's words.
+  EXPECT_NE(err.str().find("eine_datei/sich konnte nicht angelegt werden (ein Teil des Pfades "
+                           "ist kein Ordner)."),
+            std::string::npos)
+      << err.str();
   EXPECT_EQ(out.str().find("Programmupdate beendet."), std::string::npos);
   // The deployment before the failure is done.
   EXPECT_EQ(ReadFile(temp / "VELDRA/veldra.exe"), "neues Programm");
