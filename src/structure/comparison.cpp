@@ -5,6 +5,8 @@
 #include "run/failure_cause.h"
 #include "run/fortschritt.h"
 #include "structure/text.h"
+#include "xbase/error.h"
+#include "xbase/nsx_index.h"
 #include "xbase/table_open.h"
 
 namespace structure {
@@ -49,6 +51,20 @@ Finding CompareOpenTable(TFortschritt& run, const std::vector<std::string>& Inde
   return finding;
 }
 
+bool IndexDamaged(const std::string& folder, const std::string& file) {
+  const size_t dot = file.rfind('.');
+  const std::string index =
+      platform::ResolvePath(folder + platform::kSeparator +
+                            (dot == std::string::npos ? file : file.substr(0, dot)) + ".nsx");
+  if (!platform::FileExists(index)) return false;
+  try {
+    xbase::NsxIndex::Open(index, false);
+  } catch (const xbase::Error& e) {
+    return e.kind() == xbase::ErrorKind::Corrupt;
+  }
+  return false;
+}
+
 }  // namespace structure
 
 // The parameters keep the names of the interface (cPath, cOldPath); inside these functions
@@ -85,10 +101,14 @@ bool TFortschritt::TableChanged(const std::string& cPath, const std::string& cDa
     const std::string file = "DATEI " + structure::UpperAscii(cDatei);
     if (InUseByAnother(e)) {
       Meldung("Update - Fehler", file + " WIRD VERWENDET, UPDATE NICHT MÖGLICH");
-    } else if (Damaged(e)) {
-      Meldung("Update - Fehler", file +
+    } else if (Damaged(e) && structure::IndexDamaged(cPath, cDatei)) {
+      // A reorganisation drops the index and builds it anew from the data.
+      Meldung("Update - Fehler", "DER INDEX DER " + file +
                                      " IST BESCHÄDIGT, UPDATE NICHT MÖGLICH\r\n"
-                                     "Ein Update mit REORGANISATION baut die Datei neu auf");
+                                     "Ein Update mit REORGANISATION baut ihn neu auf");
+    } else if (Damaged(e)) {
+      // The records themselves: only the backup has them.
+      Meldung("Update - Fehler", file + " IST BESCHÄDIGT, UPDATE NICHT MÖGLICH");
     } else {
       Meldung("Update - Fehler",
               WithFailureCause(file + " KANN NICHT GEÖFFNET WERDEN, UPDATE NICHT MÖGLICH", e,

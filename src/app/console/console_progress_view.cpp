@@ -71,7 +71,8 @@ void ConsoleProgressView::ProcessMessages() {
     return;
   }
   // In a pipe only a moving count is worth a line, and the last record is left to the end line.
-  if (count_.empty() || recno_.empty() || total_ == 0 || done_ >= total_ || done_ == done_shown_) {
+  if (count_.empty() || recno_.empty() || total_ == 0 || done_ >= total_ || done_ == done_shown_ ||
+      now - started_ < kPipeQuiet) {
     return;
   }
   const uint64_t tenth = done_ * 10 / total_;
@@ -109,8 +110,9 @@ void ConsoleProgressView::StartTable(const std::string& name) {
 
 void ConsoleProgressView::EndTable() {
   if (done_ > 0) {
-    const std::string end =
-        label_ + ": " + std::to_string(done_) + " Datensätze, " + ElapsedText(clock_() - started_);
+    const std::string end = label_ + ": " + std::to_string(done_) +
+                            (done_ == 1 ? " Datensatz, " : " Datensätze, ") +
+                            ElapsedText(clock_() - started_);
     if (terminal_.is_terminal()) {
       terminal_.Status(end);
     } else {

@@ -3,7 +3,8 @@
 //
 // On a terminal the line is rewritten in place, a few times a second at most. Into a pipe or
 // a file (a scheduled run, a CI log) a line would be written per redraw, so there the count
-// gets a line of its own only at every tenth of the table or after ten seconds without one.
+// gets a line of its own only at every tenth of the table or after ten seconds without one,
+// and only once the table has taken a second (a small table needs no progress report).
 // A table whose records were copied ends with its count and the time it took.
 //
 // The run calls ProcessMessages at most every 30 ms and sets the counter no more often, so
@@ -37,6 +38,7 @@ class ConsoleProgressView : public platform::ProgressView {
   // How often the line is rewritten on a terminal, and the longest silence in a pipe.
   static constexpr std::chrono::milliseconds kTerminalInterval{250};
   static constexpr std::chrono::milliseconds kPipeInterval{10000};
+  static constexpr std::chrono::milliseconds kPipeQuiet{1000};
 
  private:
   std::string StatusText() const;

@@ -102,17 +102,26 @@ using namespace std::chrono_literals;
 TEST(ConsoleProgressViewTest, InAPipeALineEveryTenthAndTheTimeAtTheEnd) {
   ProgressRun run(false);
   run.StartTable("artikel.dbf", 1, 134);
-  run.CopyRecords(1000, 10, 10ms);  // one second for the records
-  run.now += 3200ms;                // the tags
+  run.CopyRecords(1000, 10, 100ms);  // ten seconds for the records
+  run.now += 3200ms;                 // the tags
+  // Small tables: done before a progress line is due; one record in the singular.
   run.StartTable("arzt.dbf", 2, 134);
+  run.CopyRecords(12, 1, 5ms);
+  run.StartTable("bank.dbf", 3, 134);
+  run.CopyRecords(1, 1, 20ms);
+  run.StartTable("bild.dbf", 4, 134);
   run.view.ProcessMessages();
   run.view.RunFinished("Programmupdate beendet.", false);
   std::vector<std::string> expected = {"[1/134] ARTIKEL.DBF"};
   for (int n = 100; n <= 900; n += 100) {
     expected.push_back("[1/134] ARTIKEL.DBF  " + std::to_string(n) + " Datensätze von 1000");
   }
-  expected.push_back("[1/134] ARTIKEL.DBF: 1000 Datensätze, 4,2 s");
-  expected.push_back("[2/134] ARZT.DBF");  // no records copied: no end line
+  expected.push_back("[1/134] ARTIKEL.DBF: 1000 Datensätze, 13,2 s");
+  expected.push_back("[2/134] ARZT.DBF");
+  expected.push_back("[2/134] ARZT.DBF: 12 Datensätze, 0,1 s");
+  expected.push_back("[3/134] BANK.DBF");
+  expected.push_back("[3/134] BANK.DBF: 1 Datensatz, 0,0 s");
+  expected.push_back("[4/134] BILD.DBF");  // no records copied: no end line
   expected.push_back("Programmupdate beendet.");
   EXPECT_EQ(Lines(run.out.str()), expected);
   EXPECT_EQ(run.out.str().find('\r'), std::string::npos);
