@@ -1,6 +1,7 @@
 #include "app/console/console_progress_view.h"
 
 #include <charconv>
+#include <utility>
 
 #include "run/display_text.h"
 #include "run/path_text.h"
