@@ -8,6 +8,7 @@
 
 #include "platform/file.h"
 #include "platform/fs.h"
+#include "platform/system_error.h"
 #include "run/fortschritt.h"
 
 namespace {
@@ -38,8 +39,8 @@ void TFortschritt::DateiSichern(const std::string& cDatei, const std::string& cP
       errno = 0;
       if (!platform::CopyFile(source, target, /*fail_if_exists=*/false)) {
         const int error = errno;
-        backup_failures.push_back(
-            {cDatei, error != 0 ? platform::ErrorText(error) : "die Kopie wurde nicht angelegt"});
+        backup_failures.push_back({cDatei, error != 0 ? platform::SystemErrorText(error)
+                                                      : "die Kopie wurde nicht angelegt"});
       } else if (!platform::SameFileContent(source, target)) {
         backup_failures.push_back({cDatei, "die Kopie stimmt nicht mit dem Original überein"});
       }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/fs.h"
+#include "platform/system_error.h"
 
 namespace files {
 namespace {
@@ -39,7 +40,7 @@ RunMarker::Found RunMarker::Take(const std::string& folder) {
   path_ = platform::ResolvePath(folder + platform::kSeparator + kRunMarkerName);
   const bool existed = platform::FileExists(path_);
   if (!file_.Open(path_, existed ? platform::OpenMode::ReadWrite : platform::OpenMode::CreateNew)) {
-    failure_ = platform::ErrorText(file_.error());
+    failure_ = platform::SystemErrorText(file_.error());
     return Found::None;
   }
   switch (file_.Lock(/*exclusive=*/true)) {
@@ -49,7 +50,7 @@ RunMarker::Found RunMarker::Take(const std::string& folder) {
       file_.Close();
       return Found::Running;
     case platform::LockResult::Failed:
-      failure_ = platform::ErrorText(file_.error());
+      failure_ = platform::SystemErrorText(file_.error());
       file_.Close();
       return Found::None;
   }
@@ -79,7 +80,7 @@ RunMarker::Found RunMarker::Take(const std::string& folder) {
 bool RunMarker::Write(const std::string& phase) {
   const std::string text = "Beginn " + std::to_string(start_) + "\nPhase " + phase + "\n";
   if (!file_.Truncate(0) || !file_.WriteAt(0, text.data(), text.size()) || !file_.Sync()) {
-    failure_ = platform::ErrorText(file_.error());
+    failure_ = platform::SystemErrorText(file_.error());
     return false;
   }
   return true;

@@ -157,10 +157,6 @@ bool File::IsSameFileAs(const std::string& path) const {
   return mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
 }
 
-std::string ErrorText(int error) {
-  return std::strerror(error);
-}
-
 bool RenameReplacing(const std::string& from, const std::string& to, int* error) {
   if (::rename(from.c_str(), to.c_str()) != 0) {
     if (error) *error = errno;

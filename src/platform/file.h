@@ -61,9 +61,6 @@ class File {
   int error_ = 0;
 };
 
-// The operating system's text for an error number.
-std::string ErrorText(int error);
-
 // Renames `from` to `to`, replacing `to` when it exists (atomic on one file system).
 bool RenameReplacing(const std::string& from, const std::string& to, int* error);
 // Removes a file; true also when it did not exist.

@@ -329,9 +329,13 @@ bool SetAttributesNormal(const std::string& path) {
   return ::chmod(resolved.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
 }
 
-bool ForceDirectories(const std::string& path) {
+bool ForceDirectories(const std::string& path, int* error) {
+  const auto fail = [error](int number) {
+    if (error != nullptr) *error = number;
+    return false;
+  };
   const std::string resolved = ResolvePath(path);
-  if (resolved.empty()) return false;
+  if (resolved.empty()) return fail(ENOENT);
   size_t pos = 0;
   while (pos != std::string::npos) {
     pos = resolved.find(kSeparator, pos + 1);
@@ -339,13 +343,14 @@ bool ForceDirectories(const std::string& path) {
     if (prefix.empty() || prefix.back() == kSeparator) continue;  // "//" inside the path
     struct stat st;
     if (::stat(prefix.c_str(), &st) == 0) {
-      if (!S_ISDIR(st.st_mode)) return false;
+      if (!S_ISDIR(st.st_mode)) return fail(ENOTDIR);
       continue;
     }
-    if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) return fail(errno);
   }
   struct stat st;
-  return StatPath(resolved, st) && S_ISDIR(st.st_mode);
+  if (!StatPath(resolved, st)) return fail(errno);
+  return S_ISDIR(st.st_mode) || fail(ENOTDIR);
 }
 
 }  // namespace platform

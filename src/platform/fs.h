@@ -42,8 +42,9 @@ bool SameFileContent(const std::string& a, const std::string& b);
 // "Attributes to normal": the file becomes writable for its owner (no read-only flag).
 bool SetAttributesNormal(const std::string& path);
 
-// Creates a folder with all missing parents; true when the folder exists afterwards.
-bool ForceDirectories(const std::string& path);
+// Creates a folder with all missing parents; true when the folder exists afterwards. Otherwise
+// `*error` (when given) gets the system error number, ENOTDIR when a part is a file.
+bool ForceDirectories(const std::string& path, int* error = nullptr);
 
 // The full path of the running program's own file, and its folder (no trailing separator).
 std::string ProgramFile();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/fs.h"
+#include "platform/system_error.h"
 #include "prices/price_families.h"
 #include "prices/price_family.h"
 #include "prices/price_folders.h"
@@ -39,10 +40,13 @@ std::string Printable(std::string text) {
 
 void TFortschritt::PreisReorg() {
   const prices::PriceFolders folders = prices::PriceFolders::FromDataPath(Updateform.edPath);
-  if (!platform::ForceDirectories(folders.backups)) {
-    throw xbase::Error(xbase::ErrorKind::Io, "Der Sicherungsordner " + folders.backups +
-                                                 " der Glaspreislisten kann nicht angelegt "
-                                                 "werden.");
+  int error = 0;
+  if (!platform::ForceDirectories(folders.backups, &error)) {
+    throw xbase::Error(xbase::ErrorKind::Io,
+                       "Der Sicherungsordner " + folders.backups +
+                           " der Glaspreislisten kann nicht angelegt werden (" +
+                           platform::SystemErrorText(error) + ").",
+                       error);
   }
 
   OpenShared(GLTable, folders.templates, prices::kSupplierList);

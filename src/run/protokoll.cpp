@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "platform/fs.h"
+#include "platform/system_error.h"
 #include "xbase/error.h"
 
 namespace {
@@ -56,13 +57,13 @@ bool Protokoll::Line(const std::string& text) {
     // A struprot.txt written under Windows may be spelled in another case.
     file_ = std::fopen(platform::ResolvePath(path_).c_str(), "ab");
     if (file_ == nullptr) {
-      Fail(std::strerror(errno));
+      Fail(platform::SystemErrorText(errno));
       return false;
     }
   }
   const std::string line = TimeStamp() + "  " + OneLine(text) + "\n";
   if (std::fputs(line.c_str(), file_) < 0 || std::fflush(file_) != 0) {
-    Fail(std::strerror(errno));
+    Fail(platform::SystemErrorText(errno));
     return false;
   }
   return true;

@@ -3,7 +3,10 @@
 
 #include "base/letters.h"
 #include "platform/fs.h"
+#include "run/failure_cause.h"
 #include "run/fortschritt.h"
+#include "xbase/error.h"
+#include "xbase/nsx_index.h"
 #include "xbase/table_open.h"
 
 namespace structure {
@@ -49,6 +52,20 @@ Finding CompareOpenTable(TFortschritt& run, const std::vector<std::string>& Inde
   return finding;
 }
 
+bool IndexDamaged(const std::string& folder, const std::string& file) {
+  const size_t dot = file.rfind('.');
+  const std::string index =
+      platform::ResolvePath(folder + platform::kSeparator +
+                            (dot == std::string::npos ? file : file.substr(0, dot)) + ".nsx");
+  if (!platform::FileExists(index)) return false;
+  try {
+    xbase::NsxIndex::Open(index, false);
+  } catch (const xbase::Error& e) {
+    return e.kind() == xbase::ErrorKind::Corrupt;
+  }
+  return false;
+}
+
 }  // namespace structure
 
 // The parameters keep the names of the interface (cPath, cOldPath); inside these functions
@@ -82,8 +99,22 @@ bool TFortschritt::TableChanged(const std::string& cPath, const std::string& cDa
   } catch (const std::exception& e) {
     Protokolliere(cDatei + ": übersprungen, die Tabelle kann nicht geöffnet werden (" +
                   Protokoll::Reason(e) + ")");
-    Meldung("Update - Fehler",
-            "DATEI " + base::UpperAscii(cDatei) + " WIRD VERWENDET, UPDATE NICHT MÖGLICH");
+    const std::string file = "DATEI " + base::UpperAscii(cDatei);
+    if (InUseByAnother(e)) {
+      Meldung("Update - Fehler", file + " WIRD VERWENDET, UPDATE NICHT MÖGLICH");
+    } else if (Damaged(e) && structure::IndexDamaged(cPath, cDatei)) {
+      // A reorganisation drops the index and builds it anew from the data.
+      Meldung("Update - Fehler", "DER INDEX DER " + file +
+                                     " IST BESCHÄDIGT, UPDATE NICHT MÖGLICH\r\n"
+                                     "Ein Update mit REORGANISATION baut ihn neu auf");
+    } else if (Damaged(e)) {
+      // The records themselves: only the backup has them.
+      Meldung("Update - Fehler", file + " IST BESCHÄDIGT, UPDATE NICHT MÖGLICH");
+    } else {
+      Meldung("Update - Fehler",
+              WithFailureCause(file + " KANN NICHT GEÖFFNET WERDEN, UPDATE NICHT MÖGLICH", e,
+                               Attempt::Open));
+    }
     tally.Record(table_path, RunTally::Result::Skipped, Protokoll::Reason(e));
     return false;
   }

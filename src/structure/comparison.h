@@ -26,4 +26,8 @@ struct Finding {
 // compared without regard to case. Failures of the engine are not caught.
 Finding CompareOpenTable(TFortschritt& run, const std::vector<std::string>& IndexNames);
 
+// True when the index file of table `file` (e.g. "kunden.dbf") in `folder` is itself damaged,
+// so that a reorganisation, which builds the index anew from the data, repairs the table.
+bool IndexDamaged(const std::string& folder, const std::string& file);
+
 }  // namespace structure

@@ -6,9 +6,10 @@
 // leaves the old table, which the next run finds changed and rebuilds again. A rebuild that
 // fails part-way drops the new files, so a table is never left half filled.
 #include "platform/fs.h"
+#include "run/failure_cause.h"
 #include "run/fortschritt.h"
-#include "xbase/table_open.h"
 #include "structure/new_table.h"
+#include "xbase/table_open.h"
 
 namespace {
 
@@ -70,7 +71,9 @@ void Rebuild(TFortschritt& run, const std::string& cPath, const std::string& cDa
     run.tally.FailExpected("die Tabelle konnte nicht erstellt werden: " + Protokoll::Reason(e));
     run.Protokolliere(file + ": fehlgeschlagen, die Tabelle konnte nicht erstellt werden (" +
                       Protokoll::Reason(e) + "); die bisherige Tabelle bleibt");
-    run.Meldung("Update - Fehler", "DATEI KONNTE NICHT ERSTELLT WERDEN, DIE DATEI IM ZUGRIFF");
+    // "IM ZUGRIFF" only when another program holds the file; a full disk or a folder without
+    // write permission is named as such.
+    run.Meldung("Update - Fehler", WithFailureCause("DATEI KONNTE NICHT ERSTELLT WERDEN", e));
   }
 }
 

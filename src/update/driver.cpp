@@ -10,6 +10,7 @@
 #include "base/letters.h"
 #include "catalog/entry.h"
 #include "platform/fs.h"
+#include "platform/system_error.h"
 #include "run/fortschritt.h"
 #include "run/path_text.h"
 #include "update/check_pass.h"
@@ -29,9 +30,12 @@ const char* const kTableExtensions[] = {".dbf", ".smt", ".lfn", ".nsx"};
 
 // Folders the walk needs; not being able to create one ends the run.
 void EnsureFolder(const std::string& folder) {
-  if (platform::ForceDirectories(folder)) return;
+  int error = 0;
+  if (platform::ForceDirectories(folder, &error)) return;
   throw xbase::Error(xbase::ErrorKind::Io,
-                     "Der Ordner " + folder + " konnte nicht angelegt werden.");
+                     "Der Ordner " + folder + " konnte nicht angelegt werden (" +
+                         platform::SystemErrorText(error) + ").",
+                     error);
 }
 
 std::string TablePath(const TFortschritt& run, const std::string& name) {

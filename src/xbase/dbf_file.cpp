@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/system_error.h"
 #include "xbase/error.h"
 
 namespace xbase {
@@ -17,8 +18,10 @@ constexpr uint8_t kEndMark = 0x1A;
 }  // namespace
 
 void DbfFile::IoFailed(const std::string& what) const {
-  throw Error(ErrorKind::Io,
-              "Tabelle " + name_ + ": " + what + " (" + platform::ErrorText(file_.error()) + ").");
+  throw Error(
+      ErrorKind::Io,
+      "Tabelle " + name_ + ": " + what + " (" + platform::SystemErrorText(file_.error()) + ").",
+      file_.error());
 }
 
 void DbfFile::CheckWritable() const {
@@ -32,8 +35,10 @@ void DbfFile::WriteNewFile(platform::File& file, const std::vector<uint8_t>& hea
   std::vector<uint8_t> bytes = header;
   bytes.push_back(kEndMark);
   if (!file.WriteAt(0, bytes.data(), bytes.size()) || !file.Truncate(bytes.size())) {
-    throw Error(ErrorKind::Io, "Tabelle " + name + " kann nicht geschrieben werden (" +
-                                   platform::ErrorText(file.error()) + ").");
+    throw Error(ErrorKind::Io,
+                "Tabelle " + name + " kann nicht geschrieben werden (" +
+                    platform::SystemErrorText(file.error()) + ").",
+                file.error());
   }
 }
 

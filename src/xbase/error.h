@@ -18,11 +18,16 @@ enum class ErrorKind {
 
 class Error : public std::runtime_error {
  public:
-  Error(ErrorKind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+  Error(ErrorKind kind, const std::string& message, int system_error = 0)
+      : std::runtime_error(message), kind_(kind), system_error_(system_error) {}
   ErrorKind kind() const { return kind_; }
+  // The operating system's error number behind the failure (errno), 0 when there is none; it
+  // lets a message name the cause (a full disk, a missing write permission).
+  int system_error() const { return system_error_; }
 
  private:
   ErrorKind kind_;
+  int system_error_;
 };
 
 }  // namespace xbase

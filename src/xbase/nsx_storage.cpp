@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/file.h"
+#include "platform/system_error.h"
 #include "xbase/error.h"
 
 namespace xbase {
@@ -42,8 +43,10 @@ class FileIndexStorage : public IndexStorage {
 
  private:
   [[noreturn]] void Fail(const char* what) {
-    throw Error(ErrorKind::Io, std::string(what) + " Indexdatei " + path_ +
-                                   " fehlgeschlagen: " + platform::ErrorText(file_.error()));
+    throw Error(ErrorKind::Io,
+                std::string(what) + " Indexdatei " + path_ +
+                    " fehlgeschlagen: " + platform::SystemErrorText(file_.error()),
+                file_.error());
   }
 
   platform::File file_;
@@ -55,8 +58,10 @@ class FileIndexStorage : public IndexStorage {
 std::unique_ptr<IndexStorage> OpenIndexFile(const std::string& path, bool writable) {
   platform::File file;
   if (!file.Open(path, writable ? platform::OpenMode::ReadWrite : platform::OpenMode::ReadOnly)) {
-    throw Error(ErrorKind::Io, "Die Indexdatei " + path + " lässt sich nicht öffnen: " +
-                                   platform::ErrorText(file.error()));
+    throw Error(ErrorKind::Io,
+                "Die Indexdatei " + path +
+                    " lässt sich nicht öffnen: " + platform::SystemErrorText(file.error()),
+                file.error());
   }
   return std::make_unique<FileIndexStorage>(std::move(file), path);
 }
@@ -65,8 +70,10 @@ std::unique_ptr<IndexStorage> CreateIndexFile(const std::string& path) {
   platform::File file;
   if (!file.Open(path, platform::OpenMode::CreateNew) &&
       !file.Open(path, platform::OpenMode::ReadWrite)) {
-    throw Error(ErrorKind::Io, "Die Indexdatei " + path + " lässt sich nicht anlegen: " +
-                                   platform::ErrorText(file.error()));
+    throw Error(ErrorKind::Io,
+                "Die Indexdatei " + path +
+                    " lässt sich nicht anlegen: " + platform::SystemErrorText(file.error()),
+                file.error());
   }
   auto storage = std::make_unique<FileIndexStorage>(std::move(file), path);
   storage->Truncate(0);

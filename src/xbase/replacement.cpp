@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "base/crc32.h"
+#include "platform/system_error.h"
 #include "xbase/error.h"
 
 namespace xbase {
@@ -44,7 +45,7 @@ constexpr const char* kJournalMagic = "VLUP-REPLACE 1";
 constexpr const char* kTempSuffixes[] = {".new", ".pack"};
 
 [[noreturn]] void IoFailed(const std::string& what, int error) {
-  throw Error(ErrorKind::Io, what + " (" + platform::ErrorText(error) + ").");
+  throw Error(ErrorKind::Io, what + " (" + platform::SystemErrorText(error) + ").", error);
 }
 
 std::string NameOf(const std::string& path) {

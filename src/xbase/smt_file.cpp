@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/bytes.h"
+#include "platform/system_error.h"
 #include "xbase/dbf_header.h"
 #include "xbase/error.h"
 
@@ -35,8 +36,10 @@ void SmtFile::Damaged(const std::string& what, uint64_t offset) const {
 }
 
 void SmtFile::IoFailed(const std::string& what) const {
-  throw Error(ErrorKind::Io, "Memodatei " + name_ + ": " + what + " (" +
-                                 platform::ErrorText(file_.error()) + ").");
+  throw Error(
+      ErrorKind::Io,
+      "Memodatei " + name_ + ": " + what + " (" + platform::SystemErrorText(file_.error()) + ").",
+      file_.error());
 }
 
 void SmtFile::Attach(platform::File file, const std::string& name, bool shared, bool writable) {

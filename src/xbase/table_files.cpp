@@ -5,6 +5,7 @@
 #include "base/letters.h"
 #include "platform/file.h"
 #include "platform/fs.h"
+#include "platform/system_error.h"
 #include "xbase/error.h"
 
 namespace xbase {
@@ -93,7 +94,7 @@ std::string TableFiles::JournalTempPath() const {
 // ---- Opening, locking and writing the files of a table ---------------------------------------
 
 [[noreturn]] void ThrowFileError(const std::string& what, int error) {
-  throw Error(ErrorKind::Io, what + " (" + platform::ErrorText(error) + ").");
+  throw Error(ErrorKind::Io, what + " (" + platform::SystemErrorText(error) + ").", error);
 }
 
 void WriteOrThrow(platform::File& file, uint64_t offset, const void* data, size_t size,

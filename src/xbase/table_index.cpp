@@ -9,6 +9,7 @@
 
 #include "base/letters.h"
 #include "platform/fs.h"
+#include "platform/system_error.h"
 #include "xbase/error.h"
 #include "xbase/table_impl.h"
 
@@ -162,8 +163,10 @@ Table::Impl::CreatedIndex Table::Impl::CreateProductionIndex() {
   } else {
     created.path = files.names.Path(FileKind::Index);
     if (!file.Open(created.path, platform::OpenMode::CreateNew)) {
-      throw Error(ErrorKind::Io, "Indexdatei " + created.path + " kann nicht angelegt werden (" +
-                                     platform::ErrorText(file.error()) + ").");
+      throw Error(ErrorKind::Io,
+                  "Indexdatei " + created.path + " kann nicht angelegt werden (" +
+                      platform::SystemErrorText(file.error()) + ").",
+                  file.error());
     }
   }
   try {

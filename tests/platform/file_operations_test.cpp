@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/fs.h"
+#include "support/no_permission_override.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -203,21 +205,24 @@ TEST(ForceDirectoriesTest, CreatesMissingParentsAndStopsAtFiles) {
     const char* asked;
     bool result;
     const char* folder_afterwards;  // checked with its exact spelling, or nullptr
+    int error;                      // the system error a failure reports
   } cases[] = {
-      {"daten", true, "daten"},
-      {"DATEN/SICH", true, "daten/SICH"},  // the existing folder is used, the new one as given
-      {"neu/a/b/c", true, "neu/a/b/c"},
-      {"neu2/x/", true, "neu2/x"},
-      {"datei", false, nullptr},        // a file with that name
-      {"DATEI/unter", false, nullptr},  // a file in the way
-      {"daten/Datei/unter", false, nullptr},
+      {"daten", true, "daten", 0},
+      {"DATEN/SICH", true, "daten/SICH", 0},  // the existing folder is used, the new one as given
+      {"neu/a/b/c", true, "neu/a/b/c", 0},
+      {"neu2/x/", true, "neu2/x", 0},
+      {"datei", false, nullptr, ENOTDIR},  // a file with that name
+      {"DATEI/unter", false, nullptr, ENOTDIR},  // a file in the way
+      {"daten/Datei/unter", false, nullptr, ENOTDIR},
   };
   for (const Case& c : cases) {
     TempDir dir;
     fs::create_directories(dir / "daten");
     WriteFile(dir / "datei", "f");
     WriteFile(dir / "daten/datei", "f");
-    EXPECT_EQ(platform::ForceDirectories(dir / c.asked), c.result) << c.asked;
+    int error = 0;
+    EXPECT_EQ(platform::ForceDirectories(dir / c.asked, &error), c.result) << c.asked;
+    EXPECT_EQ(error, c.error) << c.asked;
     if (c.folder_afterwards) {
       EXPECT_TRUE(fs::is_directory(dir / c.folder_afterwards)) << c.asked;
       EXPECT_TRUE(platform::DirectoryExists(dir / c.asked)) << c.asked;
@@ -253,6 +258,22 @@ TEST(FileOperations, SameFileContentComparesEveryByte) {
     EXPECT_EQ(platform::SameFileContent(dir / "a", dir / "b"), c.same) << c.a.size();
   }
   EXPECT_FALSE(platform::SameFileContent(dir / "a", dir / "missing"));
+}
+
+TEST(ForceDirectoriesTest, AFolderWithoutWritePermissionReportsItsError) {
+  TempDir dir;
+  fs::create_directories(dir / "nur-lesen");
+  fs::permissions(dir / "nur-lesen", fs::perms::owner_read | fs::perms::owner_exec);
+  int error = 0;
+  {
+    testing_support::NoPermissionOverride ordinary_user;
+    if (ordinary_user.effective()) {
+      EXPECT_FALSE(platform::ForceDirectories(dir / "nur-lesen/sich/M1", &error));
+      EXPECT_EQ(error, EACCES);
+    }
+  }
+  fs::permissions(dir / "nur-lesen", fs::perms::owner_all);
+  EXPECT_FALSE(fs::exists(dir / "nur-lesen/sich"));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // TableChanged: when a table on disk counts as changed, and what the comparison leaves open.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/engine_run.h"
 #include "support/index_probe.h"
+#include "support/no_permission_override.h"
 #include "support/xbase_tables.h"
 
 namespace {
@@ -127,6 +130,51 @@ TEST(TableChanged, ATableHeldByAnotherProgramIsReportedAndLeftAlone) {
       (Messages{{"Update - Fehler", "DATEI KUNDEN.DBF WIRD VERWENDET, UPDATE NICHT MÖGLICH"}}));
   EXPECT_FALSE(t.run.TempTable.Active());
   EXPECT_EQ(testing_support::Snapshot(t.data()), before);
+}
+
+// "WIRD VERWENDET" is kept for a table held by another program; a damaged table or one that
+// may not be written is named as such.
+TEST(TableChanged, ATableThatCannotBeOpenedForAnotherReasonIsNamedByItsCause) {
+  namespace fs = std::filesystem;
+  struct CauseCase {
+    const char* name;
+    bool with_tag;
+    bool needs_permissions;  // the case works only where file permissions are enforced
+    void (*spoil)(const std::string& dbf);
+    std::string message;
+  } cases[] = {
+      {"damaged data file", true, false, [](const std::string& dbf) { fs::resize_file(dbf, 20); },
+       "DATEI KUNDEN.DBF IST BESCHÄDIGT, UPDATE NICHT MÖGLICH"},
+      {"damaged index", true, false,
+       [](const std::string& dbf) {
+         testing_support::WriteFile(dbf.substr(0, dbf.size() - 4) + ".nsx",
+                                    std::string(64, '\xFF'));
+       },
+       "DER INDEX DER DATEI KUNDEN.DBF IST BESCHÄDIGT, UPDATE NICHT MÖGLICH\r\n"
+       "Ein Update mit REORGANISATION baut ihn neu auf"},
+      {"no permission", false, true,
+       [](const std::string& dbf) { fs::permissions(dbf, fs::perms::none); },
+       "DATEI KUNDEN.DBF KANN NICHT GEÖFFNET WERDEN, UPDATE NICHT MÖGLICH, ZUGRIFF VERWEIGERT"},
+  };
+  for (const CauseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineRun t;
+    if (c.with_tag && !testing_support::IndexTagsSupported(t.dir / "probe")) continue;
+    WriteKunden(t, c.with_tag);
+    Load(t.run, With(kOnDisk, 3, {"BEZ", 'C', 40, 0}));
+    t.run.TempTable.SetExclusive(true);
+    c.spoil(t.data() + "/kunden.dbf");
+    const auto before = testing_support::Snapshot(t.data());
+    {
+      testing_support::NoPermissionOverride ordinary_user;
+      if (c.needs_permissions && !ordinary_user.effective()) continue;
+      EXPECT_FALSE(t.run.TableChanged(t.data(), "kunden.dbf", {""}));
+    }
+    EXPECT_EQ(t.Shown(), (Messages{{"Update - Fehler", c.message}}));
+    EXPECT_FALSE(t.run.TempTable.Active());
+    EXPECT_EQ(testing_support::Snapshot(t.data()), before);
+    fs::permissions(t.data() + "/kunden.dbf", fs::perms::owner_all);
+  }
 }
 
 }  // namespace

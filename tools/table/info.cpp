@@ -8,6 +8,7 @@
 #include "json_text.h"
 #include "platform/file.h"
 #include "platform/fs.h"
+#include "platform/system_error.h"
 #include "xbase/codepage.h"
 #include "xbase/dbf_header.h"
 #include "xbase/error.h"
@@ -22,14 +23,18 @@ xbase::DbfHeader ReadHeader(const std::string& given) {
   platform::File file;
   uint64_t size = 0;
   if (!file.Open(path, platform::OpenMode::ReadOnly) || !file.Size(&size)) {
-    throw xbase::Error(xbase::ErrorKind::Io, "Datei " + path + " nicht lesbar (" +
-                                                 platform::ErrorText(file.error()) + ").");
+    throw xbase::Error(
+        xbase::ErrorKind::Io,
+        "Datei " + path + " nicht lesbar (" + platform::SystemErrorText(file.error()) + ").",
+        file.error());
   }
   std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(size, 65536)));
   size_t got = 0;
   if (!file.ReadAt(0, head.data(), head.size(), &got)) {
-    throw xbase::Error(xbase::ErrorKind::Io, "Datei " + path + " nicht lesbar (" +
-                                                 platform::ErrorText(file.error()) + ").");
+    throw xbase::Error(
+        xbase::ErrorKind::Io,
+        "Datei " + path + " nicht lesbar (" + platform::SystemErrorText(file.error()) + ").",
+        file.error());
   }
   return xbase::ParseDbfHeader(head.data(), got, size, path);
 }

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "app/console/console_dialogs.h"
@@ -54,34 +56,130 @@ TEST(ConsoleDialogsTest, PrintsMessagesAndFailures) {
   EXPECT_EQ(err.str(), "Fehler: Der Ordner /x konnte nicht angelegt werden.\n");
 }
 
-TEST(ConsoleProgressViewTest, OneLinePerTableWithTheRecordsOnATerminal) {
+// Drives a view the way a run does: the table list's bar, the table's name, its record count,
+// then the counter and ProcessMessages as the records are copied (the run throttles both to
+// 30 ms), then the clean-up at the end of the copy. The clock moves `step` per counter update.
+class ProgressRun {
+ public:
   using Field = platform::ProgressView::Field;
   using Bar = platform::ProgressView::Bar;
-  for (bool on_terminal : {true, false}) {
-    std::ostringstream out;
-    Terminal terminal(out, on_terminal);
-    ConsoleProgressView view(terminal);
-    view.BarChanged(Bar::GesPBar, 0, 134, 1);
-    view.TextChanged(Field::edDatei, "artikel");
-    view.TextChanged(Field::edCount, "2");
-    view.TextChanged(Field::edRecNo, "1");
+
+  explicit ProgressRun(bool on_terminal)
+      : terminal(out, on_terminal), view(terminal, [this] { return now; }) {}
+
+  void StartTable(const std::string& name, int place, int of) {
+    view.BarChanged(Bar::GesPBar, 0, of, place);
+    view.TextChanged(Field::edDatei, name);
     view.ProcessMessages();
-    view.TextChanged(Field::edRecNo, "2");
-    view.ProcessMessages();
-    view.BarChanged(Bar::GesPBar, 0, 134, 2);
-    view.TextChanged(Field::edDatei, "arzt");
-    view.RunFinished("Programmupdate beendet.", false);
-    if (on_terminal) {
-      EXPECT_EQ(out.str(),
-                "\r[1/134] ARTIKEL\x1b[K"
-                "\r[1/134] ARTIKEL  1 Datensätze von 2\x1b[K"
-                "\r[1/134] ARTIKEL  2 Datensätze von 2\x1b[K\n"
-                "\r[2/134] ARZT\x1b[K"
-                "\r[2/134] ARZT\x1b[K\n"
-                "Programmupdate beendet.\n");
-    } else {
-      EXPECT_EQ(out.str(), "[1/134] ARTIKEL\n[2/134] ARZT\nProgrammupdate beendet.\n");
+  }
+  void CopyRecords(uint64_t count, uint64_t every, std::chrono::milliseconds step) {
+    view.TextChanged(Field::edCount, std::to_string(count));
+    for (uint64_t n = every; n <= count; n += every) {
+      now += step;
+      view.TextChanged(Field::edRecNo, std::to_string(n));
+      view.ProcessMessages();
     }
+    view.TextChanged(Field::edRecNo, std::to_string(count));
+    view.TextChanged(Field::edRecNo, "");
+    view.TextChanged(Field::edCount, "");
+  }
+
+  std::ostringstream out;
+  Terminal terminal;
+  std::chrono::milliseconds now{1000000};
+  ConsoleProgressView view;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+using namespace std::chrono_literals;
+
+TEST(ConsoleProgressViewTest, InAPipeALineEveryTenthAndTheTimeAtTheEnd) {
+  ProgressRun run(false);
+  run.StartTable("artikel.dbf", 1, 134);
+  run.CopyRecords(1000, 10, 100ms);  // ten seconds for the records
+  run.now += 3200ms;                 // the tags
+  // Small tables: done before a progress line is due; one record in the singular.
+  run.StartTable("arzt.dbf", 2, 134);
+  run.CopyRecords(12, 1, 5ms);
+  run.StartTable("bank.dbf", 3, 134);
+  run.CopyRecords(1, 1, 20ms);
+  run.StartTable("bild.dbf", 4, 134);
+  run.view.ProcessMessages();
+  run.view.RunFinished("Programmupdate beendet.", false);
+  std::vector<std::string> expected = {"[1/134] ARTIKEL.DBF"};
+  for (int n = 100; n <= 900; n += 100) {
+    expected.push_back("[1/134] ARTIKEL.DBF  " + std::to_string(n) + " Datensätze von 1000");
+  }
+  expected.push_back("[1/134] ARTIKEL.DBF: 1000 Datensätze, 13,2 s");
+  expected.push_back("[2/134] ARZT.DBF");
+  expected.push_back("[2/134] ARZT.DBF: 12 Datensätze, 0,1 s");
+  expected.push_back("[3/134] BANK.DBF");
+  expected.push_back("[3/134] BANK.DBF: 1 Datensatz, 0,0 s");
+  expected.push_back("[4/134] BILD.DBF");  // no records copied: no end line
+  expected.push_back("Programmupdate beendet.");
+  EXPECT_EQ(Lines(run.out.str()), expected);
+  EXPECT_EQ(run.out.str().find('\r'), std::string::npos);
+}
+
+TEST(ConsoleProgressViewTest, InAPipeASlowTableGetsALineEveryTenSeconds) {
+  ProgressRun run(false);
+  run.StartTable("kunden.dbf", 3, 134);
+  // A tenth of this table takes 100 seconds.
+  run.view.TextChanged(ProgressRun::Field::edCount, "1000000");
+  for (int second = 1; second <= 25; ++second) {
+    run.now += 1s;
+    run.view.TextChanged(ProgressRun::Field::edRecNo, std::to_string(second * 1000));
+    run.view.ProcessMessages();
+  }
+  // Ten seconds later the count has moved: a line. Then it stands still: no further line,
+  // however long it stands.
+  run.now += 30s;
+  run.view.ProcessMessages();
+  run.now += 30s;
+  run.view.ProcessMessages();
+  run.view.TextChanged(ProgressRun::Field::edRecNo, "");
+  run.view.TextChanged(ProgressRun::Field::edCount, "");
+  run.view.RunFinished("Programmupdate beendet.", false);
+  EXPECT_EQ(Lines(run.out.str()),
+            (std::vector<std::string>{
+                "[3/134] KUNDEN.DBF", "[3/134] KUNDEN.DBF  10000 Datensätze von 1000000",
+                "[3/134] KUNDEN.DBF  20000 Datensätze von 1000000",
+                "[3/134] KUNDEN.DBF  25000 Datensätze von 1000000",
+                "[3/134] KUNDEN.DBF: 25000 Datensätze, 1:25 min", "Programmupdate beendet."}));
+}
+
+TEST(ConsoleProgressViewTest, OnATerminalOneLineRewrittenAFewTimesASecond) {
+  ProgressRun run(true);
+  run.StartTable("artikel.dbf", 1, 2);
+  run.CopyRecords(1000, 100, 100ms);  // ProcessMessages every 100 ms: every third one redraws
+  run.now += 1500ms;
+  run.StartTable("arzt.dbf", 2, 2);
+  run.view.RunFinished("Programmupdate beendet.", false);
+  EXPECT_EQ(run.out.str(),
+            "\r[1/2] ARTIKEL.DBF\x1b[K"
+            "\r[1/2] ARTIKEL.DBF  300 Datensätze von 1000\x1b[K"
+            "\r[1/2] ARTIKEL.DBF  600 Datensätze von 1000\x1b[K"
+            "\r[1/2] ARTIKEL.DBF  900 Datensätze von 1000\x1b[K"
+            "\r[1/2] ARTIKEL.DBF: 1000 Datensätze, 2,5 s\x1b[K\n"
+            "\r[2/2] ARZT.DBF\x1b[K\n"
+            "Programmupdate beendet.\n");
+}
+
+TEST(ConsoleProgressViewTest, ElapsedTimeInGermanNotation) {
+  struct Case {
+    int64_t ms;
+    const char* text;
+  } cases[] = {{0, "0,0 s"},         {49, "0,0 s"},          {50, "0,1 s"},
+               {4200, "4,2 s"},      {59949, "59,9 s"},      {59950, "1:00 min"},
+               {125300, "2:05 min"}, {3600000, "60:00 min"}, {-5, "0,0 s"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ElapsedText(std::chrono::milliseconds(c.ms)), c.text) << c.ms;
   }
 }
 
@@ -148,7 +246,11 @@ TEST_F(ConsoleRunTest, ARunEndedByAFailureGivesStatusOne) {
   options.backup = temp / "eine_datei/sich";
   EXPECT_EQ(Run(options, ""), kExitRunFailed);
   EXPECT_NE(err.str().find("Fehler: "), std::string::npos);
-  EXPECT_NE(err.str().find("eine_datei/sich"), std::string::npos) << err.str();
+  // The cause in German, not in the C library's words.
+  EXPECT_NE(err.str().find("eine_datei/sich konnte nicht angelegt werden (ein Teil des Pfades "
+                           "ist kein Ordner)."),
+            std::string::npos)
+      << err.str();
   EXPECT_EQ(out.str().find("Programmupdate beendet."), std::string::npos);
   // The deployment before the failure is done.
   EXPECT_EQ(ReadFile(temp / "VELDRA/veldra.exe"), "neues Programm");

@@ -1,0 +1,112 @@
+// A rebuild that cannot create its table, on real folders: the message names the true cause
+// (no write permission, a full disk) in German, and the old table stays as it was.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/engine_run.h"
+#include "support/no_permission_override.h"
+#include "support/xbase_tables.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::Column;
+using testing_support::EngineRun;
+using testing_support::Messages;
+using testing_support::ReadFile;
+
+const std::vector<Column> kOld = {{"NR", 'N', 5, 0}, {"NAME", 'C', 10, 0}};
+const std::vector<Column> kNew = {{"NR", 'N', 5, 0}, {"NAME", 'C', 30, 0}};
+
+void WriteOldLager(const std::string& folder) {
+  testing_support::WriteTable(
+      folder, "lager", {kOld, {{1.0, std::string("Brille")}, {2.0, std::string("Etui")}}, {}, {}});
+}
+
+void Load(TFortschritt& run) {
+  run.InitFD();
+  for (const Column& c : kNew) run.AddFD(c.name, std::string(1, c.type), c.width, c.decimals);
+}
+
+// Rebuilds lager in `folder` (old copies to `old_folder`) and checks what a failed creation
+// shows: exactly `message`, a protocol line with the German `reason`, the old table unchanged.
+void ExpectCreationFails(EngineRun& t, const std::string& folder, const std::string& old_folder,
+                         const std::string& message, const std::string& reason) {
+  const std::string protocol = t.dir / "struprot.txt";
+  t.run.protokoll.SetFile(protocol);
+  const std::string old_dbf = ReadFile(folder + "/lager.dbf");
+  Load(t.run);
+
+  t.run.CreateOneTableFil(folder, "lager", old_folder);
+
+  EXPECT_EQ(t.Shown(), (Messages{{"Update - Fehler", message}}));
+  EXPECT_EQ(ReadFile(folder + "/lager.dbf"), old_dbf);
+  const std::string lines = ReadFile(protocol);
+  EXPECT_NE(lines.find("lager.dbf: fehlgeschlagen, die Tabelle konnte nicht erstellt werden"),
+            std::string::npos)
+      << lines;
+  EXPECT_NE(lines.find(reason), std::string::npos) << lines;
+  t.run.TempTable.Close();
+}
+
+TEST(RebuildFailure, AFolderWithoutWritePermissionIsNamedNotInUse) {
+  EngineRun t;
+  WriteOldLager(t.data());
+  fs::permissions(t.data(), fs::perms::owner_read | fs::perms::owner_exec);
+  {
+    testing_support::NoPermissionOverride ordinary_user;
+    if (!ordinary_user.effective()) {
+      fs::permissions(t.data(), fs::perms::owner_all);
+      GTEST_SKIP() << "file permissions cannot be enforced here";
+    }
+    ExpectCreationFails(t, t.data(), t.data() + "/alt",
+                        "DATEI KONNTE NICHT ERSTELLT WERDEN, KEINE SCHREIBBERECHTIGUNG",
+                        "(Zugriff verweigert)");
+  }
+  fs::permissions(t.data(), fs::perms::owner_all);
+}
+
+// A small file system of its own, filled up; only the superuser may mount one.
+class FullDisk {
+ public:
+  explicit FullDisk(const std::string& folder) : folder_(folder) {
+    fs::create_directories(folder);
+    mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") == 0;
+  }
+  ~FullDisk() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  // Writes a filler file until the file system refuses another byte.
+  void Fill() {
+    std::ofstream filler(folder_ + "/fueller", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), block.size()) && filler.flush()) {
+    }
+    // Whatever a smaller write still fits.
+    filler.clear();
+    while (filler.put('x') && filler.flush()) {
+    }
+  }
+
+ private:
+  std::string folder_;
+  bool mounted_ = false;
+};
+
+TEST(RebuildFailure, AFullDiskIsNamedNotInUse) {
+  EngineRun t;
+  FullDisk disk(t.dir / "voll");
+  if (!disk.mounted()) GTEST_SKIP() << "no small file system can be mounted here (needs root)";
+  fs::create_directories(t.dir / "voll/daten");
+  WriteOldLager(t.dir / "voll/daten");
+  disk.Fill();
+  ExpectCreationFails(t, t.dir / "voll/daten", t.data() + "/alt",
+                      "DATEI KONNTE NICHT ERSTELLT WERDEN, KEIN SPEICHERPLATZ",
+                      "(kein Speicherplatz mehr auf dem Datenträger)");
+}
+
+}  // namespace
