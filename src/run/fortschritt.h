@@ -68,7 +68,6 @@ class TFortschritt {
   void CreateOneTableFil(const std::string& cPath, const std::string& cDatei,
                          const std::string& cOldPath);
   void SaetzeInNeueStruktur(const std::string& cDatei);
-  void FeldRausRein(xbase::Table& tabQuelle, xbase::Table& tabZiel, bool lNeu);
   void DateiStruUp(bool lCreate);
   // Shows a message through the main window and records it in the protocol; the engine's
   // messages go through here so that the protocol holds every message shown.
@@ -125,9 +124,6 @@ class TFortschritt {
   void SetEdDatei(const std::string& text);
   void SetEdRecNo(const std::string& text);
   void SetEdCount(const std::string& text);
-  const std::string& edDatei() const { return edDatei_; }
-  const std::string& edRecNo() const { return edRecNo_; }
-  const std::string& edCount() const { return edCount_; }
   ProgressBar DatPBar;
   ProgressBar GesPBar;
 
@@ -143,7 +139,6 @@ class TFortschritt {
 
  private:
   platform::ProgressView& view_;
-  std::string edDatei_, edRecNo_, edCount_;
   bool activated_ = false;
   bool running_ = false;
   bool finished_ = false;
