@@ -45,12 +45,7 @@ void AfterRebuildStep(xbase::Table& table, catalog::AfterRebuild step) {
 
 }  // namespace
 
-// The parameters keep the names of the interface (cPath, cOldPath); inside these functions
-// they stand for the folders passed in, not for the run's members of the same names.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
-
-bool TFortschritt::ErstelleDatei(const std::string& cPath, const std::string& cDatei,
+bool TFortschritt::ErstelleDatei(const std::string& cTabPath, const std::string& cDatei,
                                  bool /*lCreate: handed on by the driver, not used*/) {
   const std::string request = base::UpperAscii(cDatei);
   bool result = false;
@@ -59,9 +54,9 @@ bool TFortschritt::ErstelleDatei(const std::string& cPath, const std::string& cD
 
   catalog::LoadFields(*this, *entry);
   const std::string stem = catalog::FileStem(*entry, request);
-  if (TableChanged(cPath, stem + ".dbf", catalog::TagNames(*entry))) {
+  if (TableChanged(cTabPath, stem + ".dbf", catalog::TagNames(*entry))) {
     result = true;
-    CreateOneTable(cPath, stem);
+    CreateOneTable(cTabPath, stem);
     // Also after a failed rebuild: the tags then go onto the table that stayed, or the first
     // request fails for a table that is not open, which ends the walk over the folders.
     for (const catalog::TagSpec& tag : entry->tags) {
@@ -91,5 +86,3 @@ bool TFortschritt::ErstelleDatei(const std::string& cPath, const std::string& cD
   }
   return result;
 }
-
-#pragma GCC diagnostic pop

@@ -21,17 +21,12 @@ std::string Join(const std::string& folder, const std::string& file) {
 
 }  // namespace
 
-// The parameters keep the names of the interface (cPath, cOldPath); inside these functions
-// they stand for the folders passed in, not for the run's members of the same names.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
-
 // A backup copy counts only when it is complete and equal to its source; every copy that is not
 // is listed in backup_failures, so that the driver can stop before a table changes. After an
 // interrupted run the copies that run made are kept: they hold the tables before its update.
-void TFortschritt::DateiSichern(const std::string& cDatei, const std::string& cPath) {
+void TFortschritt::DateiSichern(const std::string& cDatei, const std::string& cTabPath) {
   try {
-    const std::string source = Join(cPath, cDatei);
+    const std::string source = Join(cTabPath, cDatei);
     if (platform::FileExists(source)) {
       ProcessMessages();
       const std::string target = Join(cSichPath, cDatei);
@@ -67,13 +62,13 @@ void TFortschritt::DateiAltLoeschen(const std::string& cDatei) {
 // the same name left in the old-copy folder by an earlier run must not pass for it. The
 // platform copy replaces the target in one step, so a failed copy leaves either nothing or
 // that earlier file, and the copy's own result decides.
-void TFortschritt::DateiNachAlt(const std::string& cDatei, const std::string& cPath,
-                                const std::string& cOldPath) {
+void TFortschritt::DateiNachAlt(const std::string& cDatei, const std::string& cTabPath,
+                                const std::string& cAltPath) {
   try {
-    const std::string source = Join(cPath, cDatei);
+    const std::string source = Join(cTabPath, cDatei);
     if (platform::FileExists(source)) {
       ProcessMessages();
-      const std::string target = Join(cOldPath, cDatei);
+      const std::string target = Join(cAltPath, cDatei);
       // The interrupted run's old copy holds the table as it was before that run.
       if (KeptFromInterruptedRun(target)) return;
       const bool copied = platform::CopyFile(source, target, /*fail_if_exists=*/false);
@@ -84,5 +79,3 @@ void TFortschritt::DateiNachAlt(const std::string& cDatei, const std::string& cP
     Meldung(kCaption, "FEHLER BEIM KOPIEREN DER SICHERUNG");
   }
 }
-
-#pragma GCC diagnostic pop

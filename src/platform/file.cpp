@@ -147,10 +147,6 @@ LockResult File::Lock(bool exclusive) {
   return errno == EWOULDBLOCK ? LockResult::Busy : LockResult::Failed;
 }
 
-void File::Unlock() {
-  if (fd_ >= 0) ::flock(fd_, LOCK_UN);
-}
-
 bool File::IsSameFileAs(const std::string& path) const {
   struct stat mine, theirs;
   if (fd_ < 0 || ::fstat(fd_, &mine) != 0 || ::stat(path.c_str(), &theirs) != 0) return false;

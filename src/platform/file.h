@@ -47,9 +47,9 @@ class File {
   bool Sync();  // data and metadata reach the disk
 
   // Whole-file advisory lock, shared or exclusive, never waiting. Locks belong to this open
-  // file: a second File on the same path conflicts with it, also inside one process.
+  // file: a second File on the same path conflicts with it, also inside one process. A lock
+  // lasts until the file is closed.
   LockResult Lock(bool exclusive);
-  void Unlock();
 
   // True when `path` currently names the file that is open here (same device and inode).
   bool IsSameFileAs(const std::string& path) const;

@@ -53,7 +53,6 @@ std::string ProgramDir();
 // The command line as main() received it; ParamStr(0) is the program, ParamStr(i) the i-th
 // parameter, or empty when there is none.
 void SetCommandLine(int argc, char** argv);
-int ParamCount();
 std::string ParamStr(int index);
 
 }  // namespace platform

@@ -53,17 +53,14 @@ std::string TFortschritt::NormPfad(const std::string& cPfad) {
 }
 
 void TFortschritt::SetEdDatei(const std::string& text) {
-  edDatei_ = text;
   view_.TextChanged(platform::ProgressView::Field::edDatei, text);
 }
 
 void TFortschritt::SetEdRecNo(const std::string& text) {
-  edRecNo_ = text;
   view_.TextChanged(platform::ProgressView::Field::edRecNo, text);
 }
 
 void TFortschritt::SetEdCount(const std::string& text) {
-  edCount_ = text;
   view_.TextChanged(platform::ProgressView::Field::edCount, text);
 }
 

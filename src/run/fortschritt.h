@@ -51,10 +51,10 @@ class TFortschritt {
   void CopyFiles(const std::string& cZPfad, const std::string& cZDatei);
   void CheckAndCopyFile(const std::string& cQPfad, const std::string& cZPfad,
                         const std::string& cDatei, bool lOverWrite, bool lMeldung);
-  void DateiSichern(const std::string& cDatei, const std::string& cPath);
+  void DateiSichern(const std::string& cDatei, const std::string& cTabPath);
   void DateiAltLoeschen(const std::string& cDatei);
-  void DateiNachAlt(const std::string& cDatei, const std::string& cPath,
-                    const std::string& cOldPath);
+  void DateiNachAlt(const std::string& cDatei, const std::string& cTabPath,
+                    const std::string& cAltPath);
 
   // ---- structure/: field-definition buffer, comparison, rebuild, migration, driver ----
   static constexpr int kFDSlots = 501;
@@ -62,13 +62,12 @@ class TFortschritt {
   void AddFD(const std::string& cFName, const std::string& typ, int nGr, int nGrNK);
   void AddNewIndex(const std::string& cName, const std::string& cFields, int nOptions);
   bool IndexVorhanden(const std::string& cName);
-  bool TableChanged(const std::string& cPath, const std::string& cDatei,
+  bool TableChanged(const std::string& cTabPath, const std::string& cDatei,
                     const std::vector<std::string>& IndexNames);
-  void CreateOneTable(const std::string& cPath, const std::string& cDatei);
-  void CreateOneTableFil(const std::string& cPath, const std::string& cDatei,
-                         const std::string& cOldPath);
+  void CreateOneTable(const std::string& cTabPath, const std::string& cDatei);
+  void CreateOneTableFil(const std::string& cTabPath, const std::string& cDatei,
+                         const std::string& cAltPath);
   void SaetzeInNeueStruktur(const std::string& cDatei);
-  void FeldRausRein(xbase::Table& tabQuelle, xbase::Table& tabZiel, bool lNeu);
   void DateiStruUp(bool lCreate);
   // Shows a message through the main window and records it in the protocol; the engine's
   // messages go through here so that the protocol holds every message shown.
@@ -78,7 +77,7 @@ class TFortschritt {
   void Protokolliere(const std::string& text);
 
   // ---- catalog/: the schema catalog ----
-  bool ErstelleDatei(const std::string& cPath, const std::string& cDatei, bool lCreate);
+  bool ErstelleDatei(const std::string& cTabPath, const std::string& cDatei, bool lCreate);
 
   // ---- prices/: glass price list reorganisation ----
   void PreisReorg();
@@ -125,9 +124,6 @@ class TFortschritt {
   void SetEdDatei(const std::string& text);
   void SetEdRecNo(const std::string& text);
   void SetEdCount(const std::string& text);
-  const std::string& edDatei() const { return edDatei_; }
-  const std::string& edRecNo() const { return edRecNo_; }
-  const std::string& edCount() const { return edCount_; }
   ProgressBar DatPBar;
   ProgressBar GesPBar;
 
@@ -143,7 +139,6 @@ class TFortschritt {
 
  private:
   platform::ProgressView& view_;
-  std::string edDatei_, edRecNo_, edCount_;
   bool activated_ = false;
   bool running_ = false;
   bool finished_ = false;

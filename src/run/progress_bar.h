@@ -9,10 +9,8 @@ class ProgressBar {
   ProgressBar(platform::ProgressView& view, platform::ProgressView::Bar which)
       : view_(view), which_(which) {}
 
-  int Min() const { return min_; }
   int Max() const { return max_; }
   int Position() const { return position_; }
-  int Step() const { return step_; }
 
   void SetMin(int v) { min_ = v; Changed(); }
   void SetMax(int v) { max_ = v; Changed(); }

@@ -23,7 +23,6 @@ class Protokoll {
 
   // Lines go to `path` from now on; the file is opened (for appending) at the first line.
   void SetFile(const std::string& path);
-  const std::string& File() const { return path_; }
 
   // Appends one line with a time stamp. Line breaks inside `text` become " / ", so every
   // event stays one line. Answers false when the line could not be written; after the first

@@ -68,14 +68,9 @@ bool IndexDamaged(const std::string& folder, const std::string& file) {
 
 }  // namespace structure
 
-// The parameters keep the names of the interface (cPath, cOldPath); inside these functions
-// they stand for the folders passed in, not for the run's members of the same names.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
-
-bool TFortschritt::TableChanged(const std::string& cPath, const std::string& cDatei,
+bool TFortschritt::TableChanged(const std::string& cTabPath, const std::string& cDatei,
                                 const std::vector<std::string>& IndexNames) {
-  const std::string table_path = cPath + platform::kSeparator + cDatei;
+  const std::string table_path = cTabPath + platform::kSeparator + cDatei;
   if (Updateform.cbReorg) {
     Protokolliere(cDatei + ": Sortierbegriffe werden neu erstellt (Reorganisation gewählt)");
     tally.Expect(table_path, RunTally::Result::IndexRebuilt);
@@ -94,7 +89,7 @@ bool TFortschritt::TableChanged(const std::string& cPath, const std::string& cDa
 
   try {
     // In the mode the previous table left the component in.
-    xbase::PointTable(TempTable, cPath, cDatei);
+    xbase::PointTable(TempTable, cTabPath, cDatei);
     TempTable.Open();
   } catch (const std::exception& e) {
     Protokolliere(cDatei + ": übersprungen, die Tabelle kann nicht geöffnet werden (" +
@@ -140,5 +135,3 @@ bool TFortschritt::TableChanged(const std::string& cPath, const std::string& cDa
   }
   return true;
 }
-
-#pragma GCC diagnostic pop

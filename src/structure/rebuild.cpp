@@ -79,18 +79,13 @@ void Rebuild(TFortschritt& run, const std::string& cPath, const std::string& cDa
 
 }  // namespace
 
-// The parameters keep the names of the interface (cPath, cOldPath); inside these functions
-// they stand for the folders passed in, not for the run's members of the same names.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
-
-void TFortschritt::CreateOneTable(const std::string& cPath, const std::string& cDatei) {
-  Rebuild(*this, cPath, cDatei, cOldPath);
+// The old copies go to the run's old-copy folder (cOldPath) of the data folder in hand.
+void TFortschritt::CreateOneTable(const std::string& cTabPath, const std::string& cDatei) {
+  Rebuild(*this, cTabPath, cDatei, cOldPath);
 }
 
-void TFortschritt::CreateOneTableFil(const std::string& cPath, const std::string& cDatei,
-                                     const std::string& cOldPath) {
-  Rebuild(*this, cPath, cDatei, cOldPath);
+// A branch's table: its old copies go to the branch's own old-copy folder.
+void TFortschritt::CreateOneTableFil(const std::string& cTabPath, const std::string& cDatei,
+                                     const std::string& cAltPath) {
+  Rebuild(*this, cTabPath, cDatei, cAltPath);
 }
-
-#pragma GCC diagnostic pop

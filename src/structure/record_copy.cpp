@@ -1,4 +1,5 @@
-// FeldRausRein and the pieces the record migration shares with it.
+// The field-by-field copy of one record between two tables, shared by the record migration and
+// the price lists.
 #include "structure/record_copy.h"
 
 #include "base/letters.h"
@@ -167,8 +168,3 @@ std::string DescribeFieldChanges(const xbase::Table& source, const xbase::Table&
 }
 
 }  // namespace structure
-
-void TFortschritt::FeldRausRein(xbase::Table& tabQuelle, xbase::Table& tabZiel, bool lNeu) {
-  structure::CopyRecord(*this, tabQuelle, tabZiel, structure::MatchFields(tabQuelle, tabZiel),
-                        lNeu);
-}

@@ -1,4 +1,4 @@
-// The field-by-field copy of one record between two tables (FeldRausRein), split into the
+// The field-by-field copy of one record between two tables, split into the
 // matching of fields by name, which a migration does once per table, and the copy itself,
 // which it does once per record.
 #pragma once

@@ -7,9 +7,7 @@
 namespace update {
 
 void PrepareRun(TFortschritt& run) {
-  run.TableEnv.ErrorLevel = 2;
   run.TableEnv.Deleted = true;
-  run.TableEnv.OptimisticBuffer = false;
   for (int i = 0; i < kTableListSize; ++i) run.aDatei[i] = std::string(kTableList[i]);
 }
 

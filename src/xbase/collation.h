@@ -40,7 +40,6 @@ class Collation {
   // with memcmp and upper() leaves bytes >= 0x80 alone).
   bool byte_order() const { return byte_order_; }
   uint16_t weight(uint8_t byte) const { return weights_[byte]; }
-  const std::array<uint16_t, 256>& weights() const { return weights_; }
 
   // Three-way comparison of two keys of n bytes: weights first, then raw bytes.
   int Compare(const uint8_t* a, const uint8_t* b, size_t n) const;

@@ -1,26 +1,53 @@
 // Conversion between Value variants and the bytes of C, N, D and L fields (memo fields hold a
 // reference; their text is converted with ValueToMemoText and stored by the memo file).
 //
-// Writing a value into a field, by the value's kind (rows) and the field's type (columns):
+// Writing a value into a field, by the value's kind (rows) and the field's type (columns).
+// "Conversion" means Error(ErrorKind::Conversion), with the field's bytes left as they were;
+// a field of any other type (a memo field) is left blank by Null and fails with Conversion for
+// every other value. "Blank text" holds nothing but blanks and tabs.
 //
-// | value \ field | C (width W)             | N (width W, d decimals)     | D              | L |
-// |---------------|-------------------------|-----------------------------|----------------|-------------------|
-// | Null          | blank                   | blank                       | blank          | blank
-// | | text          | cut at W, padded        | number text (1), blank text | YYYYMMDD or    |
-// T/Y/J/WAHR/TRUE/  | |               |                         | -> blank; else Conversion   |
-// DD.MM.YYYY (2) | JA/YES -> T, F/N/ | |               |                         | | blank -> blank
-// | FALSCH/FALSE/NEIN/| |               |                         |                             |
-// | NO -> F (3)       | | number        | its text (4); Conversion| rounded half away from zero |
-// Conversion     | Conversion        | |               | when wider than W       | to d; Conversion
-// when wider |                |                   | |               |                         |
-// than W (never asterisks)    |                |                   | | date          | YYYYMMDD
-// (empty: blank) | Conversion                  | the date       | Conversion        | | logical |
-// "T" / "F"               | Conversion                  | Conversion     | T / F             |
+// clang-format off
 //
-// (1) Optional blanks, optional sign, digits with at most one '.' or ',' as decimal separator.
-// (2) Blanks around the date are ignored; any other text fails with Conversion.
-// (3) Letter case does not matter; blanks around the word are ignored; "" gives a blank field.
-// (4) Up to 15 significant digits, no exponent, no trailing zeros after the decimal point.
+//         | C (width W)         | N or F (width W, d  | D                   | L
+//         |                     | decimals)           |                     |
+// --------+---------------------+---------------------+---------------------+--------------------
+// Null    | blank               | blank               | blank               | blank
+// --------+---------------------+---------------------+---------------------+--------------------
+// text    | cut at W, padded    | blank text: blank;  | blank text: blank;  | blank text: blank;
+//         | with blanks         | number text (1):    | YYYYMMDD or         | T, Y, J, WAHR,
+//         |                     | written as a        | D.M.YYYY (2): the   | TRUE, JA, YES, .T.:
+//         |                     | number; other text: | date; other text:   | T; F, N, FALSCH,
+//         |                     | Conversion          | Conversion          | FALSE, NEIN, NO,
+//         |                     |                     |                     | .F.: F (3); other
+//         |                     |                     |                     | text: Conversion
+// --------+---------------------+---------------------+---------------------+--------------------
+// number  | its text (4),       | rounded half away   | Conversion          | Conversion
+//         | padded with blanks; | from zero to d      |                     |
+//         | Conversion when     | decimals,           |                     |
+//         | wider than W or not | right-aligned;      |                     |
+//         | finite              | Conversion when     |                     |
+//         |                     | wider than W (never |                     |
+//         |                     | asterisks) or not   |                     |
+//         |                     | finite              |                     |
+// --------+---------------------+---------------------+---------------------+--------------------
+// date    | YYYYMMDD (5) cut at | Conversion          | YYYYMMDD (5)        | Conversion
+//         | W, padded with      |                     |                     |
+//         | blanks              |                     |                     |
+// --------+---------------------+---------------------+---------------------+--------------------
+// logical | T or F, padded with | Conversion          | Conversion          | T or F
+//         | blanks              |                     |                     |
+//
+// clang-format on
+//
+// (1) Blanks or tabs around it are ignored; an optional sign (+ or -), at least one digit, at
+//     most one '.' or ',' as the decimal separator, nothing else.
+// (2) Blanks or tabs around the date are ignored; day and month of D.M.YYYY have one or two digits,
+//     the year four; a day that is not in the calendar fails with Conversion.
+// (3) Letter case does not matter; blanks or tabs around the word are ignored.
+// (4) No exponent and no trailing zeros after the decimal point; below 10^15 rounded to 15
+//     significant digits, from 10^15 on the whole number; -0 is written as 0.
+// (5) The empty date gives a blank field; a day outside the years 1 to 9999 fails with
+//     Conversion.
 //
 // Reading: C gives the text without trailing blanks; N gives the number, or Null when the
 // field is blank; D gives the date, or Null when it is blank or not a valid date; L gives true

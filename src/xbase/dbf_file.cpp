@@ -196,10 +196,6 @@ void DbfFile::Flush() {
   header_dirty_ = false;
 }
 
-void DbfFile::Sync() {
-  if (!file_.Sync()) IoFailed("Schreiben auf die Platte fehlgeschlagen");
-}
-
 void DbfFile::Close() {
   if (!file_.IsOpen()) return;
   try {

@@ -31,12 +31,10 @@ class DbfFile {
   void Discard();
   // Writes what is buffered and hands over the open file (with any lock held through it).
   platform::File Release();
-  bool IsOpen() const { return file_.IsOpen(); }
 
   const DbfHeader& header() const { return header_; }
   // The header as stored in the file (header_length bytes, descriptors included).
   std::vector<uint8_t> HeaderBytes();
-  const std::string& name() const { return name_; }
   bool writable() const { return writable_; }
   uint32_t count() const { return count_; }
   // In shared mode takes the record count from the file size; answers the count.
@@ -60,7 +58,6 @@ class DbfFile {
   void MarkProductionIndex();
 
   void Flush();
-  void Sync();
 
  private:
   uint64_t OffsetOf(uint32_t recno) const {

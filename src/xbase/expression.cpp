@@ -256,8 +256,7 @@ void KeyExpression::Evaluate(const RecordView& record, uint8_t* key) const {
 // ---- ForCondition ----
 
 ForCondition::ForCondition(std::string_view text, const RecordLayout& layout,
-                           std::shared_ptr<const Collation> collation)
-    : text_(text) {
+                           std::shared_ptr<const Collation> collation) {
   root_ = CompileText(kForWhat, text, layout, std::move(collation));
   if (root_->kind != ValueKind::Logical) {
     Reject(kForWhat, text,

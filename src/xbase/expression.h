@@ -71,11 +71,9 @@ class ForCondition {
   ForCondition(ForCondition&&) noexcept;
   ForCondition& operator=(ForCondition&&) noexcept;
 
-  const std::string& text() const { return text_; }
   bool Evaluate(const RecordView& record) const;
 
  private:
-  std::string text_;
   std::unique_ptr<expression_detail::Node> root_;
 };
 

@@ -70,7 +70,6 @@ class RecordLayout {
 struct RecordView {
   const RecordLayout* layout = nullptr;
   const uint8_t* data = nullptr;
-  bool deleted() const { return data[0] == '*'; }
 };
 
 }  // namespace xbase

@@ -38,7 +38,6 @@ class NsxCursor {
   bool SeekEntry(const uint8_t* key, uint32_t recno);
 
   bool Valid() const { return valid_; }
-  bool Eof() const { return !valid_; }  // off either end (or never positioned)
   uint32_t RecNo() const { return recno_; }
   const uint8_t* Key() const { return key_.data(); }
   uint16_t key_length() const { return tree_.format().length; }

@@ -92,7 +92,6 @@ class NsxFile {
 
   const std::string& name() const { return storage_->name(); }
   bool writable() const { return writable_; }
-  uint16_t version() const { return version_; }
 
   // ---- tags ----
   size_t tag_count() const { return tags_.size(); }

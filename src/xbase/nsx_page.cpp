@@ -106,15 +106,6 @@ void LeafEntries::Erase(size_t i) {
   recnos_.erase(recnos_.begin() + static_cast<ptrdiff_t>(i));
 }
 
-LeafEntries LeafEntries::Slice(size_t begin, size_t end) const {
-  LeafEntries out(k_);
-  out.keys_.assign(keys_.begin() + static_cast<ptrdiff_t>(begin * k_),
-                   keys_.begin() + static_cast<ptrdiff_t>(end * k_));
-  out.recnos_.assign(recnos_.begin() + static_cast<ptrdiff_t>(begin),
-                     recnos_.begin() + static_cast<ptrdiff_t>(end));
-  return out;
-}
-
 // ---- leaf pages ----
 
 int RecnoWidth(uint32_t recno) {

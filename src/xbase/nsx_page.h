@@ -101,15 +101,12 @@ class LeafEntries {
   }
   size_t size() const { return recnos_.size(); }
   bool empty() const { return recnos_.empty(); }
-  uint16_t key_length() const { return k_; }
   const uint8_t* key(size_t i) const { return keys_.data() + i * k_; }
   uint32_t recno(size_t i) const { return recnos_[i]; }
 
   void Append(const uint8_t* key, uint32_t recno);
   void Insert(size_t i, const uint8_t* key, uint32_t recno);
   void Erase(size_t i);
-  // Entries [begin, end) as a new set.
-  LeafEntries Slice(size_t begin, size_t end) const;
 
  private:
   uint16_t k_;

@@ -35,7 +35,7 @@ std::unique_ptr<IndexStorage> CreateIndexFile(const std::string& path);
 // production index); `path` is for messages.
 std::unique_ptr<IndexStorage> WrapIndexFile(platform::File file, const std::string& path);
 
-// An index image in memory. `bytes()` gives the current content.
+// An index image in memory.
 class MemoryIndexStorage : public IndexStorage {
  public:
   MemoryIndexStorage(std::vector<uint8_t> bytes, std::string name)
@@ -46,7 +46,6 @@ class MemoryIndexStorage : public IndexStorage {
   void Write(uint64_t offset, const uint8_t* data, size_t size) override;
   void Truncate(uint64_t size) override { bytes_.resize(size); }
   void Sync() override {}
-  const std::vector<uint8_t>& bytes() const { return bytes_; }
 
  private:
   std::vector<uint8_t> bytes_;

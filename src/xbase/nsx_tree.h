@@ -41,7 +41,6 @@ class KeyOrder {
     if (c != 0) return c;
     return ra < rb ? -1 : (ra > rb ? 1 : 0);
   }
-  uint16_t key_length() const { return k_; }
 
  private:
   int Bytes(const uint8_t* a, const uint8_t* b) const;

@@ -265,8 +265,4 @@ void SmtFile::Write(const uint8_t* old_ref, const std::optional<std::string_view
   std::memcpy(new_ref, ref, kMemoRefSize);
 }
 
-void SmtFile::Sync() {
-  if (!file_.Sync()) IoFailed("Schreiben auf die Platte fehlgeschlagen");
-}
-
 }  // namespace xbase

@@ -52,7 +52,6 @@ class SmtFile {
   void Close();
   bool IsOpen() const { return file_.IsOpen(); }
   uint32_t block_size() const { return block_size_; }
-  platform::File& file() { return file_; }
 
   // The text that a memo reference points to ("" for no memo and for an empty text).
   // `where` names the record and field for messages. Throws Error(Corrupt) for a reference
@@ -63,9 +62,6 @@ class SmtFile {
   // the new reference to `new_ref` (which may be the same bytes). The old run is freed first,
   // so its blocks can be reused at once.
   void Write(const uint8_t* old_ref, const std::optional<std::string_view>& text, uint8_t* new_ref);
-
-  // Makes header and data durable.
-  void Sync();
 
  private:
   struct FreeRun {

@@ -249,9 +249,6 @@ void Table::SetDatabaseName(const std::string& folder) {
   impl_->CheckClosed("DatabaseName");
   impl_->props.database_name = folder;
 }
-const std::string& Table::DatabaseName() const {
-  return impl_->props.database_name;
-}
 
 void Table::SetTableName(const std::string& name) {
   impl_->CheckClosed("TableName");

@@ -49,7 +49,6 @@ class Table {
 
   // ---- Properties (set only while closed, else ErrorKind::Usage) ----
   void SetDatabaseName(const std::string& folder);
-  const std::string& DatabaseName() const;
   void SetTableName(const std::string& name);  // with or without ".dbf", any letter case
   const std::string& TableName() const;        // as it was set
   void SetTableType(TableType type);

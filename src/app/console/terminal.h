@@ -19,7 +19,6 @@ class Terminal {
   void Status(const std::string& text);
   // Ends an open status line, keeping what it shows.
   void EndStatus();
-  std::ostream& stream() { return out_; }
 
  private:
   std::ostream& out_;
