@@ -97,7 +97,7 @@ bool TFortschritt::TableChanged(const std::string& cTabPath, const std::string& 
     const std::string file = "DATEI " + base::UpperAscii(cDatei);
     if (InUseByAnother(e)) {
       Meldung("Update - Fehler", file + " WIRD VERWENDET, UPDATE NICHT MÖGLICH");
-    } else if (Damaged(e) && structure::IndexDamaged(cPath, cDatei)) {
+    } else if (Damaged(e) && structure::IndexDamaged(cTabPath, cDatei)) {
       // A reorganisation drops the index and builds it anew from the data.
       Meldung("Update - Fehler", "DER INDEX DER " + file +
                                      " IST BESCHÄDIGT, UPDATE NICHT MÖGLICH\r\n"
