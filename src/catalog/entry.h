@@ -28,13 +28,13 @@ struct TagSpec {
 enum class AfterRebuild { None, Activate, ReopenShared };
 
 struct Entry {
-  int number;                                    // position in catalog order, 1..118
-  std::span<const std::string_view> requests;    // 1 to 3 request names, upper case
-  std::string_view stem;                         // fixed file stem; empty: the request name
+  int number;                                  // position in catalog order, 1..118
+  std::span<const std::string_view> requests;  // 1 to 3 request names, upper case
+  std::string_view stem;                       // fixed file stem; empty: the request name
   std::span<const FieldSpec> fields;
   std::span<const TagSpec> tags;
   AfterRebuild after;
-  bool branch_step;                              // VARDAT: also the two branch folders
+  bool branch_step;  // VARDAT: also the two branch folders
 };
 
 // All entries in catalog order.
@@ -45,11 +45,11 @@ std::span<const Entry> Entries();
 const Entry* FindEntry(std::string_view upper_request_name);
 
 // The entries of each group (one source file each), in catalog order within the group.
-std::span<const Entry> CustomerEntries();    // customers and correspondence
-std::span<const Entry> OrderEntries();       // orders, invoices, repairs
-std::span<const Entry> ArticleEntries();     // articles, suppliers, stock
-std::span<const Entry> CashEntries();        // cash desk, accounting, statistics
-std::span<const Entry> GlassEntries();       // glass catalogue
-std::span<const Entry> SettingsEntries();    // settings, texts, staff
+std::span<const Entry> CustomerEntries();  // customers and correspondence
+std::span<const Entry> OrderEntries();     // orders, invoices, repairs
+std::span<const Entry> ArticleEntries();   // articles, suppliers, stock
+std::span<const Entry> CashEntries();      // cash desk, accounting, statistics
+std::span<const Entry> GlassEntries();     // glass catalogue
+std::span<const Entry> SettingsEntries();  // settings, texts, staff
 
 }  // namespace catalog

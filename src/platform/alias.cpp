@@ -122,8 +122,7 @@ std::optional<std::string> MapWindowsPath(const std::string& path, const DriveMa
   std::string folder;
   if (HasWindowsDrive(path)) {
     if (path[1] != ':') return std::nullopt;  // a network share has no drive to map
-    const auto mapped =
-        drives.find(base::UpperAscii(path[0]));
+    const auto mapped = drives.find(base::UpperAscii(path[0]));
     if (mapped == drives.end()) return std::nullopt;
     folder = mapped->second;
     rest = path.substr(2);

@@ -285,7 +285,7 @@ bool CopyFile(const std::string& source, const std::string& target, bool fail_if
 }
 
 std::optional<int64_t> ModificationSeconds(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(ResolvePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   return static_cast<int64_t>(st.st_mtime);
 }

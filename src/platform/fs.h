@@ -22,7 +22,7 @@ inline constexpr char kSeparator = '/';
 // the spelling given (so the result can be used to create them).
 std::string ResolvePath(const std::string& path);
 
-bool FileExists(const std::string& path);       // a regular file (or a link to one)
+bool FileExists(const std::string& path);  // a regular file (or a link to one)
 bool DirectoryExists(const std::string& path);
 
 // Copies the content only (no dates, no permissions). With fail_if_exists an existing target

@@ -74,7 +74,7 @@ BackupOutcome BackUpSupplierFile(TFortschritt& run, const PriceFolders& folders,
                        folders.backups + platform::kSeparator, backup_file,
                        /*lOverWrite=*/true, /*lMeldung=*/false);
   return platform::SameFileContent(supplier_path, backup_path) ? BackupOutcome::Copied
-                                                     : BackupOutcome::CopyFailed;
+                                                               : BackupOutcome::CopyFailed;
 }
 
 }  // namespace prices

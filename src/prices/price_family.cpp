@@ -9,9 +9,9 @@
 #include "prices/price_families.h"
 #include "prices/price_folders.h"
 #include "run/fortschritt.h"
+#include "structure/new_table.h"
 #include "structure/record_copy.h"
 #include "xbase/table_open.h"
-#include "structure/new_table.h"
 
 namespace prices {
 

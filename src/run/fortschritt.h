@@ -23,7 +23,6 @@
 #include "xbase/environment.h"
 #include "xbase/table.h"
 
-
 class TFortschritt {
  public:
   TFortschritt(TUpdateform& form, platform::ProgressView& view);
@@ -81,8 +80,7 @@ class TFortschritt {
 
   // ---- prices/: glass price list reorganisation ----
   void PreisReorg();
-  void TempTableErzeugen(xbase::Table& Table, const std::string& cQPfad,
-                         const std::string& cDatei);
+  void TempTableErzeugen(xbase::Table& Table, const std::string& cQPfad, const std::string& cDatei);
 
   // ---- Working state ----
   // Field-definition buffer.
@@ -131,8 +129,8 @@ class TFortschritt {
   xbase::Environment TableEnv;
   xbase::Table TempTable, StruUpTable, MandTable, OrteTable;
   xbase::Table GLTable, GTTable, GPTable, GFTable, GZTable;
-  xbase::Table G6Head, G6Typ, G6Range, G6Geo, G6Preis, G6Opt, G6oCol, G6oPreis, G6Combi,
-      G6PGru, G6CSubst, G6Info, G6OeCod, G6Ord;
+  xbase::Table G6Head, G6Typ, G6Range, G6Geo, G6Preis, G6Opt, G6oCol, G6oPreis, G6Combi, G6PGru,
+      G6CSubst, G6Info, G6OeCod, G6Ord;
 
   TUpdateform& Updateform;
   platform::ProgressView& view() { return view_; }

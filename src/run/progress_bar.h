@@ -12,10 +12,19 @@ class ProgressBar {
   int Max() const { return max_; }
   int Position() const { return position_; }
 
-  void SetMin(int v) { min_ = v; Changed(); }
-  void SetMax(int v) { max_ = v; Changed(); }
+  void SetMin(int v) {
+    min_ = v;
+    Changed();
+  }
+  void SetMax(int v) {
+    max_ = v;
+    Changed();
+  }
   void SetStep(int v) { step_ = v; }
-  void SetPosition(int v) { position_ = v; Changed(); }
+  void SetPosition(int v) {
+    position_ = v;
+    Changed();
+  }
   // Advances the position by the step; like the platform's bar it stops at the maximum.
   void StepIt() {
     position_ += step_;

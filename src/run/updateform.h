@@ -12,8 +12,8 @@ class TUpdateform {
   explicit TUpdateform(platform::Dialogs& dialogs) : dialogs_(dialogs) {}
 
   // ---- Controls ----
-  std::string edPath;      // data folder of the installation to be updated
-  std::string edSichPath;  // backup folder
+  std::string edPath;          // data folder of the installation to be updated
+  std::string edSichPath;      // backup folder
   bool cbAll = false;          // "REORGANISATION    (Alle Dateien werden aufbereitet ...)."
   bool cbSich = true;          // "Automatische Sicherung aller Dateien vor dem Update der Dateien"
   bool cbOhneGPreise = false;  // "Reorganisation mit Glaspreislisten"
@@ -21,8 +21,8 @@ class TUpdateform {
   bool lPruefen = false;       // check only: report what a run would change, change nothing
 
   // ---- Public fields ----
-  bool lOld = false;     // every old copy of the current table was made
-  bool lPreise = false;  // this run is the glass price list run
+  bool lOld = false;                         // every old copy of the current table was made
+  bool lPreise = false;                      // this run is the glass price list run
   std::string edFilialPfad1, edFilialPfad2;  // data folders of branch 1 and 2
   std::string edOldFil1, edOldFil2;          // their old-copy folders
   // What the start-up could not find but did not need (the installation, when the data

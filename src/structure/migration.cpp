@@ -8,9 +8,9 @@
 
 #include "platform/fs.h"
 #include "run/fortschritt.h"
+#include "structure/new_table.h"
 #include "structure/record_copy.h"
 #include "xbase/table_open.h"
-#include "structure/new_table.h"
 
 namespace {
 

@@ -9,17 +9,17 @@
 
 #include "base/letters.h"
 #include "catalog/entry.h"
+#include "files/run_marker.h"
 #include "platform/fs.h"
 #include "platform/system_error.h"
 #include "run/fortschritt.h"
 #include "run/path_text.h"
+#include "structure/text.h"
 #include "update/check_pass.h"
-#include "update/folder_walk.h"
-#include "files/run_marker.h"
 #include "update/client_folders.h"
+#include "update/folder_walk.h"
 #include "update/place_names.h"
 #include "update/run_setup.h"
-#include "structure/text.h"
 #include "xbase/error.h"
 #include "xbase/table_open.h"
 
@@ -64,15 +64,16 @@ bool Backup(TFortschritt& run) {
   update::WalkTableList(
       run,
       [&run](size_t, const std::string& name) {
-        for (const char* extension : kTableExtensions) run.DateiSichern(name + extension, run.cPath);
+        for (const char* extension : kTableExtensions)
+          run.DateiSichern(name + extension, run.cPath);
       },
       /*name_in_window=*/false);
   if (run.backup_failures.empty()) {
     run.Protokolliere("Sicherung nach " + run.cSichPath + " gemacht");
     return true;
   }
-  run.Protokolliere("Sicherung nach " + run.cSichPath + " unvollständig: " +
-                    std::to_string(run.backup_failures.size()) +
+  run.Protokolliere("Sicherung nach " + run.cSichPath +
+                    " unvollständig: " + std::to_string(run.backup_failures.size()) +
                     " Dateien konnten nicht gesichert werden");
   for (const TFortschritt::BackupFailure& failure : run.backup_failures) {
     run.Protokolliere("  " + failure.file + ": " + failure.reason);
@@ -93,10 +94,9 @@ bool GoOnWithoutCompleteBackup(TFortschritt& run) {
   }
   run.Meldung("Update - Fehler", text + "Einzelheiten stehen in struprot.txt.");
   const bool go_on =
-      run.Updateform.dialogs().AskDefaultNo("Update", "Die Sicherung ist unvollständig. Soll das Update von " +
-                                           run.cPath +
-                                           " trotzdem ohne vollständige Sicherung laufen?") ==
-      platform::kIdYes;
+      run.Updateform.dialogs().AskDefaultNo(
+          "Update", "Die Sicherung ist unvollständig. Soll das Update von " + run.cPath +
+                        " trotzdem ohne vollständige Sicherung laufen?") == platform::kIdYes;
   run.Protokolliere(go_on ? "Update ohne vollständige Sicherung fortgesetzt"
                           : "Update von " + run.cPath +
                                 " abgebrochen: keine vollständige Sicherung, keine Tabelle "
@@ -133,7 +133,8 @@ void RefreshReferenceFiles(TFortschritt& run) {
 bool TakeMarker(TFortschritt& run, files::RunMarker& marker) {
   switch (marker.Take(run.cPath)) {
     case files::RunMarker::Found::Running:
-      run.Protokolliere("In " + run.cPath + " läuft bereits ein Update; der Ordner bleibt unverändert");
+      run.Protokolliere("In " + run.cPath +
+                        " läuft bereits ein Update; der Ordner bleibt unverändert");
       run.Meldung("Update - Fehler", "IN " + run.cPath +
                                          " LÄUFT BEREITS EIN UPDATE, DER ORDNER WIRD NICHT "
                                          "AKTUALISIERT");
@@ -152,8 +153,8 @@ bool TakeMarker(TFortschritt& run, files::RunMarker& marker) {
       break;
   }
   if (!marker.ok()) {
-    run.Protokolliere("Die Markierung " + std::string(files::kRunMarkerName) + " in " +
-                      run.cPath + " konnte nicht geschrieben werden (" + marker.failure() + ")");
+    run.Protokolliere("Die Markierung " + std::string(files::kRunMarkerName) + " in " + run.cPath +
+                      " konnte nicht geschrieben werden (" + marker.failure() + ")");
   }
   return true;
 }
@@ -273,8 +274,7 @@ void TFortschritt::DateiStruUp(bool lCreate) {
   }
   if (!Updateform.lPruefen && !Updateform.lPreise) {
     for (const RunTally::Entry& entry : tally.ProblemEntries()) {
-      Protokolliere("Nicht aktualisiert: " + entry.table + " (" +
-                    RunTally::Describe(entry.result) +
+      Protokolliere("Nicht aktualisiert: " + entry.table + " (" + RunTally::Describe(entry.result) +
                     (entry.reason.empty() ? std::string() : ": " + entry.reason) + ")");
     }
     Protokolliere(std::string("==== Ende ") + kind + ": " + tally.SummaryLine() + " – " +

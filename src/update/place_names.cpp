@@ -9,7 +9,8 @@ namespace update {
 namespace {
 
 bool IsEmptyPlace(const xbase::Table& places) {
-  return structure::Trim(places.AsString("plzort")).empty() && structure::Trim(places.AsString("plz")).empty();
+  return structure::Trim(places.AsString("plzort")).empty() &&
+         structure::Trim(places.AsString("plz")).empty();
 }
 
 void OpenPlaces(TFortschritt& run, bool exclusive) {

@@ -43,11 +43,11 @@ std::optional<FieldType> FieldTypeFromLetter(std::string_view letter);
 char FieldTypeLetter(FieldType type);
 
 struct FieldDef {
-  std::string name;     // full name as defined (up to 13 characters, case kept)
+  std::string name;  // full name as defined (up to 13 characters, case kept)
   FieldType type = FieldType::Character;
-  uint16_t width = 0;   // bytes in the record
-  uint8_t decimals = 0; // N fields only
-  uint32_t offset = 0;  // offset in the record (byte 0 is the deletion flag)
+  uint16_t width = 0;    // bytes in the record
+  uint8_t decimals = 0;  // N fields only
+  uint32_t offset = 0;   // offset in the record (byte 0 is the deletion flag)
 };
 
 // The fields of a table in record order.

@@ -124,8 +124,8 @@ std::vector<std::string> ParseLongNameFile(const uint8_t* data, size_t size,
     size_t short_length = 0;
     while (short_length < 11 && e[short_length] != 0) ++short_length;
     const std::string short_name(reinterpret_cast<const char*>(e), short_length);
-    if (short_name != f.name || e[11] != DescriptorByte(f.type) || base::ReadLe16(e + 12) != f.width ||
-        e[14] != f.decimals) {
+    if (short_name != f.name || e[11] != DescriptorByte(f.type) ||
+        base::ReadLe16(e + 12) != f.width || e[14] != f.decimals) {
       Damaged(file, "Eintrag " + std::to_string(i + 1) + " passt nicht zum Feld " + f.name, offset);
     }
     const size_t length = e[15];

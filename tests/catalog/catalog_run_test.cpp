@@ -7,10 +7,10 @@
 #include <string>
 
 #include "catalog/entry.h"
-#include "update/table_list.h"
 #include "support/engine_run.h"
 #include "support/json_reader.h"
 #include "support/xbase_tables.h"
+#include "update/table_list.h"
 
 namespace {
 

@@ -95,10 +95,10 @@ TEST(DriveMapTest, MapsWindowsPathsThroughTheDriveMap) {
       {"c:\\VELDRA\\M9\\", "/srv/veldra-c/VELDRA/M9/"},  // the drive letter in any case
       {"C:VELDRA", "/srv/veldra-c/VELDRA"},
       {"C:\\", "/srv/veldra-c"},
-      {"R:\\M9", "/M9"},                                 // a drive mapped to the top folder
-      {"D:\\VELDRA\\M9", std::nullopt},                  // no folder for the drive
-      {"\\\\server\\veldra\\M9", std::nullopt},          // a network share
-      {"/srv/VELDRA/M9\\", "/srv/VELDRA/M9/"},             // only the separators change
+      {"R:\\M9", "/M9"},                         // a drive mapped to the top folder
+      {"D:\\VELDRA\\M9", std::nullopt},          // no folder for the drive
+      {"\\\\server\\veldra\\M9", std::nullopt},  // a network share
+      {"/srv/VELDRA/M9\\", "/srv/VELDRA/M9/"},   // only the separators change
       {"mandant\\m9", "mandant/m9"},
       {"/srv/VELDRA/M9", "/srv/VELDRA/M9"},
   };

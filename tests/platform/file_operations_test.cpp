@@ -211,7 +211,7 @@ TEST(ForceDirectoriesTest, CreatesMissingParentsAndStopsAtFiles) {
       {"DATEN/SICH", true, "daten/SICH", 0},  // the existing folder is used, the new one as given
       {"neu/a/b/c", true, "neu/a/b/c", 0},
       {"neu2/x/", true, "neu2/x", 0},
-      {"datei", false, nullptr, ENOTDIR},  // a file with that name
+      {"datei", false, nullptr, ENOTDIR},        // a file with that name
       {"DATEI/unter", false, nullptr, ENOTDIR},  // a file in the way
       {"daten/Datei/unter", false, nullptr, ENOTDIR},
   };

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "support/recording_dialogs.h"
 #include "run/folder_list.h"
 #include "run/main_window_host.h"
 #include "run/updateform.h"
+#include "support/recording_dialogs.h"
 #include "support/temp_dir.h"
 
 namespace testing_support {

@@ -43,10 +43,12 @@ TEST(RunTally, EndTextAndSummary) {
   };
   const Case cases[] = {
       {0, "Programmupdate beendet."},
-      {1, "Programmupdate mit Fehlern beendet – 1 Datei wurde nicht aktualisiert, siehe "
-          "struprot.txt"},
-      {3, "Programmupdate mit Fehlern beendet – 3 Dateien wurden nicht aktualisiert, siehe "
-          "struprot.txt"},
+      {1,
+       "Programmupdate mit Fehlern beendet – 1 Datei wurde nicht aktualisiert, siehe "
+       "struprot.txt"},
+      {3,
+       "Programmupdate mit Fehlern beendet – 3 Dateien wurden nicht aktualisiert, siehe "
+       "struprot.txt"},
   };
   for (const Case& c : cases) {
     RunTally tally;

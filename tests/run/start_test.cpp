@@ -1,6 +1,6 @@
 // "Update starten", "Glaspreise", the start question and the command-line start.
-#include <cstdlib>
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 #include <filesystem>
 

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "support/recording_dialogs.h"
-#include "support/recording_progress_view.h"
 #include "run/fortschritt.h"
 #include "run/updateform.h"
+#include "support/recording_dialogs.h"
+#include "support/recording_progress_view.h"
 #include "support/temp_dir.h"
 
 namespace testing_support {

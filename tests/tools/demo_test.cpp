@@ -88,8 +88,7 @@ TEST(DemoTest, TheUpdaterRunsOnANamedDataFolderWithoutStruUpOrAlias) {
             0)
       << ReadFile(temp / "ausgabe.txt");
   const std::string output = ReadFile(temp / "ausgabe.txt");
-  EXPECT_NE(output.find("Pfad von VELDRA:    " + veldra + "/daten\n"), std::string::npos)
-      << output;
+  EXPECT_NE(output.find("Pfad von VELDRA:    " + veldra + "/daten\n"), std::string::npos) << output;
   EXPECT_NE(output.find("Programmupdate beendet."), std::string::npos) << output;
   // Nothing beside the installation; the picture folder inside it.
   std::vector<std::string> entries;
@@ -102,8 +101,7 @@ TEST(DemoTest, TheUpdaterRunsOnANamedDataFolderWithoutStruUpOrAlias) {
   const std::string protocol = ReadFile(veldra + "/daten/struprot.txt");
   EXPECT_NE(protocol.find("Start: Der Installationsordner von VELDRA kann nicht ermittelt"),
             std::string::npos);
-  EXPECT_NE(protocol.find("Datenordner " + veldra + "/mandant2"), std::string::npos)
-      << protocol;
+  EXPECT_NE(protocol.find("Datenordner " + veldra + "/mandant2"), std::string::npos) << protocol;
 }
 
 }  // namespace

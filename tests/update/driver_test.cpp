@@ -10,11 +10,11 @@
 
 #include "catalog/entry.h"
 #include "platform/fs.h"
-#include "update/client_folders.h"
-#include "update/table_list.h"
 #include "support/engine_run.h"
 #include "support/index_probe.h"
 #include "support/xbase_tables.h"
+#include "update/client_folders.h"
+#include "update/table_list.h"
 
 namespace {
 
@@ -325,10 +325,9 @@ TEST_F(DriverTest, AWindowsClientPathIsMappedOrSkipped) {
     EXPECT_EQ(run.Shown(), (Messages{{"Update - Fehler", text}}));
     EXPECT_TRUE(Contains(protocol, "Meldung \"Update - Fehler\": " + text)) << protocol;
     EXPECT_EQ(testing_support::Snapshot(client), client_before);
-    EXPECT_EQ(EntriesOf(run.dir.path()), (c.alias != nullptr
-                                              ? std::vector<std::string>{"VELDRA", "alias.cfg",
-                                                                         "laufwerk-c"}
-                                              : std::vector<std::string>{"VELDRA", "laufwerk-c"}));
+    EXPECT_EQ(EntriesOf(run.dir.path()),
+              (c.alias != nullptr ? std::vector<std::string>{"VELDRA", "alias.cfg", "laufwerk-c"}
+                                  : std::vector<std::string>{"VELDRA", "laufwerk-c"}));
     EXPECT_FALSE(fs::exists(run.data() + "/sich/M9"));
   }
 }
@@ -352,9 +351,10 @@ TEST_F(DriverTest, ABlankClientCodeOnlyBlocksTheBackup) {
     const std::string protocol = run.Protocol();
     if (backup) {
       const std::string text = update::RefusedClientText({client, ""});
-      EXPECT_EQ(text, "DAS MANDANTENKÜRZEL \"\" IST KEIN GÜLTIGER ORDNERNAME FÜR DIE SICHERUNG. "
-                      "DER MANDANT IN " +
-                          client + " WIRD NICHT AKTUALISIERT.");
+      EXPECT_EQ(text,
+                "DAS MANDANTENKÜRZEL \"\" IST KEIN GÜLTIGER ORDNERNAME FÜR DIE SICHERUNG. "
+                "DER MANDANT IN " +
+                    client + " WIRD NICHT AKTUALISIERT.");
       EXPECT_EQ(run.Shown(), (Messages{{"Update - Fehler", text}}));
       EXPECT_EQ(testing_support::Snapshot(client), client_before);
       EXPECT_FALSE(Contains(protocol, "Datenordner " + client)) << protocol;
@@ -385,8 +385,8 @@ TEST_F(DriverTest, TheProtocolNamesTheFoldersAsSpelledOnDisk) {
 
   EXPECT_TRUE(t.Shown().empty()) << t.Shown().front().second;
   const std::string protocol = t.Protocol();
-  EXPECT_TRUE(Contains(protocol, "Datenpfad " + t.data() + "; Sicherung nach " + t.data() +
-                                     "/sich;"))
+  EXPECT_TRUE(
+      Contains(protocol, "Datenpfad " + t.data() + "; Sicherung nach " + t.data() + "/sich;"))
       << protocol;
   EXPECT_TRUE(Contains(protocol, "Datenordner " + t.data() + "\n")) << protocol;
   EXPECT_TRUE(Contains(protocol, "Datenordner " + client + "\n")) << protocol;

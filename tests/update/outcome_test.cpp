@@ -123,7 +123,8 @@ TEST_F(OutcomeTest, AGeneralFailureCountsTheRestOfTheFolderAndTheClientsAsNotRea
   EXPECT_EQ(t.run.tally.Count(RunTally::Result::Failed), 1);
   EXPECT_GT(t.run.tally.Count(RunTally::Result::NotReached), 100);
   const std::string protocol = t.Protocol();
-  EXPECT_TRUE(Contains(protocol, "Nicht aktualisiert: " + t.data() + "/artikel.dbf (fehlgeschlagen"))
+  EXPECT_TRUE(
+      Contains(protocol, "Nicht aktualisiert: " + t.data() + "/artikel.dbf (fehlgeschlagen"))
       << protocol;
   EXPECT_TRUE(Contains(protocol, "Nicht aktualisiert: " + t.data() + "/bank.dbf (nicht erreicht"));
   EXPECT_TRUE(Contains(protocol, "Nicht aktualisiert: " + mand + " (nicht erreicht"));
@@ -155,8 +156,7 @@ TEST_F(OutcomeTest, AnIncompleteBackupCanBeAcceptedAndTheUpdateGoesOn) {
   fs::create_directories(t.data() + "/sich/artikel.dbf");
   t.dialogs.ScriptAnswer(platform::kIdYes);
   t.run.FormActivate();
-  EXPECT_EQ(testing_support::ReadTable(t.data(), "artikel.dbf").columns,
-            CatalogColumns("ARTIKEL"));
+  EXPECT_EQ(testing_support::ReadTable(t.data(), "artikel.dbf").columns, CatalogColumns("ARTIKEL"));
   EXPECT_TRUE(Contains(t.Protocol(), "Update ohne vollständige Sicherung fortgesetzt"));
   EXPECT_FALSE(t.view.with_problems);
 }
@@ -229,11 +229,9 @@ namespace {
 TEST_F(OutcomeTest, ARefusedClientFolderCountsAsNotUpdated) {
   const std::string mand = t.install() + "/MAND1";
   fs::create_directories(mand);
-  testing_support::WriteTable(t.data(), "mandant",
-                              {{{"MANDPFAD", 'C', 120, 0}, {"MKZ", 'C', 10, 0}},
-                               {{mand, std::string("../M1")}},
-                               {},
-                               {}});
+  testing_support::WriteTable(
+      t.data(), "mandant",
+      {{{"MANDPFAD", 'C', 120, 0}, {"MKZ", 'C', 10, 0}}, {{mand, std::string("../M1")}}, {}, {}});
   t.run.FormActivate();
   ASSERT_TRUE(t.run.Finished());
   EXPECT_TRUE(t.view.with_problems);

@@ -3,10 +3,10 @@
 
 #include <filesystem>
 
-#include "support/recording_dialogs.h"
-#include "support/recording_progress_view.h"
 #include "run/fortschritt.h"
 #include "run/path_text.h"
+#include "support/recording_dialogs.h"
+#include "support/recording_progress_view.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -92,11 +92,9 @@ std::string CreatedTable(const testing_support::TempDir& dir, const std::string&
 TEST(FieldTypeFiles, DescriptorsAndLongNameEntriesHoldTheUpperCaseLetter) {
   testing_support::TempDir dir;
   // Lower-case letters in the definition; long names so that the .lfn file is written.
-  const std::string dbf = CreatedTable(dir, "typen", {{"Kurztext", "c"},
-                                                      {"Betrag", "n"},
-                                                      {"Datum", "d"},
-                                                      {"Aktiv", "l"},
-                                                      {"Notiz", "m"}});
+  const std::string dbf = CreatedTable(
+      dir, "typen",
+      {{"Kurztext", "c"}, {"Betrag", "n"}, {"Datum", "d"}, {"Aktiv", "l"}, {"Notiz", "m"}});
   const std::string lfn = testing_support::ReadFile(dir / "typen.lfn");
   const std::string expected = "CNDLM";
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -122,8 +120,8 @@ TEST(FieldTypeFiles, UnknownDescriptorLetterIsTheSameCorruptTableError) {
     unsigned char byte;
     const char* shown;
   };
-  for (const Case& c : {Case{'X', "'X'"}, Case{'x', "'x'"}, Case{'I', "'I'"},
-                        Case{0x01, "'0x01'"}, Case{0xC4, "'0xC4'"}, Case{' ', "'0x20'"}}) {
+  for (const Case& c : {Case{'X', "'X'"}, Case{'x', "'x'"}, Case{'I', "'I'"}, Case{0x01, "'0x01'"},
+                        Case{0xC4, "'0xC4'"}, Case{' ', "'0x20'"}}) {
     std::string bytes = clean;
     bytes[32 + 32 + 11] = static_cast<char>(c.byte);
     try {

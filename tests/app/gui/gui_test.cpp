@@ -17,8 +17,8 @@
 
 #include "app/gui/main_window.h"
 #include "app/gui/progress_window.h"
-#include "support/recording_dialogs.h"
 #include "run/start_question.h"
+#include "support/recording_dialogs.h"
 #include "support/temp_dir.h"
 
 namespace {
