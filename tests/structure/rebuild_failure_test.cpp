@@ -1,12 +1,12 @@
 // A rebuild that cannot create its table, on real folders: the message names the true cause
 // (no write permission, a full disk) in German, and the old table stays as it was.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "support/engine_run.h"
+#include "support/full_disk.h"
 #include "support/no_permission_override.h"
 #include "support/xbase_tables.h"
 
@@ -69,37 +69,9 @@ TEST(RebuildFailure, AFolderWithoutWritePermissionIsNamedNotInUse) {
   fs::permissions(t.data(), fs::perms::owner_all);
 }
 
-// A small file system of its own, filled up; only the superuser may mount one.
-class FullDisk {
- public:
-  explicit FullDisk(const std::string& folder) : folder_(folder) {
-    fs::create_directories(folder);
-    mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") == 0;
-  }
-  ~FullDisk() {
-    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-  // Writes a filler file until the file system refuses another byte.
-  void Fill() {
-    std::ofstream filler(folder_ + "/fueller", std::ios::binary);
-    const std::string block(4096, 'x');
-    while (filler.write(block.data(), block.size()) && filler.flush()) {
-    }
-    // Whatever a smaller write still fits.
-    filler.clear();
-    while (filler.put('x') && filler.flush()) {
-    }
-  }
-
- private:
-  std::string folder_;
-  bool mounted_ = false;
-};
-
 TEST(RebuildFailure, AFullDiskIsNamedNotInUse) {
   EngineRun t;
-  FullDisk disk(t.dir / "voll");
+  testing_support::FullDisk disk(t.dir / "voll");
   if (!disk.mounted()) GTEST_SKIP() << "no small file system can be mounted here (needs root)";
   fs::create_directories(t.dir / "voll/daten");
   WriteOldLager(t.dir / "voll/daten");

@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/file.h"
 #include "support/engine_run.h"
+#include "support/full_disk.h"
 #include "support/index_probe.h"
 #include "support/xbase_tables.h"
 
@@ -150,6 +151,25 @@ TEST_F(OutcomeTest, AnIncompleteBackupStopsTheFolderBeforeAnyTableChanges) {
   EXPECT_FALSE(Contains(protocol, "Sicherung nach " + t.data() + "/sich gemacht")) << protocol;
   EXPECT_TRUE(Contains(protocol, "unvollständig: 1 Dateien")) << protocol;
   EXPECT_TRUE(Contains(protocol, "(übersprungen: keine vollständige Sicherung)")) << protocol;
+}
+
+// The backup folder on a disk that is full: no copy arrives, and a scripted run (the question
+// is not answered) stops before a table of the folder changes.
+TEST_F(OutcomeTest, AFullDiskUnderTheBackupFolderStopsTheFolderBeforeAnyTableChanges) {
+  testing_support::FullDisk disk(t.dir / "voll");
+  if (!disk.mounted()) GTEST_SKIP() << "no small file system can be mounted here (needs root)";
+  disk.Fill();
+  t.form.edSichPath = t.dir / "voll";
+  const auto before = testing_support::Snapshot(t.data(), {"struprot.txt", "alt"});
+
+  t.run.FormActivate();
+
+  EXPECT_EQ(testing_support::Snapshot(t.data(), {"struprot.txt", "alt"}), before);
+  ASSERT_FALSE(t.dialogs.shown.empty());
+  EXPECT_TRUE(Contains(t.dialogs.shown[0].text, "IST UNVOLLSTÄNDIG")) << t.dialogs.shown[0].text;
+  EXPECT_TRUE(Contains(t.Protocol(), "kein Speicherplatz")) << t.Protocol();
+  EXPECT_TRUE(t.view.with_problems);
+  EXPECT_FALSE(fs::exists(t.data() + "/bank.dbf"));
 }
 
 TEST_F(OutcomeTest, AnIncompleteBackupCanBeAcceptedAndTheUpdateGoesOn) {
