@@ -638,13 +638,20 @@ TEST_F(KillRunTest, Soak) {
   std::cout << "Soak: " << minutes << " Minuten, Startwert " << seed << std::endl;
   ASSERT_NO_FATAL_FAILURE(Prepare());
   std::mt19937_64 random(seed);
-  std::uniform_int_distribution<long> pick(1, plan_.steps);
+  // Most steps are records of the big table; every other point picks a phase first, so that
+  // the deployment, the backup passes and the small tables get their share.
+  auto pick = [this, &random] {
+    if (random() % 2 == 0) return std::uniform_int_distribution<long>(1, plan_.steps)(random);
+    const size_t phase = std::uniform_int_distribution<size_t>(0, plan_.phases.size() - 1)(random);
+    const long first = plan_.phases[phase].first;
+    return std::uniform_int_distribution<long>(first, plan_.End(first) - 1)(random);
+  };
   const auto end = std::chrono::steady_clock::now() +
                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                        std::chrono::duration<double, std::ratio<60>>(minutes));
   int survived = 0;
   while (std::chrono::steady_clock::now() < end) {
-    const long step = pick(random);
+    const long step = pick();
     const PointResult result = KillAndFinish(artikel_before_, step);
     if (!result.problems.empty()) {
       std::cout << "Fehler bei Schritt " << step << " von " << plan_.steps << " (Anzeige \""
