@@ -193,8 +193,8 @@ struct ChildReport {
 
 // Runs a whole update in a child process. kill_at 0: the run goes to its end and the child
 // reports "steps\n", one "P\tstep\tfile text" line per phase and one "R\tstep\tfile text"
-// line per table with records (the step of its last record, the phase's first step). Otherwise the child writes the
-// window's file text at step kill_at and ends itself with SIGKILL there.
+// line per table with records (the step of its last record, the phase's first step). Otherwise the
+// child writes the window's file text at step kill_at and ends itself with SIGKILL there.
 ChildReport RunChild(const std::string& veldra, long kill_at) {
   int fds[2];
   if (pipe(fds) != 0) return {};
@@ -505,9 +505,9 @@ PointResult KillAndFinish(const std::optional<DbfreadTable>& artikel_before, lon
     if (!after) {
       result.problems.push_back("daten/artikel.dbf: dbfread liest die Tabelle nicht");
     } else if (after->rows.size() != artikel_before->rows.size()) {
-      result.problems.push_back("daten/artikel.dbf (dbfread): " +
-                                std::to_string(after->rows.size()) + " Sätze statt " +
-                                std::to_string(artikel_before->rows.size()));
+      result.problems.push_back(
+          "daten/artikel.dbf (dbfread): " + std::to_string(after->rows.size()) + " Sätze statt " +
+          std::to_string(artikel_before->rows.size()));
     } else {
       const auto [b, a] = KeptFieldValues(artikel_before->columns, artikel_before->rows,
                                           after->columns, after->rows);
@@ -601,15 +601,14 @@ TEST_F(KillRunTest, EveryRecordAndEveryIndexSurvivesAKillAtAnyPhase) {
   };
   const std::vector<Point> points = {
       {"deployment, half way", backup / 2, ""},
-      {"backup pass of the main data folder, half way",
-       backup + (plan_.End(backup) - backup) / 2, "Sicherung läuft..."},
+      {"backup pass of the main data folder, half way", backup + (plan_.End(backup) - backup) / 2,
+       "Sicherung läuft..."},
       {"article migration, half way", artikel + (artikel_end - artikel) / 2, "artikel"},
       {"after the last article, before its tags", last_record, "artikel"},
       {"customer orders (120 records), half way", aufkund + (plan_.End(aufkund) - aufkund) / 2,
        "aufkund"},
       {"backup pass of the client folder", client_backup + 1, "Sicherung läuft..."},
-      {"99 % of the run", steps * 99 / 100,
-       plan_.PhaseAt(steps * 99 / 100)},
+      {"99 % of the run", steps * 99 / 100, plan_.PhaseAt(steps * 99 / 100)},
   };
   std::cout << "Schritte eines ganzen Laufs: " << steps << " (Sicherung ab " << backup
             << ", artikel " << artikel << "–" << last_record << ", Mandant ab " << client_backup
