@@ -14,6 +14,7 @@
 void TFortschritt::CopyFiles(const std::string& cZPfad, const std::string& cZDatei) {
   const std::string source = cUpdatePath + cZDatei;
   if (!platform::FileExists(source)) return;
+  ProcessMessages();  // a release has hundreds of files; the window stays responsive
   const std::string target = cZPfad + cZDatei;
   platform::SetAttributesNormal(target);
   platform::CopyFile(source, target, /*fail_if_exists=*/false);

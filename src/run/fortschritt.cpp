@@ -67,6 +67,7 @@ void TFortschritt::SetEdCount(const std::string& text) {
 void TFortschritt::ProcessMessages() {
   // Per record this is called hundreds of thousands of times; a repaint every 30 ms is all a
   // person can see, and handling window events that often would dominate the run time.
+  if (on_process_messages) on_process_messages();
   using namespace std::chrono;
   const int64_t now = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
   if (now - last_process_messages_ms_ < 30) return;

@@ -109,6 +109,10 @@ class TFortschritt {
   bool KeptFromInterruptedRun(const std::string& path) const;
   std::string migration_folder;
   std::function<void(uint32_t nMoved)> on_record_migrated;
+  // Called at every ProcessMessages, before the repaint throttle: one call per deployed file,
+  // backup and old copy, table and record, the same number in every run over the same
+  // installation, so that a test can end the process at a chosen step of a whole run.
+  std::function<void()> on_process_messages;
   // The table list of the structure update.
   static constexpr int kTableSlots = 134;
   std::array<std::string, kTableSlots> aDatei;
