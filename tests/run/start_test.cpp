@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "main_window_fakes.h"
+#include "run/exit_status.h"
 #include "run/main_window_controller.h"
 #include "run/start_question.h"
 #include "support/temp_dir.h"
@@ -219,6 +220,31 @@ TEST(StartTest, AfterARunEndedByAFailureTheStartGoesOn) {
   EXPECT_TRUE(main.window.runs[1].lPreise);
   EXPECT_EQ(main.controller.RunsFailed(), 2);
   EXPECT_EQ(main.controller.RunsFinished(), 0);
+}
+
+// The exit status after each kind of end: any run that left tables behind makes it 1.
+TEST(StartTest, TheExitStatusFollowsHowTheRunsEnded) {
+  const struct {
+    RunOutcome outcome;
+    int status;
+  } cases[] = {
+      {RunOutcome::Finished, kExitFinished},
+      {RunOutcome::FinishedWithProblems, kExitRunFailed},
+      {RunOutcome::EndedByFailure, kExitRunFailed},
+  };
+  for (const auto& c : cases) {
+    MainWindow main;
+    main.form.edPath = main.data;
+    main.window.outcome = c.outcome;
+    main.dialogs.ScriptAnswer(kIdYes);
+    main.controller.btStartClick();
+    ASSERT_EQ(main.window.runs.size(), 1u);
+    EXPECT_EQ(ExitStatus(main.controller), c.status) << static_cast<int>(c.outcome);
+  }
+  MainWindow no_run;
+  no_run.form.edPath = no_run.data;
+  no_run.controller.btStartClick();  // the question is answered with No
+  EXPECT_EQ(ExitStatus(no_run.controller), kExitNothingRan);
 }
 
 TEST(StartTest, TheEngineMustBeSetUpBeforeAnyStart) {
