@@ -101,7 +101,7 @@ DriveMap ReadDriveMap(const std::string& alias_file) {
     if (equals == std::string::npos) continue;
     std::string key = TrimLine(trimmed.substr(0, equals));
     if (key.size() == 2 && key[1] == ':') key.pop_back();
-    if (key.size() != 1 || !std::isalpha(static_cast<unsigned char>(key[0]))) continue;
+    if (key.size() != 1 || !base::IsAsciiLetter(key[0])) continue;
     std::string folder = TrimLine(trimmed.substr(equals + 1));
     while (folder.size() > 1 && folder.back() == kSeparator) folder.pop_back();
     if (folder.empty()) continue;
@@ -111,7 +111,7 @@ DriveMap ReadDriveMap(const std::string& alias_file) {
 }
 
 bool HasWindowsDrive(const std::string& path) {
-  if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') {
+  if (path.size() >= 2 && base::IsAsciiLetter(path[0]) && path[1] == ':') {
     return true;
   }
   return path.rfind("\\\\", 0) == 0;
