@@ -125,7 +125,7 @@ class QuietView : public platform::ProgressView {
   void TextChanged(Field, const std::string&) override {}
   void BarChanged(Bar, int, int, int) override {}
   void ProcessMessages() override {}
-  void RunFinished() override {}
+  void RunFinished(const std::string&, bool) override {}
 };
 
 double Seconds(Clock::time_point from) {
