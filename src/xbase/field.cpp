@@ -4,9 +4,10 @@
 
 namespace xbase {
 
+// The definition letter and the descriptor byte are the same letter; both sides accept it in
+// either case.
 std::optional<FieldType> FieldTypeFromDescriptor(uint8_t byte) {
-  if (byte >= 'a' && byte <= 'z') byte = static_cast<uint8_t>(byte - 32);
-  switch (byte) {
+  switch (base::UpperAscii(static_cast<char>(byte))) {
     case 'C':
       return FieldType::Character;
     case 'N':
@@ -44,42 +45,11 @@ uint8_t DescriptorByte(FieldType type) {
 
 std::optional<FieldType> FieldTypeFromLetter(std::string_view letter) {
   if (letter.size() != 1) return std::nullopt;
-  char c = letter[0];
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  switch (c) {
-    case 'C':
-      return FieldType::Character;
-    case 'N':
-      return FieldType::Numeric;
-    case 'F':
-      return FieldType::Float;
-    case 'D':
-      return FieldType::Date;
-    case 'L':
-      return FieldType::Logical;
-    case 'M':
-      return FieldType::Memo;
-    default:
-      return std::nullopt;
-  }
+  return FieldTypeFromDescriptor(static_cast<uint8_t>(letter[0]));
 }
 
 char FieldTypeLetter(FieldType type) {
-  switch (type) {
-    case FieldType::Character:
-      return 'C';
-    case FieldType::Numeric:
-      return 'N';
-    case FieldType::Float:
-      return 'F';
-    case FieldType::Date:
-      return 'D';
-    case FieldType::Logical:
-      return 'L';
-    case FieldType::Memo:
-      return 'M';
-  }
-  return '?';  // not reached: every type is handled above
+  return static_cast<char>(DescriptorByte(type));
 }
 
 RecordLayout::RecordLayout(std::vector<FieldDef> fields) : fields_(std::move(fields)) {
