@@ -32,6 +32,11 @@ void CopyFixture(const std::string& set, const std::string& target);
 void WriteFile(const std::string& path, const std::string& content);
 std::string ReadFile(const std::string& path);
 
+// Whether `text` holds `part` (protocol lines, messages).
+inline bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
 // ASCII upper case, to state expected paths independently of the code under test.
 inline std::string AsciiUpper(std::string text) {
   for (char& c : text) {

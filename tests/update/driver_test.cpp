@@ -27,10 +27,7 @@ using testing_support::Row;
 using testing_support::TableDump;
 
 namespace fs = std::filesystem;
-
-bool Contains(const std::string& haystack, const std::string& needle) {
-  return haystack.find(needle) != std::string::npos;
-}
+using testing_support::Contains;
 
 // The settings table that marks a data folder, in an older structure (its first fields).
 void WriteOldVardat(const std::string& folder) {

@@ -26,10 +26,7 @@ using testing_support::ReadFile;
 using testing_support::Row;
 
 namespace fs = std::filesystem;
-
-bool Contains(const std::string& haystack, const std::string& needle) {
-  return haystack.find(needle) != std::string::npos;
-}
+using testing_support::Contains;
 
 // A table of the catalog in an older structure (its first `fields` fields) with `records`
 // records numbered in its first field.
