@@ -41,7 +41,7 @@ MemoKind DbfHeader::memo_kind() const {
 }
 
 DbfHeader ParseDbfHeader(const uint8_t* bytes, size_t size, uint64_t file_size,
-                         const std::string& file) {
+                         const std::string& file, bool check_count) {
   if (file_size < kFileHeaderSize || size < kFileHeaderSize) {
     Damaged(file, "Dateikopf unvollständig (" + std::to_string(file_size) + " Bytes)", 0);
   }
@@ -141,7 +141,7 @@ DbfHeader ParseDbfHeader(const uint8_t* bytes, size_t size, uint64_t file_size,
             10);
   }
   const uint64_t room = (file_size - h.header_length) / h.record_length;
-  if (h.record_count > room) {
+  if (check_count && h.record_count > room) {
     Damaged(file,
             "Satzanzahl " + std::to_string(h.record_count) + " passt nicht zur Dateigröße " +
                 std::to_string(file_size),
