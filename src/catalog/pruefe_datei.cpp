@@ -4,6 +4,7 @@
 #include "base/letters.h"
 #include "catalog/definition.h"
 #include "platform/fs.h"
+#include "run/failure_cause.h"
 #include "run/fortschritt.h"
 #include "structure/comparison.h"
 #include "xbase/table_open.h"
@@ -26,6 +27,10 @@ std::string Verdict(TFortschritt& run, const std::string& cPath, const std::stri
   try {
     xbase::OpenTable(run.TempTable, cPath, file, false);
   } catch (const std::exception& e) {
+    if (Damaged(e)) {
+      return file + ": beschädigt, würde aus den lesbaren Daten neu aufgebaut (" +
+             Protokoll::Reason(e) + ")";
+    }
     return file + ": in Benutzung oder nicht lesbar, würde übersprungen (" + Protokoll::Reason(e) +
            ")";
   }

@@ -31,19 +31,19 @@ void RunTally::Record(const std::string& table, Result result, const std::string
     if (!IsProblem(result)) return;  // the announced result stands
     expecting_ = false;
   }
-  entries_.push_back({folder_, table, result, reason});
+  entries_.push_back({folder_, table, result, reason, {}});
 }
 
 void RunTally::Expect(const std::string& table, Result result) {
   Settle();
   expecting_ = true;
-  expected_ = {folder_, table, result, {}};
+  expected_ = {folder_, table, result, {}, {}};
 }
 
 bool RunTally::FailExpected(const std::string& reason) {
   if (!expecting_) return false;
   expecting_ = false;
-  entries_.push_back({expected_.folder, expected_.table, Result::Failed, reason});
+  entries_.push_back({expected_.folder, expected_.table, Result::Failed, reason, {}});
   return true;
 }
 
@@ -51,6 +51,12 @@ void RunTally::Settle() {
   if (!expecting_) return;
   expecting_ = false;
   entries_.push_back(expected_);
+}
+
+bool RunTally::NoteRepair(const std::string& what) {
+  if (!expecting_) return false;
+  expected_.repairs.push_back(what);
+  return true;
 }
 
 bool RunTally::Recorded(const std::string& table) const {
@@ -82,12 +88,34 @@ std::vector<RunTally::Entry> RunTally::ProblemEntries() const {
   return problems;
 }
 
+int RunTally::Repaired() const {
+  int n = 0;
+  for (const Entry& entry : entries_) n += !entry.repairs.empty() && !IsProblem(entry.result);
+  if (expecting_ && !expected_.repairs.empty()) ++n;
+  return n;
+}
+
+std::vector<RunTally::Entry> RunTally::RepairedEntries() const {
+  std::vector<Entry> repaired;
+  for (const Entry& entry : entries_) {
+    if (!entry.repairs.empty() && !IsProblem(entry.result)) repaired.push_back(entry);
+  }
+  if (expecting_ && !expected_.repairs.empty()) repaired.push_back(expected_);
+  return repaired;
+}
+
 std::string RunTally::EndText() const {
   const int problems = Problems();
-  if (problems == 0) return "Programmupdate beendet.";
+  const int repaired = Repaired();
+  const std::string repairs = std::to_string(repaired) +
+                              (repaired == 1 ? " Datei wurde" : " Dateien wurden") + " repariert";
+  if (problems == 0) {
+    if (repaired == 0) return "Programmupdate beendet.";
+    return "Programmupdate beendet – " + repairs + ", siehe struprot.txt";
+  }
   return "Programmupdate mit Fehlern beendet – " + std::to_string(problems) +
-         (problems == 1 ? " Datei wurde" : " Dateien wurden") +
-         " nicht aktualisiert, siehe struprot.txt";
+         (problems == 1 ? " Datei wurde" : " Dateien wurden") + " nicht aktualisiert" +
+         (repaired == 0 ? std::string() : ", " + repairs) + ", siehe struprot.txt";
 }
 
 const char* RunTally::Describe(Result result) {
@@ -122,5 +150,8 @@ std::string RunTally::SummaryLine() const {
     line += separator + std::to_string(count) + " " + Describe(result);
     separator = ", ";
   }
-  return separator[0] == ' ' ? line + " keine Tabellen" : line;
+  if (separator[0] == ' ') return line + " keine Tabellen";
+  const int repaired = Repaired();
+  if (repaired > 0) line += " (davon " + std::to_string(repaired) + " repariert)";
+  return line;
 }

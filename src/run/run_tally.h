@@ -27,6 +27,9 @@ class RunTally {
     std::string table;
     Result result;
     std::string reason;  // why, for the results that leave a table behind
+    // What had to be repaired on the way (damaged data file, memo, index or long names, values
+    // cut); empty when nothing. A repaired table is done, but the end of the run names it.
+    std::vector<std::string> repairs;
   };
 
   // The data folder whose tables follow.
@@ -41,6 +44,9 @@ class RunTally {
   bool FailExpected(const std::string& reason);
   // Ends the handling of the announced table: it counts as expected unless it failed.
   void Settle();
+  // The announced table needed a repair (`what`, for the protocol and the end text). Answers
+  // false when no table was announced.
+  bool NoteRepair(const std::string& what);
 
   // Whether `table` has a result already (announced or recorded).
   bool Recorded(const std::string& table) const;
@@ -50,9 +56,12 @@ class RunTally {
   int Problems() const;
   const std::vector<Entry>& Entries() const { return entries_; }
   std::vector<Entry> ProblemEntries() const;
+  // Tables that were updated but needed a repair.
+  int Repaired() const;
+  std::vector<Entry> RepairedEntries() const;
 
   // The end text of the run: "Programmupdate beendet." or, with problems, the German text
-  // that says how many tables were not updated.
+  // that says how many tables were not updated; repaired tables are counted in it too.
   std::string EndText() const;
   // One protocol line that sums the tally: the count of each result that occurred.
   std::string SummaryLine() const;

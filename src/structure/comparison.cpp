@@ -1,13 +1,25 @@
 // TableChanged: does a table on disk differ from the field-definition buffer?
 #include "structure/comparison.h"
 
+#include "structure/repair_text.h"
+#include "xbase/salvage_read.h"
+
 #include "base/letters.h"
 #include "platform/fs.h"
 #include "run/failure_cause.h"
 #include "run/fortschritt.h"
 #include "xbase/error.h"
-#include "xbase/nsx_index.h"
 #include "xbase/table_open.h"
+
+namespace {
+
+const char* const kRepairedLikeReorg =
+    "Eine REORGANISATION repariert sie; dieses Update baut sie jetzt wie eine REORGANISATION "
+    "aus den lesbaren Daten neu auf";
+const char* const kRestoreOnly =
+    "Auch eine REORGANISATION kann sie nicht lesen; nur eine Rücksicherung stellt sie wieder her";
+
+}  // namespace
 
 namespace structure {
 
@@ -52,18 +64,13 @@ Finding CompareOpenTable(TFortschritt& run, const std::vector<std::string>& Inde
   return finding;
 }
 
-bool IndexDamaged(const std::string& folder, const std::string& file) {
-  const size_t dot = file.rfind('.');
-  const std::string index =
-      platform::ResolvePath(folder + platform::kSeparator +
-                            (dot == std::string::npos ? file : file.substr(0, dot)) + ".nsx");
-  if (!platform::FileExists(index)) return false;
+std::optional<std::string> UnreadableHeader(const std::string& folder, const std::string& file) {
   try {
-    xbase::NsxIndex::Open(index, false);
+    xbase::ScanDataFile(folder, file);
   } catch (const xbase::Error& e) {
-    return e.kind() == xbase::ErrorKind::Corrupt;
+    if (e.kind() == xbase::ErrorKind::Corrupt) return std::string(e.what());
   }
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace structure
@@ -76,35 +83,53 @@ bool TFortschritt::TableChanged(const std::string& cTabPath, const std::string& 
     tally.Expect(table_path, RunTally::Result::IndexRebuilt);
     return true;
   }
+  const std::string file = "DATEI " + base::UpperAscii(cDatei);
+  // A table whose header cannot be read has no records that a rebuild could read: it stays as
+  // it is, and only a restore brings it back.
+  auto unrepairable = [&](const std::string& damage) {
+    Protokolliere(cDatei + ": übersprungen, beschädigt und nicht lesbar (" + damage + ")");
+    Meldung("Update - Fehler",
+            file + " IST BESCHÄDIGT, UPDATE NICHT MÖGLICH\r\n" + damage + "\r\n" + kRestoreOnly);
+    tally.Record(table_path, RunTally::Result::Skipped, damage);
+    return false;
+  };
+  const bool exists = platform::FileExists(table_path);
+  const std::optional<std::string> unreadable =
+      exists ? structure::UnreadableHeader(cTabPath, cDatei) : std::nullopt;
   if (Updateform.cbAll) {
+    if (unreadable) return unrepairable(*unreadable);
     Protokolliere(cDatei + ": wird neu aufgebaut (Reorganisation gewählt)");
     tally.Expect(table_path, RunTally::Result::Rebuilt);
     return true;
   }
-  if (!platform::FileExists(table_path)) {
+  if (!exists) {
     Protokolliere(cDatei + ": fehlt, wird angelegt");
     tally.Expect(table_path, RunTally::Result::Created);
     return true;
   }
+  if (unreadable) return unrepairable(*unreadable);
 
+  // A damaged table is rebuilt from what can be read of it, as a reorganisation does.
+  auto repair = [&](const std::string& damage) {
+    Protokolliere(cDatei + ": beschädigt (" + damage +
+                  "), wird aus den lesbaren Daten neu aufgebaut");
+    Meldung("Update - Fehler", file + " IST BESCHÄDIGT: " + damage + "\r\n" + kRepairedLikeReorg);
+    tally.Expect(table_path, RunTally::Result::Rebuilt);
+    return true;
+  };
   try {
     // In the mode the previous table left the component in.
     xbase::PointTable(TempTable, cTabPath, cDatei);
     TempTable.Open();
   } catch (const std::exception& e) {
+    if (Damaged(e)) {
+      TempTable.Close();
+      return repair(Protokoll::Reason(e));
+    }
     Protokolliere(cDatei + ": übersprungen, die Tabelle kann nicht geöffnet werden (" +
                   Protokoll::Reason(e) + ")");
-    const std::string file = "DATEI " + base::UpperAscii(cDatei);
     if (InUseByAnother(e)) {
       Meldung("Update - Fehler", file + " WIRD VERWENDET, UPDATE NICHT MÖGLICH");
-    } else if (Damaged(e) && structure::IndexDamaged(cTabPath, cDatei)) {
-      // A reorganisation drops the index and builds it anew from the data.
-      Meldung("Update - Fehler", "DER INDEX DER " + file +
-                                     " IST BESCHÄDIGT, UPDATE NICHT MÖGLICH\r\n"
-                                     "Ein Update mit REORGANISATION baut ihn neu auf");
-    } else if (Damaged(e)) {
-      // The records themselves: only the backup has them.
-      Meldung("Update - Fehler", file + " IST BESCHÄDIGT, UPDATE NICHT MÖGLICH");
     } else {
       Meldung("Update - Fehler",
               WithFailureCause(file + " KANN NICHT GEÖFFNET WERDEN, UPDATE NICHT MÖGLICH", e,
@@ -112,6 +137,16 @@ bool TFortschritt::TableChanged(const std::string& cTabPath, const std::string& 
     }
     tally.Record(table_path, RunTally::Result::Skipped, Protokoll::Reason(e));
     return false;
+  }
+
+  // What the open lets through: whole records behind the header's count, a cut-off record.
+  const std::vector<std::string> damage =
+      structure::DataFileRepairs(xbase::ScanDataFile(cTabPath, cDatei));
+  if (!damage.empty()) {
+    std::string text;
+    for (const std::string& d : damage) text += (text.empty() ? "" : "; ") + d;
+    TempTable.Close();
+    return repair(text);
   }
 
   const structure::Finding finding = structure::CompareOpenTable(*this, IndexNames);

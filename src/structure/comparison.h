@@ -2,6 +2,7 @@
 // and by the check-only pass, which reports the same finding without changing anything.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,9 @@ struct Finding {
 // compared without regard to case. Failures of the engine are not caught.
 Finding CompareOpenTable(TFortschritt& run, const std::vector<std::string>& IndexNames);
 
-// True when the index file of table `file` (e.g. "kunden.dbf") in `folder` is itself damaged,
-// so that a reorganisation, which builds the index anew from the data, repairs the table.
-bool IndexDamaged(const std::string& folder, const std::string& file);
+// Why the header of the data file `file` in `folder` cannot be read (so that not even the
+// salvage read finds its records); nullopt when it can be read, or the file cannot be opened
+// at all (the open of the table names that).
+std::optional<std::string> UnreadableHeader(const std::string& folder, const std::string& file);
 
 }  // namespace structure

@@ -1,15 +1,25 @@
 // SaetzeInNeueStruktur: carries the records of a rebuilt table over from its old copy.
 //
+// The old copy is read by the salvage read (xbase/salvage_read.h) in record order: every whole
+// record the copy holds, whatever its header's count, its index never opened (so a tag whose key
+// this engine cannot evaluate, or a damaged index, cannot stop the migration), its memo file and
+// long names tolerated when damaged. Records marked deleted are left out; the old copy itself
+// is not changed. Every repair is a protocol line with counts, noted for the end of the run.
+//
 // The new table is still a pending replacement of the old one while the records are moved
 // (see rebuild.cpp). If the migration fails, the new table is dropped and the old one, which
 // never changed, is opened again for exclusive use, so that the catalog's following tag
 // requests recreate its index (the rebuild deleted the index file) instead of failing.
 #include <chrono>
 
+#include "base/letters.h"
+
 #include "platform/fs.h"
 #include "run/fortschritt.h"
 #include "structure/new_table.h"
 #include "structure/record_copy.h"
+#include "structure/repair_text.h"
+#include "xbase/salvage_read.h"
 #include "xbase/table_open.h"
 
 namespace {
@@ -33,6 +43,50 @@ class CounterDisplay {
  private:
   std::chrono::steady_clock::time_point last_{};
 };
+
+// The current record of the salvage read as the record copy's source.
+class SalvageRecord : public structure::SourceRecord {
+ public:
+  explicit SalvageRecord(xbase::SalvageSource& source) : source_(source) {}
+  xbase::Value Get(size_t index) override { return source_.GetValue(index); }
+  uint32_t RecNo() const override { return source_.RecNo(); }
+
+ private:
+  xbase::SalvageSource& source_;
+};
+
+// The protocol lines, the end-of-run notes and the user's messages for what the salvage read
+// repaired and what the copy cut.
+void ReportRepairs(TFortschritt& run, const std::string& file, const xbase::SalvageReport& report,
+                   const std::vector<structure::FieldPair>& pairs,
+                   const structure::CutValues& cuts) {
+  for (const std::string& text :
+       structure::RepairTexts(report, structure::DescribeRecoveredNames(pairs))) {
+    run.Protokolliere(file + ": repariert, " + text);
+    run.tally.NoteRepair(text);
+  }
+  const uint32_t memos = report.memo_lost_file + report.memo_lost_pointer;
+  if (memos > 0) {
+    run.Meldung("Update - Fehler",
+                "DATEI " + base::UpperAscii(file) + ": DIE MEMOFELDER VON " +
+                    std::to_string(memos) + (memos == 1 ? " DATENSATZ" : " DATENSÄTZEN") +
+                    " KONNTEN NICHT GELESEN WERDEN UND BLEIBEN LEER\r\n"
+                    "Die Memodatei fehlt oder ist beschädigt, siehe struprot.txt");
+  }
+  if (!cuts.empty()) {
+    for (const std::string& line : cuts.Lines()) {
+      run.Protokolliere(file + ": schmaleres Feld, " + line);
+    }
+    const uint32_t total = cuts.total();
+    run.tally.NoteRepair(std::to_string(total) + (total == 1 ? " Wert" : " Werte") +
+                         " für schmalere Felder gekürzt");
+    run.Meldung("Update - Fehler",
+                "DATEI " + base::UpperAscii(file) + ": " + std::to_string(total) +
+                    (total == 1 ? " TEXT WURDE" : " TEXTE WURDEN") +
+                    " FÜR SCHMALERE FELDER GEKÜRZT\r\nWelche Felder und Datensätze: siehe "
+                    "struprot.txt");
+  }
+}
 
 // After a failed migration: drop the new table, keep the old one and open it again.
 void KeepOldTable(TFortschritt& run, const std::string& file) {
@@ -68,40 +122,42 @@ void TFortschritt::SaetzeInNeueStruktur(const std::string& cDatei) {
   try {
     if (!TempTable.Active()) TempTable.Open();
 
+    xbase::SalvageSource source(folder, file);
     // Records marked deleted go for good; the count is what is moved.
-    xbase::OpenPacked(StruUpTable, folder, file);
-    StruUpTable.First();
-
-    count = StruUpTable.RecCount();
+    count = source.CountLiveRecords();
     DatPBar.SetMax(static_cast<int>(count));
     SetEdCount(std::to_string(count));
-    StruUpTable.GoTop();
 
-    const std::vector<structure::FieldPair> pairs = structure::MatchFields(StruUpTable, TempTable);
-    const std::string changes = structure::DescribeFieldChanges(StruUpTable, TempTable, pairs);
+    const std::vector<xbase::FieldDef>& from = source.layout().fields();
+    const std::vector<structure::FieldPair> pairs =
+        structure::MatchFields(from, TempTable.Layout().fields(), source.stored_names_only());
+    const std::string changes =
+        structure::DescribeFieldChanges(from, TempTable.Layout().fields(), pairs);
 
+    SalvageRecord record(source);
+    structure::CutValues cuts;
     CounterDisplay display;
-    while (!StruUpTable.Eof()) {
+    while (source.Next()) {
+      if (source.Deleted()) continue;
       ++position;
       if (display.Due()) {
         DatPBar.SetPosition(static_cast<int>(position));
         SetEdRecNo(std::to_string(position));
       }
       ProcessMessages();
-      if (structure::CopyRecord(*this, StruUpTable, TempTable, pairs, true)) ++moved;
-      StruUpTable.Skip(1);
+      if (structure::CopyRecord(*this, record, TempTable, pairs, true, &cuts)) ++moved;
       if (on_record_migrated) on_record_migrated(position);
     }
     DatPBar.SetPosition(static_cast<int>(position));
     SetEdRecNo(std::to_string(position));
 
     DatPBar.SetPosition(0);
-    StruUpTable.Close();
     SetEdRecNo("");
     SetEdCount("");
     Protokolliere(file + ": neu aufgebaut, " + std::to_string(moved) + " von " +
                   std::to_string(count) + " Datensätzen übernommen" +
                   (changes.empty() ? std::string("; Felder unverändert") : "; " + changes));
+    ReportRepairs(*this, file, source.report(), pairs, cuts);
   } catch (const std::exception& e) {
     try {
       StruUpTable.Close();

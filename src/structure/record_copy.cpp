@@ -2,44 +2,162 @@
 // the price lists.
 #include "structure/record_copy.h"
 
+#include <algorithm>
+
 #include "base/letters.h"
 #include "run/fortschritt.h"
+#include "xbase/long_names.h"
 
 namespace structure {
 
-std::vector<FieldPair> MatchFields(const xbase::Table& source, const xbase::Table& target) {
-  const std::vector<xbase::FieldDef>& from = source.Layout().fields();
-  const std::vector<xbase::FieldDef>& to = target.Layout().fields();
+namespace {
+
+// The name upper-cased and cut to the 10 characters a DBF descriptor holds.
+std::string ShortPrefix(const std::string& name) {
+  return base::UpperAscii(name.substr(0, xbase::kMaxShortNameLength));
+}
+
+// Whether `stored` can be the short name made for a long name beginning with `prefix` (its first
+// 10 characters, upper case): the prefix itself, or fewer of its characters and a number.
+bool CanBeShortNameOf(const std::string& stored, const std::string& prefix) {
+  const std::string name = base::UpperAscii(stored);
+  if (name == prefix) return true;
+  size_t digits = 0;
+  while (digits < name.size() && base::IsAsciiDigit(name[name.size() - 1 - digits])) ++digits;
+  if (digits == 0 || digits == name.size()) return false;
+  const std::string head = name.substr(0, name.size() - digits);
+  return head.size() + digits <= xbase::kMaxShortNameLength &&
+         prefix.compare(0, head.size(), head) == 0;
+}
+
+void RecoverByPrefix(const std::vector<xbase::FieldDef>& from,
+                     const std::vector<xbase::FieldDef>& to, std::vector<FieldPair>& pairs,
+                     std::vector<bool>& used) {
+  std::vector<bool> done(to.size(), false);
+  for (size_t i = 0; i < to.size(); ++i) {
+    if (done[i] || pairs[i].source_index != kNoSource) continue;
+    const std::string prefix = ShortPrefix(to[i].name);
+    // The target fields without a source that share these 10 characters, in field order...
+    std::vector<size_t> group;
+    for (size_t k = i; k < to.size(); ++k) {
+      if (!done[k] && pairs[k].source_index == kNoSource && ShortPrefix(to[k].name) == prefix) {
+        group.push_back(k);
+        done[k] = true;
+      }
+    }
+    // ...take the unmatched source fields that can be their short names, in field order. A
+    // single field takes only the exact 10-character form.
+    std::vector<size_t> candidates;
+    for (size_t j = 0; j < from.size(); ++j) {
+      if (used[j]) continue;
+      const bool fits = group.size() == 1 ? base::UpperAscii(from[j].name) == prefix
+                                          : CanBeShortNameOf(from[j].name, prefix);
+      if (fits) candidates.push_back(j);
+    }
+    for (size_t n = 0; n < group.size() && n < candidates.size(); ++n) {
+      FieldPair& pair = pairs[group[n]];
+      pair.source_index = candidates[n];
+      pair.source = from[candidates[n]].name;
+      pair.recovered = true;
+      used[candidates[n]] = true;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<FieldPair> MatchFields(const std::vector<xbase::FieldDef>& from,
+                                   const std::vector<xbase::FieldDef>& to,
+                                   bool recover_long_names) {
   std::vector<FieldPair> pairs;
+  std::vector<bool> used(from.size(), false);
   pairs.reserve(to.size());
+  auto take = [&](FieldPair& pair, size_t j) {
+    pair.source = from[j].name;
+    pair.source_index = j;
+    used[j] = true;
+  };
   for (size_t i = 0; i < to.size(); ++i) {
     FieldPair pair{to[i].name, {}};
     if (i < from.size() && from[i].name == to[i].name) {
-      pair.source = from[i].name;
+      take(pair, i);
     } else {
-      for (const xbase::FieldDef& f : from) {
-        if (f.name == to[i].name) {
-          pair.source = f.name;
-          break;
-        }
+      for (size_t j = 0; j < from.size() && pair.source_index == kNoSource; ++j) {
+        if (from[j].name == to[i].name) take(pair, j);
       }
-      if (pair.source.empty()) {
-        const std::string wanted = base::UpperAscii(to[i].name);
-        for (const xbase::FieldDef& f : from) {
-          if (base::UpperAscii(f.name) == wanted) {
-            pair.source = f.name;
-            break;
-          }
-        }
+      const std::string wanted = base::UpperAscii(to[i].name);
+      for (size_t j = 0; j < from.size() && pair.source_index == kNoSource; ++j) {
+        if (base::UpperAscii(from[j].name) == wanted) take(pair, j);
       }
     }
     pairs.push_back(std::move(pair));
   }
+  if (recover_long_names) RecoverByPrefix(from, to, pairs, used);
   return pairs;
 }
 
-bool CopyRecord(TFortschritt& run, xbase::Table& source, xbase::Table& target,
-                const std::vector<FieldPair>& pairs, bool append) {
+std::vector<FieldPair> MatchFields(const xbase::Table& source, const xbase::Table& target) {
+  return MatchFields(source.Layout().fields(), target.Layout().fields(), false);
+}
+
+std::string DescribeRecoveredNames(const std::vector<FieldPair>& pairs) {
+  std::string text;
+  for (const FieldPair& pair : pairs) {
+    if (!pair.recovered) continue;
+    text += (text.empty() ? "" : ", ") + pair.source + " -> " + pair.target;
+  }
+  return text;
+}
+
+xbase::Value TableRecord::Get(size_t index) {
+  return table_.GetValue(table_.FieldName(static_cast<int>(index)));
+}
+
+void CutValues::Note(size_t target_index, const std::string& field, uint32_t recno) {
+  auto it = std::find_if(fields_.begin(), fields_.end(),
+                         [&](const Field& f) { return f.index == target_index; });
+  if (it == fields_.end()) {
+    fields_.push_back(Field{target_index, field, 0, {}});
+    it = fields_.end() - 1;
+  }
+  ++it->count;
+  if (it->records.size() < kRecordsNamed) it->records.push_back(recno);
+}
+
+uint32_t CutValues::total() const {
+  uint32_t sum = 0;
+  for (const Field& f : fields_) sum += f.count;
+  return sum;
+}
+
+std::vector<std::string> CutValues::Lines() const {
+  std::vector<std::string> lines;
+  for (const Field& f : fields_) {
+    std::string records;
+    for (uint32_t r : f.records) records += (records.empty() ? "" : ", ") + std::to_string(r);
+    if (f.count > f.records.size()) records += ", ...";
+    lines.push_back(f.name + ": " + std::to_string(f.count) +
+                    (f.count == 1 ? " Wert gekürzt (Datensatz " : " Werte gekürzt (Datensätze ") +
+                    records + ")");
+  }
+  return lines;
+}
+
+namespace {
+
+// True when `value`, a text bound for a character field of `width`, loses more than blanks.
+bool CutsText(const xbase::Value& value, size_t width) {
+  const auto* text = std::get_if<std::string>(&value);
+  if (!text || text->size() <= width) return false;
+  size_t length = text->size();
+  while (length > width && (*text)[length - 1] == ' ') --length;
+  return length > width;
+}
+
+}  // namespace
+
+bool CopyRecord(TFortschritt& run, SourceRecord& source, xbase::Table& target,
+                const std::vector<FieldPair>& pairs, bool append, CutValues* cuts) {
   if (append) {
     try {
       target.Append();
@@ -53,12 +171,18 @@ bool CopyRecord(TFortschritt& run, xbase::Table& source, xbase::Table& target,
       return false;
     }
   }
-  for (const FieldPair& pair : pairs) {
-    if (pair.source.empty()) continue;  // a new field stays blank
+  const std::vector<xbase::FieldDef>& fields = target.Layout().fields();
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    const FieldPair& pair = pairs[i];
+    if (pair.source_index == kNoSource) continue;  // a new field stays blank
     try {
-      xbase::Value value = source.GetValue(pair.source);
+      xbase::Value value = source.Get(pair.source_index);
       // A blank value leaves the field blank; a freshly appended record is blank already.
       if (append && std::holds_alternative<xbase::Null>(value)) continue;
+      if (cuts && i < fields.size() && fields[i].type == xbase::FieldType::Character &&
+          CutsText(value, fields[i].width)) {
+        cuts->Note(i, pair.target, source.RecNo());
+      }
       if (target.State() == xbase::EditState::Browse) target.Edit();
       target.SetValue(pair.target, std::move(value));
     } catch (const std::exception&) {
@@ -72,6 +196,12 @@ bool CopyRecord(TFortschritt& run, xbase::Table& source, xbase::Table& target,
   }
   target.Post();
   return true;
+}
+
+bool CopyRecord(TFortschritt& run, xbase::Table& source, xbase::Table& target,
+                const std::vector<FieldPair>& pairs, bool append) {
+  TableRecord record(source);
+  return CopyRecord(run, record, target, pairs, append);
 }
 
 namespace {
@@ -117,26 +247,18 @@ void AddItem(std::string& list, const std::string& item) {
 
 }  // namespace
 
-std::string DescribeFieldChanges(const xbase::Table& source, const xbase::Table& target,
+std::string DescribeFieldChanges(const std::vector<xbase::FieldDef>& from,
+                                 const std::vector<xbase::FieldDef>& to,
                                  const std::vector<FieldPair>& pairs) {
-  const std::vector<xbase::FieldDef>& from = source.Layout().fields();
-  const std::vector<xbase::FieldDef>& to = target.Layout().fields();
-  auto source_index = [&](const std::string& name) -> size_t {
-    for (size_t j = 0; j < from.size(); ++j) {
-      if (from[j].name == name) return j;
-    }
-    return from.size();
-  };
-
   std::string added, changed, removed;
   std::vector<bool> used(from.size(), false);
   std::vector<size_t> taken_target, taken_source;  // matched fields, in target order
   for (size_t i = 0; i < pairs.size() && i < to.size(); ++i) {
-    if (pairs[i].source.empty()) {
+    if (pairs[i].source_index == kNoSource) {
       AddItem(added, to[i].name + " " + Definition(to[i]));
       continue;
     }
-    const size_t j = source_index(pairs[i].source);
+    const size_t j = pairs[i].source_index;
     if (j >= from.size()) continue;
     used[j] = true;
     taken_target.push_back(i);
@@ -165,6 +287,11 @@ std::string DescribeFieldChanges(const xbase::Table& source, const xbase::Table&
   part("geändert: ", changed);
   part("verschoben: ", moved);
   return text;
+}
+
+std::string DescribeFieldChanges(const xbase::Table& source, const xbase::Table& target,
+                                 const std::vector<FieldPair>& pairs) {
+  return DescribeFieldChanges(source.Layout().fields(), target.Layout().fields(), pairs);
 }
 
 }  // namespace structure

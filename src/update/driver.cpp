@@ -277,6 +277,11 @@ void TFortschritt::DateiStruUp(bool lCreate) {
       Protokolliere("Nicht aktualisiert: " + entry.table + " (" + RunTally::Describe(entry.result) +
                     (entry.reason.empty() ? std::string() : ": " + entry.reason) + ")");
     }
+    for (const RunTally::Entry& entry : tally.RepairedEntries()) {
+      std::string what;
+      for (const std::string& repair : entry.repairs) what += (what.empty() ? "" : "; ") + repair;
+      Protokolliere("Repariert: " + entry.table + " (" + what + ")");
+    }
     Protokolliere(std::string("==== Ende ") + kind + ": " + tally.SummaryLine() + " – " +
                   tally.EndText());
     return;

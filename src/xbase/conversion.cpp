@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -220,9 +221,14 @@ void EncodeNumber(const FieldDef& field, double value, uint8_t* out) {
   }
 }
 
+int CurrentYear() {
+  const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+  return static_cast<int>(std::chrono::year_month_day(today).year());
+}
+
 std::optional<Date> ParseDateText(std::string_view text) {
   if (text.size() == 8 && text.find('.') == std::string_view::npos) return ParseDtos(text.data());
-  // DD.MM.YYYY, also with one-digit day or month.
+  // DD.MM.YYYY, also with one-digit day or month, and DD.MM.YY.
   int parts[3] = {0, 0, 0};
   int digits[3] = {0, 0, 0};
   int part = 0;
@@ -237,9 +243,10 @@ std::optional<Date> ParseDateText(std::string_view text) {
     }
   }
   if (part != 2 || digits[0] < 1 || digits[0] > 2 || digits[1] < 1 || digits[1] > 2 ||
-      digits[2] != 4) {
+      (digits[2] != 4 && digits[2] != 2)) {
     return std::nullopt;
   }
+  if (digits[2] == 2) parts[2] = ExpandTwoDigitYear(parts[2], CurrentYear());
   if (!IsValidCalendarDate(parts[2], parts[1], parts[0])) return std::nullopt;
   return Date{JulianDay(parts[2], parts[1], parts[0])};
 }
@@ -271,6 +278,13 @@ std::string DateText(const FieldDef& field, Date date) {
 }
 
 }  // namespace
+
+int ExpandTwoDigitYear(int two_digits, int current_year) {
+  const int first = current_year - 50;  // the window: first .. first + 99
+  int year = first / 100 * 100 + two_digits;
+  if (year < first) year += 100;
+  return year;
+}
 
 std::string DescribeField(const FieldDef& field) {
   std::string text = field.name;
@@ -356,13 +370,28 @@ std::optional<double> ParseNumberText(std::string_view text) {
       separator = true;
       plain += '.';
     } else {
-      return std::nullopt;
+      break;
     }
   }
   if (digits == 0) return std::nullopt;
+  // An exponent: 'e' or 'E', an optional sign, at least one digit.
+  if (i < text.size()) {
+    if (text[i] != 'e' && text[i] != 'E') return std::nullopt;
+    plain += 'e';
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) plain += text[i++];
+    int exponent_digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+      plain += text[i];
+      ++exponent_digits;
+    }
+    if (exponent_digits == 0 || i != text.size()) return std::nullopt;
+  }
   double value = 0;
   const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-  if (ec != std::errc() || end != plain.data() + plain.size()) return std::nullopt;
+  if (ec != std::errc() || end != plain.data() + plain.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
   return value;
 }
 
@@ -478,7 +507,10 @@ void EncodeField(const FieldDef& field, const Value& value, uint8_t* out) {
       case FieldType::Date:
         Fail(field, "eine Zahl ist kein Datum");
       case FieldType::Logical:
-        Fail(field, "eine Zahl ist kein Wahrheitswert");
+        // A flag kept as a number: 0 is false, every other number true.
+        if (!std::isfinite(*number)) Fail(field, "keine gültige Zahl");
+        out[0] = *number != 0 ? 'T' : 'F';
+        return;
       case FieldType::Memo:
         break;
     }
@@ -537,6 +569,8 @@ Value DecodeField(const FieldDef& field, const uint8_t* data) {
     }
     case FieldType::Logical: {
       const uint8_t c = data[0];
+      // A blank (or the '?' of a never-set field) stays blank rather than becoming false.
+      if (c == ' ' || c == '?') return Null{};
       return c == 'T' || c == 't' || c == 'Y' || c == 'y';
     }
     case FieldType::Memo:
@@ -568,8 +602,11 @@ std::string FieldText(const FieldDef& field, const uint8_t* data) {
       if (const auto* date = std::get_if<Date>(&v)) return Dtos(*date);
       return std::string();
     }
-    case FieldType::Logical:
-      return std::get<bool>(DecodeField(field, data)) ? "T" : "F";
+    case FieldType::Logical: {
+      const Value v = DecodeField(field, data);
+      if (std::holds_alternative<Null>(v)) return std::string();
+      return std::get<bool>(v) ? "T" : "F";
+    }
     case FieldType::Character:
     case FieldType::Memo:
       break;

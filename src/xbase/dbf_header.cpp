@@ -41,7 +41,7 @@ MemoKind DbfHeader::memo_kind() const {
 }
 
 DbfHeader ParseDbfHeader(const uint8_t* bytes, size_t size, uint64_t file_size,
-                         const std::string& file, bool check_count) {
+                         const std::string& file, bool salvage) {
   if (file_size < kFileHeaderSize || size < kFileHeaderSize) {
     Damaged(file, "Dateikopf unvollständig (" + std::to_string(file_size) + " Bytes)", 0);
   }
@@ -124,7 +124,7 @@ DbfHeader ParseDbfHeader(const uint8_t* bytes, size_t size, uint64_t file_size,
     }
     if (f.width == 0) Damaged(file, "Feld " + f.name + " hat die Breite 0", p + 16);
     for (const FieldDef& other : fields) {
-      if (base::EqualIgnoringAsciiCase(other.name, f.name)) {
+      if (!salvage && base::EqualIgnoringAsciiCase(other.name, f.name)) {
         Damaged(file, "Feldname " + f.name + " kommt doppelt vor", p);
       }
     }
@@ -141,7 +141,7 @@ DbfHeader ParseDbfHeader(const uint8_t* bytes, size_t size, uint64_t file_size,
             10);
   }
   const uint64_t room = (file_size - h.header_length) / h.record_length;
-  if (check_count && h.record_count > room) {
+  if (!salvage && h.record_count > room) {
     Damaged(file,
             "Satzanzahl " + std::to_string(h.record_count) + " passt nicht zur Dateigröße " +
                 std::to_string(file_size),

@@ -59,10 +59,11 @@ struct DbfHeader {
 // Parses the header from the first bytes of the file (`size` bytes at `bytes`; at most the
 // header length is needed). `file_size` is the file's length, `file` its name for messages.
 // Throws Error(ErrorKind::Corrupt) naming the file and the offset of what is wrong.
-// `check_count`: a record count larger than the file can hold is damage; the salvage read
-// (salvage_read.h) switches that off, as it counts the records in the file itself.
+// `salvage`: for the salvage read (salvage_read.h), which counts the records in the file
+// itself and matches fields by position: a record count larger than the file can hold and
+// field names that repeat are let through.
 DbfHeader ParseDbfHeader(const uint8_t* bytes, size_t size, uint64_t file_size,
-                         const std::string& file, bool check_count = true);
+                         const std::string& file, bool salvage = false);
 
 // The complete header (file header, descriptors, 0x0D 0x00) of a new table whose fields carry
 // their stored (short) names. The date is today's.

@@ -1,6 +1,7 @@
 #include "xbase/salvage_read.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "base/bytes.h"
@@ -44,57 +45,77 @@ bool HasMemoFields(const std::vector<FieldDef>& fields) {
                      [](const FieldDef& f) { return f.type == FieldType::Memo; });
 }
 
+// Reads the header of the open data file and finds its whole records (see the file comment of
+// salvage_read.h); fills the data file's part of `report`.
+DbfHeader ScanData(platform::File& file, const std::string& path, SalvageReport& report) {
+  report.file = path;
+  uint64_t size = 0;
+  if (!file.Size(&size)) ThrowFileError("Datei " + path + " nicht lesbar", file.error());
+  const std::vector<uint8_t> head = ReadAll(file, 65536, path);
+  DbfHeader header = ParseDbfHeader(head.data(), head.size(), size, path, /*salvage=*/true);
+  report.header_count = header.record_count;
+
+  auto byte_at = [&](uint64_t at) {
+    uint8_t byte = 0;
+    size_t got = 0;
+    if (!file.ReadAt(at, &byte, 1, &got) || got != 1) {
+      ThrowFileError("Datei " + path + " nicht lesbar", file.error());
+    }
+    return byte;
+  };
+  // Whole records from the header on; past the header's count they end at an end mark.
+  const uint64_t room = (size - header.header_length) / header.record_length;
+  uint64_t records = room;
+  for (uint64_t r = std::min<uint64_t>(header.record_count, room); r < room; ++r) {
+    if (byte_at(header.header_length + r * header.record_length) == kEndMark) {
+      records = r;
+      break;
+    }
+  }
+  // Record numbers are 32 bits; a file beyond them is not read past the last number.
+  records = std::min<uint64_t>(records, 0xFFFFFFFEu);
+  report.records = static_cast<uint32_t>(records);
+  const uint64_t end_of_records = header.header_length + records * header.record_length;
+  const uint64_t rest = size - end_of_records;
+  if (rest > 0) {
+    if (byte_at(end_of_records) == kEndMark) {
+      report.end_mark = true;
+      report.bytes_after_end = rest - 1;
+    } else if (rest < header.record_length) {
+      report.cut_record = report.records + 1;
+      report.cut_bytes = static_cast<uint32_t>(rest);
+    } else {
+      report.bytes_after_end = rest;  // beyond the last record number
+    }
+  }
+  return header;
+}
+
 }  // namespace
+
+SalvageReport ScanDataFile(const std::string& folder, const std::string& file) {
+  const TableFiles names = TableFiles::Locate(folder, file);
+  const std::string& path = names.Path(FileKind::Data);
+  platform::File data;
+  if (!data.Open(path, platform::OpenMode::ReadOnly)) {
+    ThrowFileError("Datei " + path + " kann nicht geöffnet werden", data.error());
+  }
+  SalvageReport report;
+  ScanData(data, path, report);
+  return report;
+}
 
 SalvageSource::SalvageSource(const std::string& folder, const std::string& file) {
   const TableFiles names = TableFiles::Locate(folder, file);
   const std::string& path = names.Path(FileKind::Data);
-  report_.file = path;
-  bool writable = false;
-  file_ = OpenTableFile(path, &writable, path);
+  if (!file_.Open(path, platform::OpenMode::ReadOnly)) {
+    if (file_.error() == ENOENT) {
+      throw Error(ErrorKind::Io, "Die Tabelle " + path + " existiert nicht.", ENOENT);
+    }
+    ThrowFileError("Datei " + path + " kann nicht geöffnet werden", file_.error());
+  }
   LockTableFile(file_, /*exclusive=*/false, path);
-
-  uint64_t size = 0;
-  if (!file_.Size(&size)) ThrowFileError("Datei " + path + " nicht lesbar", file_.error());
-  const std::vector<uint8_t> head = ReadAll(file_, 65536, path);
-  header_ = ParseDbfHeader(head.data(), head.size(), size, path, /*check_count=*/false);
-  report_.header_count = header_.record_count;
-
-  // Whole records from the header on; past the header's count they end at an end mark.
-  const uint64_t room = (size - header_.header_length) / header_.record_length;
-  uint64_t records = room;
-  const uint64_t stated = std::min<uint64_t>(header_.record_count, room);
-  uint64_t end_of_records = header_.header_length + records * header_.record_length;
-  for (uint64_t r = stated; r < room; ++r) {
-    uint8_t flag = 0;
-    size_t got = 0;
-    const uint64_t at = header_.header_length + r * header_.record_length;
-    if (!file_.ReadAt(at, &flag, 1, &got) || got != 1) {
-      ThrowFileError("Datei " + path + " nicht lesbar", file_.error());
-    }
-    if (flag == kEndMark) {
-      records = r;
-      end_of_records = at;
-      break;
-    }
-  }
-  records = std::min<uint64_t>(records, 0xFFFFFFFEu);
-  report_.records = static_cast<uint32_t>(records);
-  const uint64_t rest = size - end_of_records;
-  if (rest > 0) {
-    uint8_t first = 0;
-    size_t got = 0;
-    if (!file_.ReadAt(end_of_records, &first, 1, &got) || got != 1) {
-      ThrowFileError("Datei " + path + " nicht lesbar", file_.error());
-    }
-    if (first == kEndMark) {
-      report_.end_mark = true;
-      report_.bytes_after_end = rest - 1;
-    } else {
-      report_.cut_record = report_.records + 1;
-      report_.cut_bytes = static_cast<uint32_t>(rest);
-    }
-  }
+  header_ = ScanData(file_, path, report_);
 
   // Field names: the full names of the .lfn when it fits this data file.
   std::vector<FieldDef> fields = header_.fields;
@@ -131,8 +152,10 @@ SalvageSource::SalvageSource(const std::string& folder, const std::string& file)
     if (!platform::RegularFileExists(memo_path)) {
       report_.memo_damage = "die Memodatei " + memo_path + " fehlt";
     } else {
-      bool memo_writable = false;
-      platform::File memo = OpenTableFile(memo_path, &memo_writable, path);
+      platform::File memo;
+      if (!memo.Open(memo_path, platform::OpenMode::ReadOnly)) {
+        ThrowFileError("Memodatei " + memo_path + " kann nicht geöffnet werden", memo.error());
+      }
       LockTableFile(memo, /*exclusive=*/false, path);
       try {
         smt_.Attach(std::move(memo), memo_path, /*shared=*/true, /*writable=*/false);
@@ -157,7 +180,7 @@ SalvageSource::SalvageSource(const std::string& folder, const std::string& file)
 
 void SalvageSource::LoadBlock(uint32_t first) {
   block_ = Block{first, 0, buffer_.data()};
-  if (first == 0 || first > report_.records) return;
+  if (first == 0 || first > report_.records) return;  // the end: no records
   const size_t length = header_.record_length;
   const uint32_t per_block = static_cast<uint32_t>(std::max<size_t>(1, kBlockBytes / length));
   const uint32_t count = std::min(per_block, report_.records - first + 1);
@@ -176,26 +199,40 @@ void SalvageSource::LoadBlock(uint32_t first) {
 }
 
 SalvageSource::Block SalvageSource::NextBlock() {
-  const uint32_t next = block_.count == 0 && recno_ == 0 ? 1 : block_.first + block_.count;
-  LoadBlock(next);
-  recno_ = block_.count == 0 ? 0 : block_.first + block_.count - 1;
+  LoadBlock(next_);
+  next_ += block_.count;
+  recno_ = block_.count == 0 ? 0 : next_ - 1;
   return block_;
+}
+
+void SalvageSource::Rewind() {
+  block_ = Block{};
+  next_ = 1;
+  recno_ = 0;
+}
+
+uint32_t SalvageSource::CountLiveRecords() {
+  Rewind();
+  uint32_t live = 0;
+  const size_t length = header_.record_length;
+  for (Block block = NextBlock(); block.count != 0; block = NextBlock()) {
+    for (uint32_t i = 0; i < block.count; ++i) live += block.data[i * length] != '*';
+  }
+  Rewind();
+  return live;
 }
 
 bool SalvageSource::Next() {
   if (recno_ != 0 && recno_ + 1 < block_.first + block_.count) {
-    ++recno_;
+    next_ = ++recno_ + 1;
     return true;
   }
-  const uint32_t next = recno_ == 0 ? (block_.count == 0 ? 1 : 0) : recno_ + 1;
-  if (next == 0) return false;
-  LoadBlock(next);
+  LoadBlock(next_);
   if (block_.count == 0) {
     recno_ = 0;
-    block_.first = report_.records + 1;  // stays at the end
     return false;
   }
-  recno_ = next;
+  recno_ = next_++;
   return true;
 }
 

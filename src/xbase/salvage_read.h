@@ -7,7 +7,9 @@
 //    fewer when the header's count is larger than the file (a file cut short). Reading stops at
 //    the first record past the header's count that begins with the end mark 0x1A: what follows
 //    the end mark is not records. Bytes after the last whole record that are not just the end
-//    mark are a cut-off record: it is dropped and its number reported.
+//    mark are a cut-off record: it is dropped and its number reported. Field names that repeat
+//    in the header (older programs cut long names to 10 characters without making them unique)
+//    are let through.
 //  - The index (.nsx) is never opened for reading; a damaged one is only reported (the tags are
 //    built anew from the records).
 //  - Memo file (.smt): when it is missing or its header is damaged, memo fields read as blank;
@@ -59,6 +61,10 @@ struct SalvageReport {
   }
 };
 
+// The data file's part of the report (records, cut-off record, end mark) for folder/file,
+// without opening the table or taking a lock: a look whether a table needs the salvage read.
+SalvageReport ScanDataFile(const std::string& folder, const std::string& file);
+
 class SalvageSource {
  public:
   // Opens the table `file` ("artikel.dbf", any letter case) in `folder` read-only, with a
@@ -77,14 +83,18 @@ class SalvageSource {
   const SalvageReport& report() const { return report_; }
 
   // The next block of whole records (first record number and count, the records' bytes back to
-  // back); count 0 at the end. Valid until the next call. Leaves the record walk on the block's
-  // last record.
+  // back); count 0 at the end. Valid until the next read. Leaves the record walk on the block's
+  // last record, so that Next goes on after the block.
   struct Block {
     uint32_t first = 0;
     uint32_t count = 0;
     const uint8_t* data = nullptr;
   };
   Block NextBlock();
+  // Back to before the first record.
+  void Rewind();
+  // The records not marked deleted: one pass over the blocks, then Rewind.
+  uint32_t CountLiveRecords();
 
   // The record walk: Next moves to the next record (to the first one after construction);
   // false at the end.
@@ -113,7 +123,8 @@ class SalvageSource {
 
   std::vector<uint8_t> buffer_;
   Block block_;
-  uint32_t recno_ = 0;
+  uint32_t next_ = 1;             // the record the walk reads next
+  uint32_t recno_ = 0;            // the current record; 0 before the first and at the end
   uint32_t memo_lost_recno_ = 0;  // the record last counted as having lost a memo
 };
 

@@ -132,8 +132,9 @@ TEST(TableChanged, ATableHeldByAnotherProgramIsReportedAndLeftAlone) {
   EXPECT_EQ(testing_support::Snapshot(t.data()), before);
 }
 
-// "WIRD VERWENDET" is kept for a table held by another program; a damaged table or one that
-// may not be written is named as such.
+// "WIRD VERWENDET" is kept for a table held by another program; a table whose header cannot be
+// read or that may not be written is named as such. (A damaged table whose records can be read
+// is rebuilt: see the damaged-table cases of the rebuild tests.)
 TEST(TableChanged, ATableThatCannotBeOpenedForAnotherReasonIsNamedByItsCause) {
   namespace fs = std::filesystem;
   struct CauseCase {
@@ -143,15 +144,14 @@ TEST(TableChanged, ATableThatCannotBeOpenedForAnotherReasonIsNamedByItsCause) {
     void (*spoil)(const std::string& dbf);
     std::string message;
   } cases[] = {
-      {"damaged data file", true, false, [](const std::string& dbf) { fs::resize_file(dbf, 20); },
-       "DATEI KUNDEN.DBF IST BESCHÄDIGT, UPDATE NICHT MÖGLICH"},
-      {"damaged index", true, false,
-       [](const std::string& dbf) {
-         testing_support::WriteFile(dbf.substr(0, dbf.size() - 4) + ".nsx",
-                                    std::string(64, '\xFF'));
-       },
-       "DER INDEX DER DATEI KUNDEN.DBF IST BESCHÄDIGT, UPDATE NICHT MÖGLICH\r\n"
-       "Ein Update mit REORGANISATION baut ihn neu auf"},
+      // A header that cannot be read leaves nothing a rebuild could read; "{dbf}" stands for
+      // the data file's path.
+      {"unreadable data file", true, false,
+       [](const std::string& dbf) { fs::resize_file(dbf, 20); },
+       "DATEI KUNDEN.DBF IST BESCHÄDIGT, UPDATE NICHT MÖGLICH\r\n"
+       "Tabelle {dbf} ist beschädigt: Dateikopf unvollständig (20 Bytes) bei Offset 0.\r\n"
+       "Auch eine REORGANISATION kann sie nicht lesen; nur eine Rücksicherung stellt sie wieder "
+       "her"},
       {"no permission", false, true,
        [](const std::string& dbf) { fs::permissions(dbf, fs::perms::none); },
        "DATEI KUNDEN.DBF KANN NICHT GEÖFFNET WERDEN, UPDATE NICHT MÖGLICH, ZUGRIFF VERWEIGERT"},
@@ -170,7 +170,11 @@ TEST(TableChanged, ATableThatCannotBeOpenedForAnotherReasonIsNamedByItsCause) {
       if (c.needs_permissions && !ordinary_user.effective()) continue;
       EXPECT_FALSE(t.run.TableChanged(t.data(), "kunden.dbf", {""}));
     }
-    EXPECT_EQ(t.Shown(), (Messages{{"Update - Fehler", c.message}}));
+    std::string message = c.message;
+    if (const size_t at = message.find("{dbf}"); at != std::string::npos) {
+      message.replace(at, 5, t.data() + "/kunden.dbf");
+    }
+    EXPECT_EQ(t.Shown(), (Messages{{"Update - Fehler", message}}));
     EXPECT_FALSE(t.run.TempTable.Active());
     EXPECT_EQ(testing_support::Snapshot(t.data()), before);
     fs::permissions(t.data() + "/kunden.dbf", fs::perms::owner_all);

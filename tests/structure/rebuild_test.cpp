@@ -80,7 +80,7 @@ TEST(Rebuild, MovesEveryFieldByNameIntoTheNewStructure) {
 
   t.run.CreateOneTable(t.data(), "lager");
 
-  // The one value that is not a number, named by its record number after the pack.
+  // The one value that is not a number, named by its record number in the old copy.
   EXPECT_EQ(t.Shown(),
             (Messages{{"Update - Fehler",
                        "Datensatz Nummer 2 kann nicht vollständig übernommen werden!"}}));
@@ -104,8 +104,8 @@ TEST(Rebuild, MovesEveryFieldByNameIntoTheNewStructure) {
   const TableDump old_dates = ReadTable(t.data() + "/alt", "lager.dbf");
   EXPECT_EQ(dump.ColumnValues("DATUM"), old_dates.ColumnValues("DATUM"));
 
-  // The copies stay in the old-copy folder; the old copy lost its deleted record by the pack.
-  EXPECT_EQ(old_dates.rec_count, 3u);
+  // The copies stay in the old-copy folder as they were copied: the migration only reads them.
+  EXPECT_EQ(old_dates.rec_count, 4u);
 
   const std::string protocol = t.Protocol();
   EXPECT_NE(protocol.find("lager.dbf: neu aufgebaut, 3 von 3 Datensätzen übernommen"),

@@ -80,6 +80,14 @@ const StoreCase kStoreCases[] = {
     {"blank text", Field('N', 4), std::string("   "), "    "},
     {"not a number", Field('N', 6), std::string("12a"), nullptr},
     {"two separators", Field('N', 8, 2), std::string("1.234,5"), nullptr},
+    // A plain exponent form: e or E, a sign, digits.
+    {"exponent", Field('N', 6), std::string("1e3"), "  1000"},
+    {"exponent negative", Field('N', 7, 3), std::string("-2,5E-2"), " -0.025"},
+    {"exponent plus", Field('N', 8, 1), std::string(" 1.5E+2 "), "   150.0"},
+    {"exponent without digits", Field('N', 6), std::string("1e"), nullptr},
+    {"exponent without mantissa", Field('N', 6), std::string("e3"), nullptr},
+    {"exponent twice", Field('N', 6), std::string("1e3e1"), nullptr},
+    {"exponent overflow", Field('N', 6), std::string("1e999"), nullptr},
     {"text too wide", Field('N', 3), std::string("1234"), nullptr},
     // Numbers into N: rounded half away from zero to the decimals, never asterisks.
     {"round half up", Field('N', 5, 1), 2.25, "  2.3"},
@@ -104,6 +112,9 @@ const StoreCase kStoreCases[] = {
     {"date C", Field('C', 10), Ymd(1999, 12, 31), "19991231  "},
     {"dtos text", Field('D', 8), std::string("19800517"), "19800517"},
     {"german text", Field('D', 8), std::string(" 1.2.2001 "), "20010201"},
+    {"german two-digit year", Field('D', 8), std::string("15.01.20"), "20200115"},
+    {"two-digit year of the last century", Field('D', 8), std::string("03.11.99"), "19991103"},
+    {"three-digit year", Field('D', 8), std::string("15.01.202"), nullptr},
     {"invalid text date", Field('D', 8), std::string("31.02.2001"), nullptr},
     {"garbage date", Field('D', 8), std::string("morgen"), nullptr},
     {"number into D", Field('D', 8), 5.0, nullptr},
@@ -114,7 +125,11 @@ const StoreCase kStoreCases[] = {
     {"Nein", Field('L', 1), std::string(" Nein"), "F"},
     {"y", Field('L', 1), std::string("y"), "T"},
     {"maybe", Field('L', 1), std::string("vielleicht"), nullptr},
-    {"number into L", Field('L', 1), 1.0, nullptr},
+    // A flag kept as a number: 0 is false, any other number true.
+    {"one into L", Field('L', 1), 1.0, "T"},
+    {"zero into L", Field('L', 1), 0.0, "F"},
+    {"negative into L", Field('L', 1), -2.5, "T"},
+    {"not finite into L", Field('L', 1), std::numeric_limits<double>::quiet_NaN(), nullptr},
     {"logical into N", Field('N', 3), true, nullptr},
     {"date into N", Field('N', 8), Ymd(2000, 1, 1), nullptr},
 };
@@ -153,11 +168,27 @@ const ReadCase kReadCases[] = {
     {"D zeros is null", Field('D', 8), "00000000", Null{}, ""},
     {"L T", Field('L', 1), "T", true, "T"},
     {"L y", Field('L', 1), "y", true, "T"},
-    {"L blank", Field('L', 1), " ", false, "F"},
-    {"L question", Field('L', 1), "?", false, "F"},
+    {"L F", Field('L', 1), "F", false, "F"},
+    {"L other letter", Field('L', 1), "x", false, "F"},
+    // A blank logical (or the '?' of one never set) stays blank instead of turning into false.
+    {"L blank", Field('L', 1), " ", Null{}, ""},
+    {"L question", Field('L', 1), "?", Null{}, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadValue, ::testing::ValuesIn(kReadCases));
+
+// Two-digit years fall into the hundred years from 50 before the current year to 49 after it.
+TEST(TwoDigitYear, FallsIntoTheWindowAroundTheCurrentYear) {
+  struct Case {
+    int digits, current, year;
+  };
+  for (const Case& c : {Case{20, 2026, 2020}, Case{75, 2026, 2075}, Case{76, 2026, 1976},
+                        Case{99, 2026, 1999}, Case{0, 2026, 2000}, Case{49, 2000, 2049},
+                        Case{50, 2000, 1950}, Case{0, 2099, 2100}, Case{49, 2099, 2049}}) {
+    EXPECT_EQ(xbase::ExpandTwoDigitYear(c.digits, c.current), c.year)
+        << c.digits << " in " << c.current;
+  }
+}
 
 TEST(Calendar, JulianDaysAndDtosRoundTrip) {
   EXPECT_EQ(xbase::JulianDay(2000, 1, 1), 2451545);

@@ -140,7 +140,7 @@ TEST(TableInterop, WeReadWhatPythonDbfWrites) {
       {"gel\xF6scht", "1.00", "0", "20000101", "T", true},
       {"Stra\xDF"
        "e",
-       "99999.99", "99999", "20240229", "F", false},  // '?' reads as false
+       "99999.99", "99999", "20240229", "", false},  // '?' (never set) reads as blank
   };
   size_t i = 0;
   for (t.First(); !t.Eof(); t.Next(), ++i) {
