@@ -8,6 +8,11 @@ std::string Records(uint64_t n) {
   return std::to_string(n) + (n == 1 ? " Datensatz" : " Datensätze");
 }
 
+// "von 1 Datensatz", "von 5 Datensätzen".
+std::string OfRecords(uint64_t n) {
+  return "von " + std::to_string(n) + (n == 1 ? " Datensatz" : " Datensätzen");
+}
+
 }  // namespace
 
 std::vector<std::string> DataFileRepairs(const xbase::SalvageReport& r) {
@@ -38,12 +43,12 @@ std::vector<std::string> RepairTexts(const xbase::SalvageReport& r, const std::s
     texts.push_back("der Index war beschädigt und wird neu aufgebaut (" + r.index_damage + ")");
   }
   if (!r.memo_damage.empty()) {
-    texts.push_back("Memodatei unbrauchbar (" + r.memo_damage + "): die Memofelder von " +
-                    Records(r.memo_lost_file) + " bleiben leer");
+    texts.push_back("Memodatei unbrauchbar (" + r.memo_damage + "): die Memofelder " +
+                    OfRecords(r.memo_lost_file) + " bleiben leer");
   }
   if (r.memo_lost_pointer != 0) {
-    texts.push_back("Memoverweise außerhalb der Memodatei: die Memofelder von " +
-                    Records(r.memo_lost_pointer) + " bleiben leer");
+    texts.push_back("Memoverweise außerhalb der Memodatei: die Memofelder " +
+                    OfRecords(r.memo_lost_pointer) + " bleiben leer");
   }
   if (!r.long_names_damage.empty()) {
     texts.push_back("Langnamen-Datei unbrauchbar (" + r.long_names_damage +
