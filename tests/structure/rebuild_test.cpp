@@ -276,3 +276,49 @@ TEST(Rebuild, AFailedMigrationKeepsTheOldTableAndReopensIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Replaces the key expression `from` of a tag in an index file by `to` (the key is stored as
+// text, NUL-padded to 256 bytes).
+void RewriteKey(const std::string& nsx, const std::string& from, const std::string& to) {
+  std::string content = testing_support::ReadFile(nsx);
+  const size_t at = content.find(from);
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(content.find(from, at + 1), std::string::npos);
+  content.replace(at, to.size(), to);
+  testing_support::WriteFile(nsx, content);
+}
+
+}  // namespace
+
+// Another program's index may hold a tag whose key this engine cannot evaluate: the old copy
+// is read in record order without its index, so the records still move.
+TEST(Rebuild, AnOldCopyWithATagTheEngineCannotEvaluateMigrates) {
+  EngineRun t;
+  if (!testing_support::IndexTagsSupported(t.dir / "probe")) GTEST_SKIP();
+  t.run.protokoll.SetFile(t.data() + "/struprot.txt");
+  testing_support::WriteTable(
+      t.data(), "lager", {kOld, OldRows(), {2}, {{"NR", "str(NR,5)"}, {"KURZ", "upper(NAME)"}}});
+  RewriteKey(t.data() + "/lager.nsx", "upper(NAME)", "left(NAME,3)");
+  Load(t.run, kNew);
+
+  ASSERT_TRUE(t.run.TableChanged(t.data(), "lager.dbf", {""}));
+  t.run.CreateOneTable(t.data(), "lager");
+  ASSERT_TRUE(t.run.TempTable.Active());
+  t.run.TempTable.Close();
+
+  const TableDump dump = ReadTable(t.data(), "lager.dbf");
+  EXPECT_EQ(dump.columns, kNew);
+  EXPECT_EQ(TrimmedColumn(dump, "NR"), (std::vector<std::string>{"1", "2", "4"}));
+  EXPECT_EQ(TrimmedColumn(dump, "NAME"),
+            (std::vector<std::string>{"Brille", "GEHEIM4711", "Etui"}));
+  EXPECT_TRUE(dump.tags.empty());  // the catalog builds its own tags next
+  const std::string protocol = t.Protocol();
+  EXPECT_TRUE(testing_support::Contains(protocol,
+                                        "lager.dbf: neu aufgebaut, 3 von 3 Datensätzen übernommen"))
+      << protocol;
+  // The old copy keeps the foreign index as it was.
+  EXPECT_NE(testing_support::ReadFile(t.run.cOldPath + "/lager.nsx").find("left(NAME,3)"),
+            std::string::npos);
+}

@@ -72,7 +72,8 @@ size_t FieldOffset(const std::string& dbf, const std::vector<Column>& columns, s
   return shape.header_length + (recno - 1) * shape.record_length + offset;
 }
 
-// ---- The fixtures ---------------------------------------------------------------------------------
+// ---- The fixtures
+// ---------------------------------------------------------------------------------
 
 // The value record `recno` holds in column `index` (small, distinct per column and record).
 xbase::Value ValueOf(const Column& c, size_t index, int recno) {
@@ -83,7 +84,7 @@ xbase::Value ValueOf(const Column& c, size_t index, int recno) {
     case 'N': {
       const int digits = c.width - (c.decimals > 0 ? c.decimals + 1 : 0);
       const int i = static_cast<int>(index);
-      return static_cast<double>(digits >= 4 ? recno * 100 + i % 100
+      return static_cast<double>(digits >= 4   ? recno * 100 + i % 100
                                  : digits >= 2 ? recno * 10 + i % 10
                                                : recno);
     }
@@ -107,13 +108,13 @@ struct Fixture {
   bool short_names;             // written with the 10-character names only (no .lfn)
   bool with_tags;               // written with the catalog's tags
   std::function<void(const std::string& folder, const std::vector<Column>& columns)> damage;
-  int kept;                      // readable records not marked deleted: the first ones
-  std::string blank_column;      // a column whose values are lost (memo), "" none
-  std::set<int> blank_records;   // ... in these records; empty: in all
-  std::vector<std::string> repairs;  // protocol texts, in both kinds of run
+  int kept;                              // readable records not marked deleted: the first ones
+  std::string blank_column;              // a column whose values are lost (memo), "" none
+  std::set<int> blank_records;           // ... in these records; empty: in all
+  std::vector<std::string> repairs;      // protocol texts, in both kinds of run
   std::vector<std::string> normal_only;  // protocol texts of the normal update only
-  bool counted_normal;           // the run's end counts the table as repaired (normal update)
-  bool counted_reorg;            // the same in the run with REORGANISATION
+  bool counted_normal;  // the run's end counts the table as repaired (normal update)
+  bool counted_reorg;   // the same in the run with REORGANISATION
 };
 
 std::vector<Column> OldColumns(const Fixture& f, bool with_short_names) {
@@ -144,104 +145,246 @@ testing_support::TableSpec Spec(const Fixture& f, bool with_short_names) {
 std::vector<Fixture> Fixtures() {
   const std::string garbage(600, '\xFF');
   return {
-      {"header count too high", "ORT", "ort", "", 5, {}, false, false,
+      {"header count too high",
+       "ORT",
+       "ort",
+       "",
+       5,
+       {},
+       false,
+       false,
        [](const std::string& d, const std::vector<Column>&) {
          SetHeaderCount(Path(d, "ort", ".dbf"), 8);
        },
-       5, "", {}, {"der Dateikopf nannte 8 Datensätze, die Datei enthält nur 5 ganze"}, {}, true,
+       5,
+       "",
+       {},
+       {"der Dateikopf nannte 8 Datensätze, die Datei enthält nur 5 ganze"},
+       {},
+       true,
        true},
       // The measured case: seven written, the header says five, one marked deleted.
-      {"header count too low", "KUDOKU", "kudoku", "RNR", 7, {1}, false, false,
+      {"header count too low",
+       "KUDOKU",
+       "kudoku",
+       "RNR",
+       7,
+       {1},
+       false,
+       false,
        [](const std::string& d, const std::vector<Column>&) {
          SetHeaderCount(Path(d, "kudoku", ".dbf"), 5);
        },
-       6, "", {},
+       6,
+       "",
+       {},
        {"der Dateikopf nannte 5 Datensätze, die Datei enthält 7 ganze; 2 Datensätze hinter der "
         "Angabe des Dateikopfs werden mit übernommen"},
-       {}, true, true},
-      {"partial last record", "LIDOKU", "lidoku", "", 5, {}, false, false,
+       {},
+       true,
+       true},
+      {"partial last record",
+       "LIDOKU",
+       "lidoku",
+       "",
+       5,
+       {},
+       false,
+       false,
        [](const std::string& d, const std::vector<Column>&) {
          const std::string dbf = Path(d, "lidoku", ".dbf");
          // The end mark and the second half of record 5 never reached the disk.
          fs::resize_file(dbf, fs::file_size(dbf) - 1 - ShapeOf(dbf).record_length / 2);
        },
-       4, "", {},
+       4,
+       "",
+       {},
        {"der Dateikopf nannte 5 Datensätze, die Datei enthält nur 4 ganze",
         "der letzte Datensatz (Nummer 5) ist unvollständig"},
-       {}, true, true},
+       {},
+       true,
+       true},
       // Not damage (shared writers leave no end mark): every record, nothing to repair.
-      {"no end mark", "AGENDA", "agenda", "XXX", 5, {}, false, false,
+      {"no end mark",
+       "AGENDA",
+       "agenda",
+       "XXX",
+       5,
+       {},
+       false,
+       false,
        [](const std::string& d, const std::vector<Column>&) {
          const std::string dbf = Path(d, "agenda", ".dbf");
          fs::resize_file(dbf, fs::file_size(dbf) - 1);
        },
-       5, "", {}, {"agenda.dbf: neu aufgebaut, 5 von 5 Datensätzen übernommen"}, {}, false,
+       5,
+       "",
+       {},
+       {"agenda.dbf: neu aufgebaut, 5 von 5 Datensätzen übernommen"},
+       {},
+       false,
        false},
       // A reorganisation drops every index before it starts, so only the normal update sees it.
-      {"garbage index", "RPLEIST", "rpleist", "", 5, {}, false, false,
+      {"garbage index",
+       "RPLEIST",
+       "rpleist",
+       "",
+       5,
+       {},
+       false,
+       false,
        [garbage](const std::string& d, const std::vector<Column>&) {
          WriteFile(Path(d, "rpleist", ".nsx"), garbage);
        },
-       5, "", {}, {}, {"der Index war beschädigt und wird neu aufgebaut"}, true, false},
-      {"missing index", "RPNEU", "rpneu", "", 5, {}, false, true,
+       5,
+       "",
+       {},
+       {},
+       {"der Index war beschädigt und wird neu aufgebaut"},
+       true,
+       false},
+      {"missing index",
+       "RPNEU",
+       "rpneu",
+       "",
+       5,
+       {},
+       false,
+       true,
        [](const std::string& d, const std::vector<Column>&) {
          fs::remove(Path(d, "rpneu", ".nsx"));
        },
-       5, "", {}, {"rpneu.dbf: neu aufgebaut, 5 von 5 Datensätzen übernommen"},
-       {"rpneu.dbf: wird neu aufgebaut, Sortierbegriff fehlt"}, false, false},
-      {"missing memo file", "ARZT", "arzt", "AR_MIT", 5, {}, false, false,
+       5,
+       "",
+       {},
+       {"rpneu.dbf: neu aufgebaut, 5 von 5 Datensätzen übernommen"},
+       {"rpneu.dbf: wird neu aufgebaut, Sortierbegriff fehlt"},
+       false,
+       false},
+      {"missing memo file",
+       "ARZT",
+       "arzt",
+       "AR_MIT",
+       5,
+       {},
+       false,
+       false,
        [](const std::string& d, const std::vector<Column>&) {
          fs::remove(Path(d, "arzt", ".smt"));
        },
-       5, "AR_TEXT", {}, {"fehlt): die Memofelder von 5 Datensätzen bleiben leer"}, {}, true,
+       5,
+       "AR_TEXT",
+       {},
+       {"fehlt): die Memofelder von 5 Datensätzen bleiben leer"},
+       {},
+       true,
        true},
-      {"memo pointer past the end", "CHRONIK", "CHRONIK", "WOCHENTAG", 5, {}, false, false,
+      {"memo pointer past the end",
+       "CHRONIK",
+       "CHRONIK",
+       "WOCHENTAG",
+       5,
+       {},
+       false,
+       false,
        [](const std::string& d, const std::vector<Column>& columns) {
          const std::string dbf = Path(d, "CHRONIK", ".dbf");
-         const size_t memo = static_cast<size_t>(
-             std::find_if(columns.begin(), columns.end(),
-                          [](const Column& c) { return c.name == "TEXT"; }) -
-             columns.begin());
+         const size_t memo =
+             static_cast<size_t>(std::find_if(columns.begin(), columns.end(),
+                                              [](const Column& c) { return c.name == "TEXT"; }) -
+                                 columns.begin());
          Patch(dbf, FieldOffset(dbf, columns, memo, 2) + 6, Le32(0x00FFFFFF));
        },
-       5, "TEXT", {2},
-       {"Memoverweise außerhalb der Memodatei: die Memofelder von 1 Datensatz bleiben leer"}, {},
-       true, true},
-      {"damaged .lfn", "WOCHSTAT", "wochstat", "RABATT_K", 5, {}, false, false,
+       5,
+       "TEXT",
+       {2},
+       {"Memoverweise außerhalb der Memodatei: die Memofelder von 1 Datensatz bleiben leer"},
+       {},
+       true,
+       true},
+      {"damaged .lfn",
+       "WOCHSTAT",
+       "wochstat",
+       "RABATT_K",
+       5,
+       {},
+       false,
+       false,
        [](const std::string& d, const std::vector<Column>&) {
          const std::string lfn = Path(d, "wochstat", ".lfn");
          std::string content = ReadFile(lfn);
          content[40] = static_cast<char>(content[40] ^ 0x55);  // the checksum no longer fits
          WriteFile(lfn, content);
        },
-       5, "", {},
+       5,
+       "",
+       {},
        {"Langnamen-Datei unbrauchbar (", "Prüfsumme falsch",
         "Langnamen über die ersten 10 Zeichen wiedergewonnen: BRILLEN_ST -> BRILLEN_STK, "},
-       {}, true, true},
-      {"foreign .lfn", "WOCHSUM", "wochsum", "", 5, {}, false, false,
+       {},
+       true,
+       true},
+      {"foreign .lfn",
+       "WOCHSUM",
+       "wochsum",
+       "",
+       5,
+       {},
+       false,
+       false,
        [](const std::string& d, const std::vector<Column>&) {
          WriteFile(Path(d, "wochsum", ".lfn"), "[LongNames]\r\nBRILLEN_ST=BRILLEN_STK\r\n");
        },
-       5, "", {}, {"falsche Kennung", "wiedergewonnen: BRILLEN_ST -> BRILLEN_STK, "}, {}, true,
+       5,
+       "",
+       {},
+       {"falsche Kennung", "wiedergewonnen: BRILLEN_ST -> BRILLEN_STK, "},
+       {},
+       true,
        true},
       // Two catalog names share their first 10 characters: matched in field order.
-      {"no .lfn, 10-character names", "VERKSTAT", "verkstat", "", 5, {}, true, false,
+      {"no .lfn, 10-character names",
+       "VERKSTAT",
+       "verkstat",
+       "",
+       5,
+       {},
+       true,
+       false,
        [](const std::string& d, const std::vector<Column>&) {
          ASSERT_FALSE(fs::exists(Path(d, "verkstat", ".lfn")));
        },
-       5, "", {},
+       5,
+       "",
+       {},
        {"Langnamen über die ersten 10 Zeichen wiedergewonnen: BIFOKSTK_Z -> BIFOKSTK_Z1, "
         "BIFOKSTK_1 -> BIFOKSTK_Z2"},
-       {}, true, true},
-      {"no .lfn, one cut name", "REBUCH", "rebuch", "", 5, {}, true, false,
+       {},
+       true,
+       true},
+      {"no .lfn, one cut name",
+       "REBUCH",
+       "rebuch",
+       "",
+       5,
+       {},
+       true,
+       false,
        [](const std::string& d, const std::vector<Column>&) {
          ASSERT_FALSE(fs::exists(Path(d, "rebuch", ".lfn")));
        },
-       5, "", {}, {"wiedergewonnen: UP_NACHLAS -> UP_NACHLASS"}, {}, true, true},
+       5,
+       "",
+       {},
+       {"wiedergewonnen: UP_NACHLAS -> UP_NACHLASS"},
+       {},
+       true,
+       true},
   };
 }
 
-// ---- The runs -------------------------------------------------------------------------------------
+// ---- The runs
+// -------------------------------------------------------------------------------------
 
 class DamagedTablesTest : public ::testing::TestWithParam<bool> {
  protected:
@@ -308,10 +451,10 @@ TEST_P(DamagedTablesTest, EveryReadableRecordKeepsItsValuesAndEachRepairIsNamed)
              testing_support::AsciiUpper(t.data() + "/" + f.stem + ".dbf");
     });
     EXPECT_EQ(listed, counted);
-    EXPECT_EQ(Contains(testing_support::AsciiUpper(protocol),
-                       testing_support::AsciiUpper("Repariert: " + t.data() + "/" + f.stem +
-                                                   ".dbf (")),
-              counted);
+    EXPECT_EQ(
+        Contains(testing_support::AsciiUpper(protocol),
+                 testing_support::AsciiUpper("Repariert: " + t.data() + "/" + f.stem + ".dbf (")),
+        counted);
   }
 
   EXPECT_EQ(t.run.tally.Problems(), 0);
@@ -339,7 +482,7 @@ TEST_P(DamagedTablesTest, EveryReadableRecordKeepsItsValuesAndEachRepairIsNamed)
 INSTANTIATE_TEST_SUITE_P(Runs, DamagedTablesTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& run) {
                            return run.param ? std::string("Reorganisation")
-                                             : std::string("NormalUpdate");
+                                            : std::string("NormalUpdate");
                          });
 
 }  // namespace
