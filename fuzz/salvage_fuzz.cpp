@@ -45,15 +45,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     xbase::SalvageSource source(fuzz::ScratchFolder(), "t.dbf");
     const xbase::SalvageReport& report = source.report();
+    // The look without a lock finds the same records as the read.
+    const xbase::SalvageReport scan = xbase::ScanDataFile(fuzz::ScratchFolder(), "t.dbf");
+    if (scan.records != report.records || scan.cut_record != report.cut_record ||
+        scan.bytes_after_end != report.bytes_after_end) {
+      std::abort();
+    }
+    const uint32_t live = source.CountLiveRecords();
+    uint32_t live_walked = 0;
     if (report.cut_record != 0 && report.cut_record != report.records + 1) std::abort();
     uint32_t walked = 0;
     while (source.Next()) {
       ++walked;
       if (source.RecNo() != walked) std::abort();
-      source.Deleted();
+      live_walked += source.Deleted() ? 0 : 1;
       for (size_t i = 0; i < source.layout().fields().size(); ++i) source.GetValue(i);
     }
-    if (walked != source.count()) std::abort();
+    if (walked != source.count() || live_walked != live) std::abort();
     if (report.memo_lost_file + report.memo_lost_pointer > walked) std::abort();
 
     // The block path over the same file sees the same records.
