@@ -6,7 +6,10 @@
 // failure reaches the run's own error handling. Supplier files finished before stay finished;
 // the file in hand stays as it was. Suppliers whose short code cannot name a file are skipped
 // with a message.
+#include <set>
 #include <string>
+
+#include "base/letters.h"
 
 #include "platform/fs.h"
 #include "platform/system_error.h"
@@ -64,6 +67,9 @@ void TFortschritt::PreisReorg() {
   GesPBar.SetStep(1);
 
   const std::string field(prices::kShortCodeField);
+  // Short codes done in this run, in upper case (file names do not heed letter case): a
+  // supplier's files are backed up and rebuilt once per run.
+  std::set<std::string> done;
   for (GLTable.First(); !GLTable.Eof(); GLTable.Next()) {
     GesPBar.StepIt();
     ProcessMessages();  // the overall bar moves even while no file has records to copy
@@ -75,6 +81,15 @@ void TFortschritt::PreisReorg() {
                                      std::string(prices::kSupplierList) + " " + code.refusal +
                                      " und kann keine Datei benennen. Die Preislisten dieses "
                                      "Lieferanten werden übersprungen.");
+      continue;
+    }
+    if (!done.insert(base::UpperAscii(code.name)).second) {
+      Meldung("Update - Fehler",
+              "Das Kürzel „" + Printable(code.name) + "“ des Glaslieferanten in Satz " +
+                  std::to_string(GLTable.RecNo()) + " von " + std::string(prices::kSupplierList) +
+                  " kommt zum zweiten Mal vor. Die Preislisten dieses "
+                  "Lieferanten wurden in diesem Lauf schon neu aufgebaut und "
+                  "werden übersprungen.");
       continue;
     }
     for (const prices::PriceFamily& family : prices::Families()) {

@@ -7,6 +7,7 @@
 
 #include "platform/file.h"
 #include "platform/fs.h"
+#include "prices/own_writes.h"
 #include "prices/price_folders.h"
 #include "run/fortschritt.h"
 #include "xbase/dbf_header.h"
@@ -60,14 +61,32 @@ std::optional<uint32_t> RecordCountOfDataFile(const std::string& path) {
 }
 
 BackupOutcome BackUpSupplierFile(TFortschritt& run, const PriceFolders& folders,
-                                 const std::string& file, const std::string& backup_file) {
-  const std::string supplier_path = Join(folders.prices, file);
+                                 const std::string& file, const std::string& backup_file,
+                                 std::string* kept_as) {
+  if (kept_as) kept_as->clear();
+  const std::string supplier_path = platform::ResolvePath(Join(folders.prices, file));
   if (!platform::FileExists(supplier_path)) return BackupOutcome::NoSupplierFile;
 
-  const std::string backup_path = Join(folders.backups, backup_file);
-  if (RecordsInTable(run, folders.prices, file) == 0 && platform::FileExists(backup_path) &&
+  const std::string backup_path = platform::ResolvePath(Join(folders.backups, backup_file));
+  const bool has_backup = platform::FileExists(backup_path);
+  if (has_backup && WrittenByUsUnchanged(folders.backups, file, supplier_path)) {
+    return BackupOutcome::OwnCopyKept;
+  }
+  if (RecordsInTable(run, folders.prices, file) == 0 && has_backup &&
       RecordsInTable(run, folders.backups, backup_file) > 0) {
     return BackupOutcome::EarlierBackupKept;
+  }
+  if (has_backup && !platform::SameFileContent(supplier_path, backup_path)) {
+    // The older backup stays, under the next free numbered name.
+    const std::string stem = backup_path.substr(0, backup_path.size() - 4);
+    std::string aside;
+    for (int n = 1;; ++n) {
+      aside = stem + "_" + std::to_string(n) + ".dbf";
+      if (!platform::FileExists(platform::ResolvePath(aside))) break;
+    }
+    int error = 0;
+    if (!platform::RenameReplacing(backup_path, aside, &error)) return BackupOutcome::CopyFailed;
+    if (kept_as) *kept_as = aside.substr(aside.rfind(platform::kSeparator) + 1);
   }
 
   run.CheckAndCopyFile(folders.prices + platform::kSeparator,

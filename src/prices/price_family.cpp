@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/fs.h"
+#include "prices/own_writes.h"
 #include "prices/price_backup.h"
 #include "prices/price_families.h"
 #include "prices/price_folders.h"
@@ -89,7 +90,8 @@ void ReorganiseFamily(TFortschritt& run, const PriceFolders& folders, const Pric
   const std::string backup_file = code + std::string(family.backup_suffix) + ".dbf";
   const std::string shown = "preise/" + file;
 
-  switch (BackUpSupplierFile(run, folders, file, backup_file)) {
+  std::string kept_as;
+  switch (BackUpSupplierFile(run, folders, file, backup_file, &kept_as)) {
     case BackupOutcome::CopyFailed:
       run.Protokolliere(shown + ": Sicherung in " + folders.backups +
                         " fehlgeschlagen, die Preisliste bleibt unverändert");
@@ -101,8 +103,20 @@ void ReorganiseFamily(TFortschritt& run, const PriceFolders& folders, const Pric
                         ": enthält keine Datensätze, sie werden aus der früheren Sicherung "
                         "übernommen");
       break;
-    case BackupOutcome::NoSupplierFile:
+    case BackupOutcome::OwnCopyKept:
+      run.Protokolliere(shown +
+                        ": unverändert seit dem letzten Neuaufbau, die Sicherung bleibt und "
+                        "füllt sie wieder");
+      break;
     case BackupOutcome::Copied:
+      if (!kept_as.empty()) {
+        run.Protokolliere(shown +
+                          ": geändert seit der letzten Sicherung; die bisherige Sicherung "
+                          "bleibt als " +
+                          kept_as + " erhalten");
+      }
+      break;
+    case BackupOutcome::NoSupplierFile:
       break;
   }
 
@@ -118,6 +132,12 @@ void ReorganiseFamily(TFortschritt& run, const PriceFolders& folders, const Pric
     }
     run.TempTable.Close();  // the new file replaces the supplier file now, complete
     run.TempTable.SetExclusive(false);
+    if (!NoteOwnWrite(folders.backups, file,
+                      platform::ResolvePath(folders.prices + platform::kSeparator + file))) {
+      run.Protokolliere(shown + ": " + kOwnWritesFile +
+                        " konnte nicht geschrieben werden; der nächste Lauf sichert die Datei "
+                        "erneut");
+    }
     run.DatPBar.SetPosition(0);
     run.Protokolliere(shown + ": neu aufgebaut, " +
                       (has_backup ? std::to_string(moved) + " Datensätze aus der Sicherung"

@@ -142,3 +142,107 @@ TEST(PriceBackup, TheRunRefillsAnEmptiedFileAndLeavesAFileItCannotBackUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// ABzu.dbf as the supplier delivered it: an older layout (a field the central table lacks) with
+// three records, the second marked deleted.
+void WriteDelivery(const std::string& folder) {
+  std::vector<testing_support::Column> columns = prices_test::CentralColumns("GLZU");
+  columns.push_back({"ALTFELD", 'C', 12, 0});
+  std::vector<testing_support::Row> rows;
+  for (int i = 1; i <= 3; ++i) {
+    rows.push_back(RowOf(columns, {{"CODE", "Z" + std::to_string(i)},
+                                   {"ALTFELD", "nur hier " + std::to_string(i)}}));
+  }
+  testing_support::WriteTable(folder, "ABzu", {columns, rows, {1}, {}});
+}
+
+class PriceBackupRuns : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testing_support::IndexTagsSupported(t.dir / "probe")) {
+      GTEST_SKIP() << testing_support::kNoIndexYet;
+    }
+    t.run.protokoll.SetFile(t.data() + "/struprot.txt");
+    WriteDelivery(t.prices());
+    delivered = ReadFile(t.prices() + "/ABzu.dbf");
+  }
+
+  std::vector<std::string> Codes() {
+    return ReadTable(t.prices(), "ABzu.dbf").ColumnValues("CODE");
+  }
+
+  PriceRun t;
+  std::string delivered;
+};
+
+// The same short code twice in the supplier list: the second one is skipped with a message,
+// so the backup still holds the delivery (with the field and the record the rebuild dropped).
+TEST_F(PriceBackupRuns, AShortCodeTwiceIsRebuiltOnceAndTheBackupKeepsTheDelivery) {
+  t.Suppliers({"AB", "XY", "ab "});
+  t.Reorganise();
+
+  EXPECT_EQ(ReadFile(t.backups() + "/ABzu.dbf"), delivered);
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"Z1", "Z3"}));
+  EXPECT_EQ(t.Shown(),
+            (testing_support::Messages{
+                {"Update - Fehler",
+                 "Das Kürzel „ab“ des Glaslieferanten in Satz 3 von GLASLIEF.DBF kommt zum "
+                 "zweiten Mal vor. Die Preislisten dieses Lieferanten wurden in diesem Lauf schon "
+                 "neu aufgebaut und werden übersprungen."}}));
+  EXPECT_TRUE(fs::exists(t.prices() + "/XYzu.dbf"));  // the supplier after it is done
+}
+
+// Two runs in a row: the second finds the files as the first wrote them and keeps the backup.
+// A file changed since (here by the shop, one record more and one value changed) becomes the
+// backup, and the earlier backup stays under a numbered name, byte for byte.
+TEST_F(PriceBackupRuns, ASecondRunNeverOverwritesTheBackupOfTheDelivery) {
+  t.Suppliers({"AB"});
+  t.Reorganise();
+  ASSERT_EQ(ReadFile(t.backups() + "/ABzu.dbf"), delivered);
+  const std::string first_result = ReadFile(t.prices() + "/ABzu.dbf");
+
+  t.Reorganise();
+  EXPECT_EQ(ReadFile(t.backups() + "/ABzu.dbf"), delivered);
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"Z1", "Z3"}));
+  EXPECT_FALSE(fs::exists(t.backups() + "/ABzu_1.dbf"));
+  EXPECT_TRUE(testing_support::Contains(
+      t.Protocol(),
+      "preise/ABzu.dbf: unverändert seit dem letzten Neuaufbau, die Sicherung "
+      "bleibt und füllt sie wieder"));
+  EXPECT_TRUE(t.Shown().empty());
+
+  {
+    xbase::Table shop(t.run.TableEnv);
+    shop.SetDatabaseName(t.prices());
+    shop.SetTableName("ABzu.dbf");
+    shop.Open();
+    shop.First();
+    shop.SetValue("CODE", std::string("Z1neu"));
+    shop.Post();
+    shop.Append();
+    shop.SetValue("CODE", std::string("Z4"));
+    shop.Post();
+    shop.Close();
+  }
+  const std::string changed = ReadFile(t.prices() + "/ABzu.dbf");
+  ASSERT_NE(changed, first_result);
+
+  t.Reorganise();
+  EXPECT_EQ(ReadFile(t.backups() + "/ABzu_1.dbf"), delivered);
+  EXPECT_EQ(ReadFile(t.backups() + "/ABzu.dbf"), changed);
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"Z1neu", "Z3", "Z4"}));
+  EXPECT_TRUE(testing_support::Contains(
+      t.Protocol(),
+      "preise/ABzu.dbf: geändert seit der letzten Sicherung; die bisherige "
+      "Sicherung bleibt als ABzu_1.dbf erhalten"));
+
+  // And a fourth run finds that file as the third wrote it.
+  t.Reorganise();
+  EXPECT_EQ(ReadFile(t.backups() + "/ABzu_1.dbf"), delivered);
+  EXPECT_EQ(ReadFile(t.backups() + "/ABzu.dbf"), changed);
+  EXPECT_FALSE(fs::exists(t.backups() + "/ABzu_2.dbf"));
+}
+
+}  // namespace

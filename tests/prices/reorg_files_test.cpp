@@ -2,6 +2,7 @@
 // afterwards, with which fields and tags, and which records they hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "price_setup.h"
@@ -14,6 +15,7 @@ using prices_test::ExpectedFamilies;
 using prices_test::ExpectedFamily;
 using prices_test::PriceRun;
 using prices_test::RowOf;
+using testing_support::ReadFile;
 using testing_support::ReadTable;
 using testing_support::TableDump;
 
@@ -55,7 +57,14 @@ TEST(PriceFiles, ASupplierWithoutFilesGetsAllEighteenEmptyFilesWithTheirTags) {
     }
   }
   EXPECT_TRUE(fs::is_directory(t.backups()));
-  EXPECT_TRUE(fs::is_empty(t.backups()));
+  // No backups; only the list of the files this run wrote, one line each.
+  std::vector<std::string> backup_files;
+  for (const auto& entry : fs::directory_iterator(t.backups())) {
+    backup_files.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(backup_files, std::vector<std::string>{"neuaufbau.lst"});
+  const std::string list = ReadFile(t.backups() + "/neuaufbau.lst");
+  EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 18);
   EXPECT_TRUE(t.Shown().empty());
 }
 

@@ -33,27 +33,50 @@ struct ConversionCase {
 const std::string kLong = "Modell mit langem Namen \xD6";  // Windows-1252 Ö
 
 const ConversionCase kCases[] = {
-    {"N to L: 0 false, blank blank, others true", {"FLAG", 'N', 3, 0}, {"FLAG", 'L', 1, 0},
-     {0.0, xbase::Null{}, 7.0}, {"F", "", "T"}},
-    {"N to L: negative and fractions are true", {"FLAG2", 'N', 6, 2}, {"FLAG2", 'L', 1, 0},
-     {-1.0, 0.5, 0.0}, {"T", "T", "F"}},
-    {"L to C: a blank logical stays blank", {"AKTIV", 'L', 1, 0}, {"AKTIV", 'C', 3, 0},
-     {true, xbase::Null{}, false}, {"T", "", "F"}},
-    {"L to L: blank stays blank", {"OK", 'L', 1, 0}, {"OK", 'L', 1, 0},
-     {xbase::Null{}, true, false}, {"", "T", "F"}},
-    {"C to D: YYYYMMDD, DD.MM.YYYY, DD.MM.YY", {"DATTEXT", 'C', 10, 0}, {"DATTEXT", 'D', 8, 0},
+    {"N to L: 0 false, blank blank, others true",
+     {"FLAG", 'N', 3, 0},
+     {"FLAG", 'L', 1, 0},
+     {0.0, xbase::Null{}, 7.0},
+     {"F", "", "T"}},
+    {"N to L: negative and fractions are true",
+     {"FLAG2", 'N', 6, 2},
+     {"FLAG2", 'L', 1, 0},
+     {-1.0, 0.5, 0.0},
+     {"T", "T", "F"}},
+    {"L to C: a blank logical stays blank",
+     {"AKTIV", 'L', 1, 0},
+     {"AKTIV", 'C', 3, 0},
+     {true, xbase::Null{}, false},
+     {"T", "", "F"}},
+    {"L to L: blank stays blank",
+     {"OK", 'L', 1, 0},
+     {"OK", 'L', 1, 0},
+     {xbase::Null{}, true, false},
+     {"", "T", "F"}},
+    {"C to D: YYYYMMDD, DD.MM.YYYY, DD.MM.YY",
+     {"DATTEXT", 'C', 10, 0},
+     {"DATTEXT", 'D', 8, 0},
      {std::string("20200115"), std::string("15.01.2020"), std::string("15.01.20")},
      {"20200115", "20200115", "20200115"}},
-    {"C to D: a two-digit year of the last century; not a date", {"GEBTEXT", 'C', 10, 0},
-     {"GEBTEXT", 'D', 8, 0}, {std::string("3.11.99"), std::string("morgen"), std::string("")},
+    {"C to D: a two-digit year of the last century; not a date",
+     {"GEBTEXT", 'C', 10, 0},
+     {"GEBTEXT", 'D', 8, 0},
+     {std::string("3.11.99"), std::string("morgen"), std::string("")},
      {"19991103", "", ""}},
-    {"C to N: plain, comma and exponent forms", {"MENGE", 'C', 10, 0}, {"MENGE", 'N', 9, 3},
+    {"C to N: plain, comma and exponent forms",
+     {"MENGE", 'C', 10, 0},
+     {"MENGE", 'N', 9, 3},
      {std::string("1e3"), std::string("-2.5E-2"), std::string("12,5")},
      {"1000.000", "-0.025", "12.500"}},
-    {"C to C narrower: cut as far as it fits", {"MODELL", 'C', 30, 0}, {"MODELL", 'C', 15, 0},
-     {kLong, kLong, kLong}, {"Modell mit lang", "Modell mit lang", "Modell mit lang"}},
-    {"C to C narrower: blanks behind the text are no loss", {"KURZ", 'C', 10, 0},
-     {"KURZ", 'C', 4, 0}, {std::string("ab"), std::string("abcdef"), std::string("abcd  ")},
+    {"C to C narrower: cut as far as it fits",
+     {"MODELL", 'C', 30, 0},
+     {"MODELL", 'C', 15, 0},
+     {kLong, kLong, kLong},
+     {"Modell mit lang", "Modell mit lang", "Modell mit lang"}},
+    {"C to C narrower: blanks behind the text are no loss",
+     {"KURZ", 'C', 10, 0},
+     {"KURZ", 'C', 4, 0},
+     {std::string("ab"), std::string("abcdef"), std::string("abcd  ")},
      {"ab", "abcd", "abcd"}},
 };
 
@@ -95,20 +118,21 @@ TEST(MigrationConversion, EveryCaseKeepsItsValueAndCutsAreCountedPerField) {
 
   // The text that is no date: one message per record it is in (records 2 and 5). The cut
   // texts: one message for the table.
-  EXPECT_EQ(t.Shown(),
-            (Messages{{"Update - Fehler",
-                       "Datensatz Nummer 2 kann nicht vollständig übernommen werden!"},
-                      {"Update - Fehler",
-                       "Datensatz Nummer 5 kann nicht vollständig übernommen werden!"},
-                      {"Update - Fehler",
-                       "DATEI LAGER.DBF: 9 TEXTE WURDEN FÜR SCHMALERE FELDER GEKÜRZT\r\n"
-                       "Welche Felder und Datensätze: siehe struprot.txt"}}));
+  EXPECT_EQ(
+      t.Shown(),
+      (Messages{{"Update - Fehler", "Datensatz Nummer 2 kann nicht vollständig übernommen werden!"},
+                {"Update - Fehler", "Datensatz Nummer 5 kann nicht vollständig übernommen werden!"},
+                {"Update - Fehler",
+                 "DATEI LAGER.DBF: 9 TEXTE WURDEN FÜR SCHMALERE FELDER GEKÜRZT\r\n"
+                 "Welche Felder und Datensätze: siehe struprot.txt"}}));
   const std::string protocol = t.Protocol();
-  EXPECT_TRUE(Contains(protocol, "lager.dbf: schmaleres Feld, MODELL: 7 Werte gekürzt "
-                                 "(Datensätze 1, 2, 3, 4, 5, ...)"))
+  EXPECT_TRUE(Contains(protocol,
+                       "lager.dbf: schmaleres Feld, MODELL: 7 Werte gekürzt "
+                       "(Datensätze 1, 2, 3, 4, 5, ...)"))
       << protocol;
-  EXPECT_TRUE(Contains(protocol, "lager.dbf: schmaleres Feld, KURZ: 2 Werte gekürzt "
-                                 "(Datensätze 2, 5)"))
+  EXPECT_TRUE(Contains(protocol,
+                       "lager.dbf: schmaleres Feld, KURZ: 2 Werte gekürzt "
+                       "(Datensätze 2, 5)"))
       << protocol;
   EXPECT_FALSE(Contains(protocol, "Modell mit")) << "a field value in the protocol";
 }

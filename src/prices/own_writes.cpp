@@ -1,0 +1,112 @@
+#include "prices/own_writes.h"
+
+#include <cstdio>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "base/crc32.h"
+#include "base/letters.h"
+#include "platform/file.h"
+#include "platform/fs.h"
+
+namespace prices {
+
+namespace {
+
+struct Mark {
+  std::string file;
+  uint64_t size = 0;
+  uint32_t crc = 0;
+};
+
+std::optional<Mark> MarkOf(const std::string& file, const std::string& path) {
+  platform::File f;
+  uint64_t size = 0;
+  if (!f.Open(path, platform::OpenMode::ReadOnly) || !f.Size(&size)) return std::nullopt;
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  size_t got = 0;
+  if (!f.ReadAt(0, bytes.data(), bytes.size(), &got) || got != bytes.size()) return std::nullopt;
+  return Mark{file, size, base::Crc32(bytes.data(), bytes.size())};
+}
+
+std::string ListPath(const std::string& backup_folder) {
+  return backup_folder + platform::kSeparator + kOwnWritesFile;
+}
+
+std::vector<Mark> ReadList(const std::string& backup_folder) {
+  std::vector<Mark> marks;
+  platform::File f;
+  uint64_t size = 0;
+  if (!f.Open(platform::ResolvePath(ListPath(backup_folder)), platform::OpenMode::ReadOnly) ||
+      !f.Size(&size) || size > (uint64_t{1} << 24)) {
+    return marks;
+  }
+  std::string text(static_cast<size_t>(size), '\0');
+  size_t got = 0;
+  if (!f.ReadAt(0, text.data(), text.size(), &got)) return marks;
+  text.resize(got);
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t tab1 = line.find('\t');
+    const size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+    if (tab2 == std::string::npos) continue;
+    Mark m;
+    m.file = line.substr(0, tab1);
+    try {
+      m.size = std::stoull(line.substr(tab1 + 1, tab2 - tab1 - 1));
+      m.crc = static_cast<uint32_t>(std::stoul(line.substr(tab2 + 1), nullptr, 16));
+    } catch (const std::exception&) {
+      continue;
+    }
+    marks.push_back(m);
+  }
+  return marks;
+}
+
+}  // namespace
+
+bool WrittenByUsUnchanged(const std::string& backup_folder, const std::string& file,
+                          const std::string& supplier_path) {
+  const std::optional<Mark> now = MarkOf(file, supplier_path);
+  if (!now) return false;
+  std::optional<Mark> noted;
+  for (const Mark& m : ReadList(backup_folder)) {
+    if (base::EqualIgnoringAsciiCase(m.file, file)) noted = m;
+  }
+  return noted && noted->size == now->size && noted->crc == now->crc;
+}
+
+bool NoteOwnWrite(const std::string& backup_folder, const std::string& file,
+                  const std::string& supplier_path) {
+  const std::optional<Mark> now = MarkOf(file, supplier_path);
+  if (!now) return false;
+  std::string text;
+  for (const Mark& m : ReadList(backup_folder)) {
+    if (base::EqualIgnoringAsciiCase(m.file, file)) continue;
+    char line[64];
+    std::snprintf(line, sizeof line, "\t%llu\t%08X\r\n", static_cast<unsigned long long>(m.size),
+                  m.crc);
+    text += m.file + line;
+  }
+  char line[64];
+  std::snprintf(line, sizeof line, "\t%llu\t%08X\r\n", static_cast<unsigned long long>(now->size),
+                now->crc);
+  text += file + line;
+
+  const std::string target = platform::ResolvePath(ListPath(backup_folder));
+  const std::string temp = target + ".tmp";
+  int error = 0;
+  platform::File out;
+  if (!platform::RemoveFileIfExists(temp, &error) ||
+      !out.Open(temp, platform::OpenMode::CreateNew) || !out.WriteAt(0, text.data(), text.size()) ||
+      !out.Sync()) {
+    return false;
+  }
+  out.Close();
+  return platform::RenameReplacing(temp, target, &error);
+}
+
+}  // namespace prices
