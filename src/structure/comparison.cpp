@@ -3,6 +3,7 @@
 
 #include "structure/repair_text.h"
 #include "xbase/salvage_read.h"
+#include "xbase/table_files.h"
 
 #include "base/letters.h"
 #include "platform/fs.h"
@@ -93,6 +94,19 @@ bool TFortschritt::TableChanged(const std::string& cTabPath, const std::string& 
     tally.Record(table_path, RunTally::Result::Skipped, damage);
     return false;
   };
+  // A table whose files are symbolic links is replaced at the links' target; where that cannot
+  // be done safely it is left alone rather than turned into a file of its own here.
+  const std::string link_problem = xbase::TableFiles::Locate(cTabPath, cDatei).link_problem();
+  if (!link_problem.empty()) {
+    Protokolliere(cDatei + ": übersprungen, die Tabelle kann nicht sicher ersetzt werden (" +
+                  link_problem + ")");
+    Meldung("Update - Fehler", file +
+                                   " IST EIN VERWEIS, DER NICHT SICHER ERSETZT WERDEN KANN, "
+                                   "UPDATE NICHT MÖGLICH\r\n" +
+                                   link_problem);
+    tally.Record(table_path, RunTally::Result::Skipped, link_problem);
+    return false;
+  }
   const bool exists = platform::FileExists(table_path);
   const std::optional<std::string> unreadable =
       exists ? structure::UnreadableHeader(cTabPath, cDatei) : std::nullopt;

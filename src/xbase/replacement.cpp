@@ -28,6 +28,7 @@
 #include "xbase/replacement.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -211,7 +212,13 @@ void ReportReplacementStep(ReplacementStep step) {
   if (g_step_hook) g_step_hook(step);
 }
 
-Replacement::Replacement(const TableFiles& files) : files_(files) {}
+Replacement::Replacement(const TableFiles& files) : files_(files) {
+  if (!files_.link_problem().empty()) {
+    throw Error(ErrorKind::Usage,
+                "Die Tabelle " + files_.LinkPath(FileKind::Data) +
+                    " kann nicht sicher ersetzt werden: " + files_.link_problem() + ".");
+  }
+}
 
 Replacement::~Replacement() {
   ReleaseLocks();
@@ -265,6 +272,23 @@ void Replacement::Commit() {
     }
   }
 
+  // A linked table: a file that comes new gets its link beside the data file's link before the
+  // commit point (until then it points to nothing, which reads as no file).
+  if (files_.linked()) {
+    for (FileKind kind : kAllFileKinds) {
+      const std::string& link = files_.LinkPath(kind);
+      std::error_code ec;
+      if (action(kind) != Action::Replace ||
+          std::filesystem::exists(std::filesystem::symlink_status(link, ec))) {
+        continue;
+      }
+      std::filesystem::create_symlink(files_.Path(kind), link, ec);
+      if (ec) IoFailed("Verweis " + link + " kann nicht angelegt werden", ec.value());
+    }
+    SyncFolderOrThrow(
+        files_.LinkPath(FileKind::Data).substr(0, files_.LinkPath(FileKind::Data).rfind('/')));
+  }
+
   const std::string journal = BuildJournal(entries);
   const std::string temp_path = files_.JournalTempPath();
   const std::string journal_path = files_.JournalPath();
@@ -292,6 +316,19 @@ void Replacement::Commit() {
     SyncFolderOrThrow(folder);
     ReportReplacementStep(ReplacementStep::JournalWritten);
     ApplyJournal(folder, entries, journal_path);
+    // The links of files that are gone would point to nothing; they go too.
+    if (files_.linked()) {
+      for (const JournalEntry& entry : entries) {
+        if (entry.replace) continue;
+        for (FileKind kind : kAllFileKinds) {
+          std::error_code ec;
+          if (files_.FileName(kind) == entry.final_name &&
+              std::filesystem::is_symlink(files_.LinkPath(kind), ec)) {
+            platform::RemoveFileIfExists(files_.LinkPath(kind), nullptr);
+          }
+        }
+      }
+    }
   } catch (...) {
     ReleaseLocks();
     throw;

@@ -1,6 +1,7 @@
 #include "xbase/table_files.h"
 
 #include <cerrno>
+#include <filesystem>
 
 #include "base/letters.h"
 #include "platform/file.h"
@@ -34,6 +35,52 @@ const char* ExtensionOf(FileKind kind) {
 }
 
 TableFiles TableFiles::Locate(const std::string& folder, const std::string& name) {
+  namespace fs = std::filesystem;
+  TableFiles here = LocateHere(folder, name);
+  auto is_link = [](const std::string& path) {
+    std::error_code ec;
+    return fs::is_symlink(path, ec);
+  };
+  const std::string& data = here.Path(FileKind::Data);
+  std::error_code ec;
+  const fs::path target = is_link(data) ? fs::canonical(data, ec) : fs::path();
+  if (target.empty() || ec) {
+    // Not linked (or a link to nothing, which the open reports as a missing table).
+    for (FileKind kind : {FileKind::Memo, FileKind::Index, FileKind::LongNames}) {
+      if (is_link(here.Path(kind)) && here.link_problem_.empty()) {
+        here.link_problem_ =
+            "die Begleitdatei " + here.Path(kind) + " ist ein Verweis, die Datendatei nicht";
+      }
+    }
+    return here;
+  }
+
+  if (!EndsWithDbf(target.filename().string())) {
+    here.link_problem_ = "der Verweis " + data + " zeigt auf " + target.string() +
+                         ", keine Datei mit der Endung .dbf";
+    return here;
+  }
+  TableFiles t = LocateHere(target.parent_path().string(), target.filename().string());
+  t.link_folder_ = here.folder_;
+  t.link_paths_ = here.paths_;
+  t.link_problem_ = here.link_problem_;
+  for (FileKind kind : {FileKind::Memo, FileKind::Index, FileKind::LongNames}) {
+    const std::string& link = here.Path(kind);
+    if (!t.link_problem_.empty()) break;
+    if (!fs::exists(fs::symlink_status(link, ec))) continue;  // made when the file comes
+    if (!is_link(link)) {
+      t.link_problem_ = "neben dem Verweis " + data + " liegt die eigene Datei " + link;
+      continue;
+    }
+    const fs::path points_to = fs::weakly_canonical(link, ec);
+    if (ec || points_to != fs::weakly_canonical(t.Path(kind), ec)) {
+      t.link_problem_ = "der Verweis " + link + " zeigt nicht auf " + t.Path(kind);
+    }
+  }
+  return t;
+}
+
+TableFiles TableFiles::LocateHere(const std::string& folder, const std::string& name) {
   CheckName(name);
   TableFiles t;
   std::string base = folder;

@@ -22,7 +22,8 @@ class TableFiles {
 
   // The table `name` ("artikel", "artikel.dbf", any case) in `folder` (empty: the current
   // folder). Existing files are spelled as on disk; missing companions take the stem of the
-  // data file and an extension in the letter case of its extension.
+  // data file and an extension in the letter case of its extension. A data file that is a
+  // symbolic link is followed (see linked()).
   static TableFiles Locate(const std::string& folder, const std::string& name);
   // The table at `path`: folder and stem, with or without ".dbf" (CreateNew).
   static TableFiles LocatePath(const std::string& path);
@@ -43,13 +44,31 @@ class TableFiles {
   // Same folder and the same data file name without regard to ASCII letter case.
   bool SameTableAs(const TableFiles& other) const;
 
+  // A data file that is a symbolic link: the table is the set of files at the link's target
+  // (folder() and every Path() lie there, so a replacement renames within the target's folder
+  // and the link stays a link), and the folder the table was named by holds links to them.
+  bool linked() const { return !link_folder_.empty(); }
+  // The path of `kind` in the folder the table was named by (where its link is); the same as
+  // Path(kind) for a table that is not linked.
+  const std::string& LinkPath(FileKind kind) const {
+    return linked() ? link_paths_[static_cast<size_t>(kind)] : Path(kind);
+  }
+  // Why the files of this table cannot be replaced safely (a companion that is a link while
+  // the data file is none, a companion beside the data file's link that is a file of its own
+  // or a link to another table); empty when they can.
+  const std::string& link_problem() const { return link_problem_; }
+
  private:
   std::string Beside(const std::string& file_name) const;
+  static TableFiles LocateHere(const std::string& folder, const std::string& name);
 
   std::string folder_;
   std::string stem_;
   bool data_exists_ = false;
   std::array<std::string, 4> paths_;
+  std::string link_folder_;
+  std::array<std::string, 4> link_paths_;
+  std::string link_problem_;
 };
 
 const char* ExtensionOf(FileKind kind);  // "dbf", "smt", "nsx", "lfn"

@@ -322,3 +322,61 @@ TEST(Rebuild, AnOldCopyWithATagTheEngineCannotEvaluateMigrates) {
   EXPECT_NE(testing_support::ReadFile(t.run.cOldPath + "/lager.nsx").find("left(NAME,3)"),
             std::string::npos);
 }
+
+// A table whose files are symbolic links (for example into a shared folder) is rebuilt at the
+// links' target, and the links stay links; a table whose links cannot be replaced safely is
+// left alone with a message.
+TEST(Rebuild, ALinkedTableIsRebuiltAtItsTargetAndStaysALink) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    bool own_index_file;  // the data folder holds an index file of its own beside the link
+  };
+  for (const Case& c : {Case{"links only", false}, Case{"a file of its own beside", true}}) {
+    SCOPED_TRACE(c.name);
+    EngineRun t;
+    t.run.protokoll.SetFile(t.data() + "/struprot.txt");
+    const std::string shared = t.dir / "freigabe";
+    fs::create_directories(shared);
+    WriteOldLager(shared);
+    for (const char* ext : {".dbf", ".smt"}) {
+      fs::create_symlink(shared + "/lager" + ext, t.data() + "/lager" + ext);
+    }
+    if (c.own_index_file) testing_support::WriteFile(t.data() + "/lager.nsx", "eigene Datei");
+    const auto before = testing_support::Snapshot(shared);
+    Load(t.run, kNew);
+
+    const bool changed = t.run.TableChanged(t.data(), "lager.dbf", {""});
+    if (c.own_index_file) {
+      EXPECT_FALSE(changed);
+      ASSERT_EQ(t.Shown().size(), 1u);
+      EXPECT_TRUE(testing_support::Contains(
+          t.Shown()[0].second,
+          "DATEI LAGER.DBF IST EIN VERWEIS, DER NICHT SICHER ERSETZT WERDEN "
+          "KANN, UPDATE NICHT MÖGLICH\r\nneben dem Verweis "));
+      EXPECT_EQ(testing_support::Snapshot(shared), before);
+      EXPECT_TRUE(fs::is_symlink(t.data() + "/lager.dbf"));
+      continue;
+    }
+    ASSERT_TRUE(changed);
+    t.run.CreateOneTable(t.data(), "lager");
+    ASSERT_TRUE(t.run.TempTable.Active());
+    t.run.TempTable.IndexTag("", "NR", "str(NR,5)", 0, false, "");
+    t.run.TempTable.Close();
+
+    for (const char* ext : {".dbf", ".smt"}) {
+      EXPECT_TRUE(fs::is_symlink(t.data() + "/lager" + ext)) << ext;
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(shared + "/lager" + ext))) << ext;
+    }
+    // The index came new: at the target, with its link beside the others.
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(shared + "/lager.nsx")));
+    EXPECT_TRUE(fs::is_symlink(t.data() + "/lager.nsx"));
+    const TableDump dump = ReadTable(shared, "lager.dbf");
+    EXPECT_EQ(dump.columns, kNew);
+    EXPECT_EQ(TrimmedColumn(dump, "NR"), (std::vector<std::string>{"1", "2", "4"}));
+    EXPECT_EQ(TrimmedColumn(dump, "NOTIZ"),
+              (std::vector<std::string>{"eine lange Notiz", "", "kurz"}));
+    EXPECT_EQ(ReadTable(t.data(), "lager.dbf").rows, dump.rows);
+    EXPECT_TRUE(fs::is_regular_file(t.data() + "/alt/lager.dbf"));  // the old copy is a copy
+  }
+}

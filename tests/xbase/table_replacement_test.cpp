@@ -294,3 +294,104 @@ TEST(TablePack, LeftoverTemporaryFilesAreRemovedOnOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The table "alt" in `shared`, reached through links in `local` (data, memo, long names).
+void LinkTable(const std::string& shared, const std::string& local) {
+  fs::create_directories(local);
+  for (const char* ext : {".dbf", ".smt", ".lfn"}) {
+    fs::create_symlink(shared + "/alt" + ext, local + "/alt" + ext);
+  }
+}
+
+}  // namespace
+
+// A pack through links replaces the files at the links' target; the links stay links, and the
+// temporary files and the journal live beside the target, where the renames are atomic.
+TEST(TablePack, ThroughLinksReplacesTheTargetAndKeepsTheLinks) {
+  testing_support::TempDir dir;
+  const std::string shared = dir / "shared";
+  const std::string local = dir / "local";
+  fs::create_directories(shared);
+  WriteOldTable(shared, 6);
+  LinkTable(shared, local);
+
+  xbase::Environment env;
+  Table t(env);
+  OpenTable(t, local, "ALT.DBF", true);
+  t.Pack();
+  t.Close();
+
+  for (const char* ext : {".dbf", ".smt", ".lfn"}) {
+    EXPECT_TRUE(fs::is_symlink(local + "/alt" + ext)) << ext;
+    EXPECT_FALSE(fs::is_symlink(shared + "/alt" + ext)) << ext;
+  }
+  Table direct(env);
+  OpenTable(direct, shared, "alt", false);
+  EXPECT_EQ(Names(direct), (std::vector<std::string>{"alt1", "alt2", "alt4", "alt5"}));
+  EXPECT_EQ(direct.RecCount(), 4u);
+  EXPECT_TRUE(LeftoverFiles(shared).empty());
+  EXPECT_TRUE(LeftoverFiles(local).empty());
+}
+
+// Where the links do not make up one table, replacing would turn a link into a file of its own
+// or leave a companion behind: the replacement is refused and nothing changes.
+TEST(TablePack, RefusedWhereTheLinksDoNotMakeUpOneTable) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& shared, const std::string& local)> arrange;
+  };
+  const Case cases[] = {
+      {"a memo file of its own beside the data file's link",
+       [](const std::string& shared, const std::string& local) {
+         LinkTable(shared, local);
+         fs::remove(local + "/alt.smt");
+         fs::copy_file(shared + "/alt.smt", local + "/alt.smt");
+       }},
+      {"a memo link to another table",
+       [](const std::string& shared, const std::string& local) {
+         LinkTable(shared, local);
+         fs::remove(local + "/alt.smt");
+         fs::copy_file(shared + "/alt.smt", shared + "/anders.smt");
+         fs::create_symlink(shared + "/anders.smt", local + "/alt.smt");
+       }},
+      {"a linked companion beside a data file of its own",
+       [](const std::string& shared, const std::string& local) {
+         fs::create_directories(local);
+         for (const char* ext : {".dbf", ".lfn"}) {
+           fs::copy_file(shared + "/alt" + ext, local + "/alt" + ext);
+         }
+         fs::create_symlink(shared + "/alt.smt", local + "/alt.smt");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir dir;
+    const std::string shared = dir / "shared";
+    const std::string local = dir / "local";
+    fs::create_directories(shared);
+    WriteOldTable(shared, 6);
+    c.arrange(shared, local);
+    const auto snapshot = [&] {
+      // Every entry: whether it is a link, and the bytes it reads as.
+      std::vector<std::pair<std::string, std::string>> files;
+      for (const std::string& folder : {shared, local}) {
+        for (const auto& e : fs::directory_iterator(folder)) {
+          files.emplace_back(e.path().string(), (fs::is_symlink(e.path()) ? "L" : "F") +
+                                                    testing_support::ReadFile(e.path()));
+        }
+      }
+      std::sort(files.begin(), files.end());
+      return files;
+    };
+    const auto before = snapshot();
+
+    xbase::Environment env;
+    Table t(env);
+    OpenTable(t, local, "alt", true);
+    EXPECT_EQ(KindOf([&] { t.Pack(); }), ErrorKind::Usage);
+    t.Close();
+    EXPECT_EQ(snapshot(), before);
+  }
+}
