@@ -31,9 +31,11 @@
 //
 // A .lfn that is damaged (wrong signature, version, size or checksum, a bad entry) or that does
 // not match the DBF (other field count, short name, type or width) is an error
-// (ErrorKind::Corrupt): the table is not opened. Falling back to the short names would make
-// every long-named field look removed, and copying the records into a rebuilt table (which
-// matches fields by name) would then drop their values.
+// (ErrorKind::Corrupt): the table is not opened. Falling back to the short names silently would
+// make every long-named field look removed, and copying the records into a rebuilt table (which
+// matches fields by name) would then drop their values. The rebuild reads such a table through
+// the salvage read (salvage_read.h), which says so, and matches the short names to the new
+// table's long names by their first 10 characters (structure/record_copy.h).
 #pragma once
 
 #include <cstdint>
