@@ -65,6 +65,48 @@ TEST(RunTally, EndTextAndSummary) {
   }
 }
 
+// A table that needed a repair is done, but the end names it; a repair noted for a table that
+// then failed does not count.
+TEST(RunTally, RepairedTablesAreCountedInTheEndText) {
+  struct Case {
+    int repaired;
+    bool failed_after_repair;
+    int problems;
+    const char* end_text;
+    const char* summary;
+  };
+  const Case cases[] = {
+      {1, false, 0, "Programmupdate beendet – 1 Datei wurde repariert, siehe struprot.txt",
+       "Summe: 1 unverändert, 1 neu aufgebaut (davon 1 repariert)"},
+      {2, false, 1,
+       "Programmupdate mit Fehlern beendet – 1 Datei wurde nicht aktualisiert, 2 Dateien wurden "
+       "repariert, siehe struprot.txt",
+       "Summe: 1 unverändert, 2 neu aufgebaut, 1 übersprungen (davon 2 repariert)"},
+      {1, true, 0,
+       "Programmupdate mit Fehlern beendet – 1 Datei wurde nicht aktualisiert, siehe "
+       "struprot.txt",
+       "Summe: 1 unverändert, 1 fehlgeschlagen"},
+  };
+  for (const Case& c : cases) {
+    RunTally tally;
+    tally.EnterFolder("/daten");
+    tally.Record("/daten/a.dbf", Result::Unchanged);
+    for (int i = 0; i < c.repaired; ++i) {
+      tally.Expect("/daten/r" + std::to_string(i) + ".dbf", Result::Rebuilt);
+      EXPECT_TRUE(tally.NoteRepair("der Dateikopf nannte 5 Datensätze"));
+      if (c.failed_after_repair) tally.FailExpected("Schreibfehler");
+    }
+    for (int i = 0; i < c.problems; ++i) {
+      tally.Record("/daten/s" + std::to_string(i) + ".dbf", Result::Skipped, "in Benutzung");
+    }
+    EXPECT_EQ(tally.EndText(), c.end_text);
+    EXPECT_EQ(tally.SummaryLine(), c.summary);
+    EXPECT_EQ(tally.RepairedEntries().size(), c.failed_after_repair ? 0u : size_t(c.repaired));
+  }
+  RunTally none;
+  EXPECT_FALSE(none.NoteRepair("ohne angekündigte Tabelle"));
+}
+
 TEST(RunTally, AnEmptyTallySaysSo) {
   EXPECT_EQ(RunTally().SummaryLine(), "Summe: keine Tabellen");
   EXPECT_EQ(RunTally().EndText(), "Programmupdate beendet.");
