@@ -34,8 +34,7 @@ std::vector<uint8_t> ReadAll(platform::File& file, uint64_t limit, const std::st
   return bytes;
 }
 
-// The reason of an engine error without the file name the message starts with, for a report
-// that names the file itself.
+// The engine's message of a failure the salvage read works around, for the report.
 std::string Reason(const Error& e) {
   return e.what();
 }
