@@ -48,7 +48,7 @@ TEST(SalvageRead, WalksEveryWholeRecordAcrossBlocksWhateverTheHeaderSays) {
   const std::string folder = dir.path();
   WriteWide(folder);
   const std::string dbf = folder + "/breit.dbf";
-  SetHeaderCount(dbf, 1000);                            // the last 1500 records hidden
+  SetHeaderCount(dbf, 1000);                           // the last 1500 records hidden
   fs::resize_file(dbf, fs::file_size(dbf) - 1 - 500);  // end mark and half of the last gone
 
   xbase::SalvageSource source(folder, "BREIT.DBF");
