@@ -21,9 +21,13 @@ constexpr std::array<uint32_t, 256> kTable = MakeTable();
 }  // namespace
 
 uint32_t Crc32(const uint8_t* data, size_t size) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; ++i) crc = kTable[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
+  return Crc32Extend(0, data, size);
+}
+
+uint32_t Crc32Extend(uint32_t crc, const uint8_t* data, size_t size) {
+  uint32_t c = crc ^ 0xFFFFFFFFu;
+  for (size_t i = 0; i < size; ++i) c = kTable[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
 }
 
 }  // namespace base

@@ -10,9 +10,12 @@
 namespace files {
 namespace {
 
+constexpr const char* kRestorePhase = "Ruecksicherung";
+
 struct MarkerContent {
   int64_t start = 0;
   bool tables = false;
+  bool restore = false;
 };
 
 std::optional<MarkerContent> Parse(const std::string& text) {
@@ -21,7 +24,8 @@ std::optional<MarkerContent> Parse(const std::string& text) {
   std::string word;
   if (!(in >> word) || word != "Beginn" || !(in >> content.start)) return std::nullopt;
   if (!(in >> word) || word != "Phase" || !(in >> word)) return std::nullopt;
-  content.tables = word == "Tabellen";
+  content.restore = word == kRestorePhase;
+  content.tables = word == "Tabellen" || content.restore;
   return content;
 }
 
@@ -36,7 +40,7 @@ std::string ReadAll(platform::File& file) {
 
 }  // namespace
 
-RunMarker::Found RunMarker::Take(const std::string& folder) {
+RunMarker::Found RunMarker::Take(const std::string& folder, Purpose purpose) {
   path_ = platform::ResolvePath(folder + platform::kSeparator + kRunMarkerName);
   const bool existed = platform::FileExists(path_);
   if (!file_.Open(path_, existed ? platform::OpenMode::ReadWrite : platform::OpenMode::CreateNew)) {
@@ -55,8 +59,16 @@ RunMarker::Found RunMarker::Take(const std::string& folder) {
       return Found::None;
   }
   Found found = Found::None;
+  bool restore_interrupted = false;
   if (existed) {
     const std::optional<MarkerContent> earlier = Parse(ReadAll(file_));
+    if (earlier && earlier->restore) {
+      if (purpose == Purpose::Update) {
+        file_.Close();
+        return Found::InterruptedRestore;
+      }
+      restore_interrupted = true;
+    }
     // A marker that cannot be read is taken as a run that reached its tables: keeping the
     // backup is the side that loses nothing.
     if (!earlier || earlier->tables) {
@@ -69,7 +81,10 @@ RunMarker::Found RunMarker::Take(const std::string& folder) {
   // A run that takes over an interrupted one keeps that run's start: its copies stay protected
   // until a run ends the folder cleanly.
   if (interrupted_since_) start_ = *interrupted_since_;
-  ok_ = Write(found == Found::Interrupted ? "Tabellen" : "Sicherung");
+  if (restore_interrupted) found = Found::InterruptedRestore;
+  ok_ = Write(restore_interrupted           ? kRestorePhase
+              : found == Found::Interrupted ? "Tabellen"
+                                            : "Sicherung");
   if (ok_) {
     int error = 0;
     platform::SyncFolder(folder, &error);
@@ -88,6 +103,10 @@ bool RunMarker::Write(const std::string& phase) {
 
 void RunMarker::EnterTablePhase() {
   if (file_.IsOpen()) ok_ = Write("Tabellen") && ok_;
+}
+
+void RunMarker::EnterRestorePhase() {
+  if (file_.IsOpen()) ok_ = Write(kRestorePhase) && ok_;
 }
 
 void RunMarker::Remove() {

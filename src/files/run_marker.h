@@ -7,8 +7,14 @@
 // them rather than copy the partly updated tables over them. A marker that is locked belongs
 // to a run still at work on the folder.
 //
-// Content (UTF-8 text, two lines): "Beginn <seconds since 1970>" and "Phase Sicherung" or
-// "Phase Tabellen". It is replaced whole by each phase change and flushed.
+// A restore ("Rücksicherung") holds the same marker while it puts tables back. A restore that
+// was interrupted leaves the folder with some tables from the backup and others not: an update
+// must not start there (its backup would take that mix for the state to keep), only the
+// restore again, which finishes the job.
+//
+// Content (UTF-8 text, two lines): "Beginn <seconds since 1970>" and "Phase Sicherung",
+// "Phase Tabellen" or "Phase Ruecksicherung". It is replaced whole by each phase change and
+// flushed.
 #pragma once
 
 #include <cstdint>
@@ -24,16 +30,20 @@ inline constexpr const char* kRunMarkerName = "vlup-lauf.txt";
 class RunMarker {
  public:
   enum class Found {
-    None,         // no marker: the last run on this folder ended cleanly
-    Interrupted,  // an earlier run stopped after it had begun changing tables
-    Running,      // another run holds the marker now; nothing was taken
+    None,                // no marker: the last run on this folder ended cleanly
+    Interrupted,         // an earlier run stopped after it had begun changing tables
+    Running,             // another run holds the marker now; nothing was taken
+    InterruptedRestore,  // a restore stopped half way; an update leaves the marker as it is
   };
+  enum class Purpose { Update, Restore };
 
   // Looks for a marker in `folder`, then takes it over (creates and locks it, phase
   // Sicherung). A marker of a run interrupted during its backup counts as None: the tables were
   // not yet touched. Answers what was found; false in `ok` when the marker cannot be written
   // (the reason in `failure`).
-  Found Take(const std::string& folder);
+  // An update that finds an interrupted restore takes nothing (the marker stays as it is, for
+  // the restore to be run again); a restore takes over every marker that is not Running.
+  Found Take(const std::string& folder, Purpose purpose = Purpose::Update);
   bool ok() const { return ok_; }
   const std::string& failure() const { return failure_; }
 
@@ -43,6 +53,8 @@ class RunMarker {
 
   // The backup is done; tables change from here on.
   void EnterTablePhase();
+  // A restore begins to put tables back.
+  void EnterRestorePhase();
   // The folder's update ended cleanly: the marker goes.
   void Remove();
 

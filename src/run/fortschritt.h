@@ -40,6 +40,7 @@ class TFortschritt {
   // How the run ended, for the main window.
   RunOutcome Outcome() const {
     if (!finished_) return RunOutcome::EndedByFailure;
+    if (declined_) return RunOutcome::NotStarted;
     return tally.Problems() > 0 ? RunOutcome::FinishedWithProblems : RunOutcome::Finished;
   }
   // Lets the platform process pending messages (throttled to what a person can see).
@@ -145,5 +146,6 @@ class TFortschritt {
   bool running_ = false;
   bool finished_ = false;
   bool failed_ = false;
+  bool declined_ = false;  // the run's own question was answered No: nothing was done
   int64_t last_process_messages_ms_ = 0;
 };

@@ -91,9 +91,15 @@ bool MainWindowController::FormCreate() {
 }
 
 void MainWindowController::FormShow(const std::string& program_dir, const StartOptions& options) {
-  const bool start = PreparePaths(program_dir, options.data_path) && !options.data_path.empty();
+  const bool ready = PreparePaths(program_dir, options.data_path);
   ApplyOptions(options);
-  if (start) btStartClick();
+  // A restore has no button of its own in the window yet: the command line starts it also
+  // when the installation was found without a data path.
+  if (options.restore) {
+    if (ready) btRuecksicherungClick();
+    return;
+  }
+  if (ready && !options.data_path.empty()) btStartClick();
 }
 
 bool MainWindowController::PreparePaths(const std::string& program_dir,
@@ -183,6 +189,23 @@ void MainWindowController::btGPreiseClick() {
   StartPriceRun();
 }
 
+void MainWindowController::btRuecksicherungClick() {
+  if (busy_) return;
+  BusyScope busy(busy_);
+  StartRestoreRun();
+}
+
+void MainWindowController::StartRestoreRun() {
+  form_.lOld = true;
+  form_.lPreise = false;
+  if (CannotStart()) return;
+  // The run asks its own question, once it knows what the backup holds.
+  form_.lRuecksicherung = true;
+  ShowProgressWindow();
+  form_.lRuecksicherung = false;
+  host_.CloseMainWindow();
+}
+
 void MainWindowController::StartUpdateRun() {
   form_.lOld = true;
   form_.lPreise = false;
@@ -244,6 +267,8 @@ void MainWindowController::ShowProgressWindow() {
       break;
     case RunOutcome::EndedByFailure:
       ++runs_failed_;
+      break;
+    case RunOutcome::NotStarted:
       break;
   }
 }

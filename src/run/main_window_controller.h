@@ -26,7 +26,8 @@ class MainWindowController {
   bool FormCreate();
 
   // FormShow: PreparePaths, then the command line: with a data path that exists, "Update
-  // starten" at once (the start question is still asked, unless answer_yes). The
+  // starten" at once (the start question is still asked, unless answer_yes); with
+  // options.restore the restore, also without a data path. The
   // check boxes and the backup path are taken from `options` before any start.
   void FormShow(const std::string& program_dir, const StartOptions& options);
 
@@ -55,6 +56,11 @@ class MainWindowController {
   // and edSichPath are taken as spelled on disk before the start question.
   void btStartClick();
   void btGPreiseClick();
+  // "Rücksicherung starten": the same checks of the data path, then a progress window whose
+  // run puts the backup of every data folder back (update/restore_run.h). The run shows what
+  // it would restore and asks before it changes anything; no start question. Refused while a
+  // start is going on.
+  void btRuecksicherungClick();
 
   // --ja: the start question is not asked and counts as Yes.
   void SetAnswerYes(bool yes) { answer_yes_ = yes; }
@@ -69,6 +75,7 @@ class MainWindowController {
  private:
   void StartUpdateRun();
   void StartPriceRun();
+  void StartRestoreRun();
   bool CannotStart();
   int AskStartQuestion();
   void ShowProgressWindow();

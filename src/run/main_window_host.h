@@ -6,6 +6,7 @@ enum class RunOutcome {
   Finished,              // the run went through to its end (the close button is shown)
   FinishedWithProblems,  // it went through, but tables were skipped, failed or not reached
   EndedByFailure,        // a failure that no step catches ended the run early
+  NotStarted,            // the run asked before it changed anything, and the answer was No
 };
 
 class MainWindowHost {

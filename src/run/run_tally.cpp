@@ -14,6 +14,7 @@ bool IsProblem(RunTally::Result result) {
     case RunTally::Result::Rebuilt:
     case RunTally::Result::IndexRebuilt:
     case RunTally::Result::Created:
+    case RunTally::Result::Restored:
       return false;
   }
   return false;
@@ -105,7 +106,14 @@ std::vector<RunTally::Entry> RunTally::RepairedEntries() const {
 }
 
 std::string RunTally::EndText() const {
+  if (!end_text_.empty()) return end_text_;
   const int problems = Problems();
+  if (kind_ == Kind::Restore) {
+    if (problems == 0) return "Rücksicherung beendet.";
+    return "Rücksicherung mit Fehlern beendet – " + std::to_string(problems) +
+           (problems == 1 ? " Datei wurde" : " Dateien wurden") +
+           " nicht zurückgesichert, siehe struprot.txt";
+  }
   const int repaired = Repaired();
   const std::string repairs = std::to_string(repaired) +
                               (repaired == 1 ? " Datei wurde" : " Dateien wurden") + " repariert";
@@ -134,14 +142,16 @@ const char* RunTally::Describe(Result result) {
       return "fehlgeschlagen";
     case Result::NotReached:
       return "nicht erreicht";
+    case Result::Restored:
+      return "zurückgesichert";
   }
   return "";
 }
 
 std::string RunTally::SummaryLine() const {
-  constexpr std::array kOrder = {Result::Unchanged, Result::Rebuilt, Result::IndexRebuilt,
-                                 Result::Created,   Result::Skipped, Result::Failed,
-                                 Result::NotReached};
+  constexpr std::array kOrder = {Result::Unchanged, Result::Rebuilt,   Result::IndexRebuilt,
+                                 Result::Created,   Result::Restored,  Result::Skipped,
+                                 Result::Failed,    Result::NotReached};
   std::string line = "Summe:";
   const char* separator = " ";
   for (Result result : kOrder) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class RunTally {
@@ -20,7 +21,10 @@ class RunTally {
     Skipped,       // not touched: in use, damaged, refused, no complete backup
     Failed,        // an attempt to update it failed; the old table stays
     NotReached,    // the walk ended before it
+    Restored,      // a restore put it back from the backup (its former files went to alt)
   };
+  // What the run does with the tables, for its end text.
+  enum class Kind { Update, Restore };
 
   struct Entry {
     std::string folder;
@@ -31,6 +35,11 @@ class RunTally {
     // cut); empty when nothing. A repaired table is done, but the end of the run names it.
     std::vector<std::string> repairs;
   };
+
+  void SetKind(Kind kind) { kind_ = kind; }
+  // A run that changed nothing on purpose (a check-only run, a restore the user declined)
+  // ends with this text instead.
+  void SetEndText(std::string text) { end_text_ = std::move(text); }
 
   // The data folder whose tables follow.
   void EnterFolder(const std::string& folder);
@@ -61,7 +70,8 @@ class RunTally {
   std::vector<Entry> RepairedEntries() const;
 
   // The end text of the run: "Programmupdate beendet." or, with problems, the German text
-  // that says how many tables were not updated; repaired tables are counted in it too.
+  // that says how many tables were not updated; repaired tables are counted in it too. For a
+  // restore "Rücksicherung beendet." or how many tables were not restored.
   std::string EndText() const;
   // One protocol line that sums the tally: the count of each result that occurred.
   std::string SummaryLine() const;
@@ -69,6 +79,8 @@ class RunTally {
   static const char* Describe(Result result);
 
  private:
+  Kind kind_ = Kind::Update;
+  std::string end_text_;
   std::string folder_;
   std::vector<Entry> entries_;
   bool expecting_ = false;

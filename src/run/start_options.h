@@ -12,4 +12,5 @@ struct StartOptions {
   bool price_lists = false;           // --glaspreislisten: cbOhneGPreise
   std::optional<std::string> backup;  // --sicherung PFAD: edSichPath
   bool check_only = false;            // --pruefen: lPruefen
+  bool restore = false;               // --ruecksicherung: a restore instead of an update
 };

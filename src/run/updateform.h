@@ -19,6 +19,7 @@ class TUpdateform {
   bool cbOhneGPreise = false;  // "Reorganisation mit Glaspreislisten"
   bool cbReorg = false;        // hidden: "Dateien reorganisieren (...)"
   bool lPruefen = false;       // check only: report what a run would change, change nothing
+  bool lRuecksicherung = false;  // the run puts the backup back ("Rücksicherung") instead
 
   // ---- Public fields ----
   bool lOld = false;                         // every old copy of the current table was made

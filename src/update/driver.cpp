@@ -3,12 +3,14 @@
 // Per data folder: back up the table files (when asked), hand every slot of the table list
 // to the catalog, refresh the reference files from the release. Then the next client folder
 // from mandant.dbf; at the end the empty records of the place-name table go.
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <vector>
 
 #include "base/letters.h"
 #include "catalog/entry.h"
+#include "files/backup_manifest.h"
 #include "files/run_marker.h"
 #include "platform/fs.h"
 #include "platform/system_error.h"
@@ -53,21 +55,48 @@ void RecordRemaining(TFortschritt& run, size_t first_slot, RunTally::Result resu
   }
 }
 
-// Backs up every table file of the data folder; answers whether every copy was made.
+// Backs up every table file of the data folder and writes the backup's manifest; answers
+// whether every copy was made. A backup kept from an interrupted run keeps the manifest that
+// run wrote: it describes the tables before that run, and a file copied now (one the
+// interrupted run created) must not join a table set of then. Without such a manifest the
+// kept backup cannot be vouched for and stays without a complete one.
 bool Backup(TFortschritt& run) {
   run.backup_failures.clear();
   if (!run.Updateform.cbSich) return true;
   run.SetEdDatei("Sicherung läuft...");
-  for (const char* file : {"bmp.dbf", "bmp.smt", "bmp.nsx", "qvini.cod"}) {
-    run.DateiSichern(file, run.cPath);
+  using namespace std::chrono;
+  const int64_t began = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+  const bool kept_manifest =
+      run.keep_copies_since &&
+      files::ReadBackupManifest(run.cSichPath).state == files::ManifestState::Complete;
+  std::string manifest_failure;
+  if (!kept_manifest && !files::WriteBackupManifest(run.cSichPath, {began, run.cPath, {}}, false,
+                                                    &manifest_failure)) {
+    run.backup_failures.push_back({files::kBackupManifestName, manifest_failure});
   }
+  std::vector<std::string> backed_up;
+  auto back_up = [&run, &backed_up](const std::string& file) {
+    run.DateiSichern(file, run.cPath);
+    const std::string source = platform::ResolvePath(run.cPath + kSep + file);
+    if (!platform::FileExists(source)) return;
+    const std::string name = source.substr(source.rfind(kSep) + 1);
+    for (const std::string& known : backed_up) {
+      if (base::EqualIgnoringAsciiCase(known, name)) return;
+    }
+    backed_up.push_back(name);
+  };
+  for (const char* file : {"bmp.dbf", "bmp.smt", "bmp.nsx", "qvini.cod"}) back_up(file);
   update::WalkTableList(
       run,
-      [&run](size_t, const std::string& name) {
-        for (const char* extension : kTableExtensions)
-          run.DateiSichern(name + extension, run.cPath);
+      [&back_up](size_t, const std::string& name) {
+        for (const char* extension : kTableExtensions) back_up(name + extension);
       },
       /*name_in_window=*/false);
+  if (run.backup_failures.empty() && !run.keep_copies_since &&
+      !files::WriteCompleteManifest(run.cSichPath, run.cPath, began, backed_up,
+                                    &manifest_failure)) {
+    run.backup_failures.push_back({files::kBackupManifestName, manifest_failure});
+  }
   if (run.backup_failures.empty()) {
     run.Protokolliere("Sicherung nach " + run.cSichPath + " gemacht");
     return true;
@@ -139,6 +168,18 @@ bool TakeMarker(TFortschritt& run, files::RunMarker& marker) {
                                          " LÄUFT BEREITS EIN UPDATE, DER ORDNER WIRD NICHT "
                                          "AKTUALISIERT");
       RecordRemaining(run, 0, RunTally::Result::Skipped, "ein anderes Update läuft");
+      return false;
+    case files::RunMarker::Found::InterruptedRestore:
+      // Some tables are from the backup, others not: a backup now would take that mix for the
+      // state to keep. The restore, run again, finishes the job.
+      run.Protokolliere("Eine Rücksicherung von " + run.cPath +
+                        " wurde unterbrochen; der Ordner bleibt unverändert, bis sie noch einmal "
+                        "gelaufen ist");
+      run.Meldung("Update - Fehler", "EINE RÜCKSICHERUNG VON " + run.cPath +
+                                         " WURDE UNTERBROCHEN.\r\nSTARTEN SIE ZUERST DIE "
+                                         "RÜCKSICHERUNG NOCH EINMAL. DER ORDNER WIRD NICHT "
+                                         "AKTUALISIERT.");
+      RecordRemaining(run, 0, RunTally::Result::Skipped, "eine Rücksicherung wurde unterbrochen");
       return false;
     case files::RunMarker::Found::Interrupted:
       run.keep_copies_since = marker.interrupted_since();

@@ -1,11 +1,13 @@
 // The run of a progress window: deploy the release into the installation, bring the data up
-// to date (or, in a price list run, the glass price lists), then show the close button.
+// to date (or, in a price list run, the glass price lists), then show the close button. A
+// restore run puts the backup back instead and deploys nothing.
 #include <exception>
 
 #include "files/deployment_list.h"
 #include "platform/fs.h"
 #include "run/fortschritt.h"
 #include "run/path_text.h"
+#include "update/restore_run.h"
 
 void TFortschritt::FormActivate() {
   // The window is activated again whenever the user comes back to it; only the first
@@ -14,12 +16,17 @@ void TFortschritt::FormActivate() {
   activated_ = true;
   running_ = true;
   std::string failure;
+  bool started = true;
   try {
-    // The deployment goes below the installation folder: the data path less "DATEN".
-    const std::string root = RootOfDataPath(platform::ResolvePath(Updateform.edPath));
-    // A check-only pass changes nothing, so the release is not deployed either.
-    if (!Updateform.lPruefen) files::DeployRelease(*this, root);
-    DateiStruUp(true);
+    if (Updateform.lRuecksicherung) {
+      started = update::RestoreRun(*this);
+    } else {
+      // The deployment goes below the installation folder: the data path less "DATEN".
+      const std::string root = RootOfDataPath(platform::ResolvePath(Updateform.edPath));
+      // A check-only pass changes nothing, so the release is not deployed either.
+      if (!Updateform.lPruefen) files::DeployRelease(*this, root);
+      DateiStruUp(true);
+    }
   } catch (const std::exception& e) {
     failure = e.what();
     if (failure.empty()) failure = "Unbekannter Fehler";
@@ -37,5 +44,6 @@ void TFortschritt::FormActivate() {
   }
   running_ = false;
   finished_ = true;
+  declined_ = !started;
   view_.RunFinished(tally.EndText(), tally.Problems() > 0);
 }

@@ -46,4 +46,21 @@ TEST(Crc32Test, EveryByteAndPositionCounts) {
   EXPECT_EQ(base::Crc32(nullptr, 0), 0u);
 }
 
+// A file read piece by piece (a backup's manifest checksums big tables that way) gives the
+// checksum of the whole, wherever the pieces are cut.
+TEST(Crc32Test, PiecesGiveTheChecksumOfTheWhole) {
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += static_cast<char>((i * 37) & 0xFF);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const uint32_t whole = Crc(text);
+  for (size_t cut : {size_t{0}, size_t{1}, size_t{7}, size_t{500}, size_t{999}, size_t{1000}}) {
+    const uint32_t first = base::Crc32(bytes, cut);
+    EXPECT_EQ(base::Crc32Extend(first, bytes + cut, text.size() - cut), whole) << cut;
+  }
+  uint32_t byte_by_byte = 0;
+  for (size_t i = 0; i < text.size(); ++i)
+    byte_by_byte = base::Crc32Extend(byte_by_byte, bytes + i, 1);
+  EXPECT_EQ(byte_by_byte, whole);
+}
+
 }  // namespace

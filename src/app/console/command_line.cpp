@@ -1,6 +1,7 @@
 #include "app/console/command_line.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -40,6 +41,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       result.start.price_lists = true;
     } else if (arg == "--pruefen") {
       result.start.check_only = true;
+    } else if (arg == "--ruecksicherung") {
+      result.start.restore = true;
     } else if (arg == "--help" || arg == "-h") {
       result.help = true;
     } else if (arg == "--version") {
@@ -58,6 +61,21 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       }
     } else {
       result.error = "Unbekannte Option: " + arg;
+    }
+  }
+  if (result.error.empty() && result.start.restore) {
+    // A restore changes no structure and makes no backup: these options would mean nothing.
+    const std::pair<bool, const char*> conflicts[] = {
+        {result.start.reorganisation, "--reorganisation"},
+        {result.start.without_backup, "--ohne-sicherung"},
+        {result.start.price_lists, "--glaspreislisten"},
+    };
+    for (const auto& [given, option] : conflicts) {
+      if (given) {
+        result.error = std::string("Die Option --ruecksicherung lässt sich nicht mit ") + option +
+                       " verbinden.";
+        break;
+      }
     }
   }
   return result;
@@ -93,6 +111,13 @@ Optionen:
   --sicherung PFAD   Ordner der Sicherung (sonst DATENPFAD/sich)
   --pruefen          nur prüfen: melden, was ein Update an den Tabellen ändern
                      würde, und nichts ändern (auch keine Programmdateien kopieren)
+  --ruecksicherung   statt eines Updates die Sicherung zurückspielen: jede Tabelle
+                     des Datenordners und jedes Mandanten mit eigenem Ordner in der
+                     Sicherung (--sicherung PFAD oder DATENPFAD/sich) wird als Ganzes
+                     auf den Stand der Sicherung gesetzt; ihre jetzigen Dateien kommen
+                     vorher in den Ordner alt. Vorher zeigt vlup, was zurückgesichert
+                     würde, und fragt (--ja beantwortet diese Frage nicht). Mit
+                     --pruefen wird nur gezeigt, was zurückgesichert würde.
   --help             diese Hilfe zeigen
   --version          die Version zeigen
 
@@ -101,6 +126,8 @@ Dort wird die Startfrage [j/N] mit j (Ja) beantwortet; jede andere Antwort und d
 Ende der Eingabe gelten als Nein.
 
 Rückgabewert: 0 Update beendet, 1 Update durch einen Fehler abgebrochen,
-2 Aufruf nicht verstanden, 3 kein Update ausgeführt.
+2 Aufruf nicht verstanden, 3 kein Update ausgeführt. Für die Rücksicherung ebenso:
+0 alles zurückgesichert, 1 Tabellen nicht zurückgesichert oder Abbruch durch einen
+Fehler, 3 nichts zurückgesichert (Antwort Nein oder keine Sicherung).
 )";
 }

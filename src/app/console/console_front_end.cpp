@@ -22,9 +22,14 @@ class ConsoleMainWindow : public MainWindowHost {
 
   RunOutcome ShowProgressWindow() override {
     terminal_.Line("");
-    terminal_.Line(form_.lPruefen  ? "Prüflauf läuft (es wird nichts verändert) ..."
-                   : form_.lPreise ? "Reorganisation der Glaspreislisten läuft ..."
-                                   : "Update läuft ...");
+    if (form_.lRuecksicherung) {
+      terminal_.Line(form_.lPruefen ? "Prüflauf der Rücksicherung (es wird nichts verändert) ..."
+                                    : "Rücksicherung ...");
+    } else {
+      terminal_.Line(form_.lPruefen  ? "Prüflauf läuft (es wird nichts verändert) ..."
+                     : form_.lPreise ? "Reorganisation der Glaspreislisten läuft ..."
+                                     : "Update läuft ...");
+    }
     ConsoleProgressView view(terminal_);
     TFortschritt run(form_, view);
     run.cUpdatePath = update_folder_ + platform::kSeparator;
@@ -32,8 +37,9 @@ class ConsoleMainWindow : public MainWindowHost {
     terminal_.EndStatus();
     if (run.Finished()) {
       for (const RunTally::Entry& entry : run.tally.ProblemEntries()) {
-        terminal_.Line("  nicht aktualisiert: " + DisplayText(entry.table) + " (" +
-                       RunTally::Describe(entry.result) +
+        terminal_.Line(std::string(form_.lRuecksicherung ? "  nicht zurückgesichert: "
+                                                         : "  nicht aktualisiert: ") +
+                       DisplayText(entry.table) + " (" + RunTally::Describe(entry.result) +
                        (entry.reason.empty() ? std::string() : ": " + DisplayText(entry.reason)) +
                        ")");
       }
@@ -50,10 +56,15 @@ class ConsoleMainWindow : public MainWindowHost {
   std::string update_folder_;
 };
 
-void ShowSettings(Terminal& terminal, const TUpdateform& form) {
+void ShowSettings(Terminal& terminal, const TUpdateform& form, bool restore) {
   const auto yes_no = [](bool on) { return on ? "ja" : "nein"; };
   terminal.Line("Pfad von VELDRA:    " + DisplayText(form.edPath));
   terminal.Line("Pfad der Sicherung: " + DisplayText(form.edSichPath));
+  if (restore) {
+    terminal.Line(std::string("Rücksicherung aus der Sicherung") +
+                  (form.lPruefen ? ", nur prüfen" : ""));
+    return;
+  }
   terminal.Line(std::string("Sicherung vor dem Update: ") + yes_no(form.cbSich) +
                 ", Reorganisation: " + yes_no(form.cbAll) + ", Glaspreislisten: " +
                 yes_no(form.cbOhneGPreise) + (form.lPruefen ? ", nur prüfen" : ""));
@@ -76,7 +87,11 @@ int RunConsole(const StartOptions& options, const std::string& program_dir,
   const bool ready = controller.PreparePaths(program_dir, options.data_path);
   controller.ApplyOptions(options);
   if (!ready) return kExitNothingRan;
-  ShowSettings(terminal, form);
-  controller.btStartClick();
+  ShowSettings(terminal, form, options.restore);
+  if (options.restore) {
+    controller.btRuecksicherungClick();
+  } else {
+    controller.btStartClick();
+  }
   return ExitStatus(controller);
 }

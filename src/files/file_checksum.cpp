@@ -1,0 +1,54 @@
+#include "files/file_checksum.h"
+
+#include <vector>
+
+#include "base/crc32.h"
+#include "platform/system_error.h"
+
+namespace files {
+namespace {
+
+constexpr size_t kPiece = 1 << 20;
+
+// Reads `source` piece by piece; each piece goes to `use`, which answers false to stop.
+template <typename Use>
+std::optional<FileSum> ReadPieces(const std::string& source, std::string* failure, Use use) {
+  platform::File in;
+  if (!in.Open(source, platform::OpenMode::ReadOnly)) {
+    *failure = source + " ist nicht lesbar (" + platform::SystemErrorText(in.error()) + ")";
+    return std::nullopt;
+  }
+  std::vector<uint8_t> buffer(kPiece);
+  FileSum sum;
+  for (;;) {
+    size_t got = 0;
+    if (!in.ReadAt(sum.size, buffer.data(), buffer.size(), &got)) {
+      *failure = source + " ist nicht lesbar (" + platform::SystemErrorText(in.error()) + ")";
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    if (!use(sum.size, buffer.data(), got)) return std::nullopt;
+    sum.crc = base::Crc32Extend(sum.crc, buffer.data(), got);
+    sum.size += got;
+    if (got < buffer.size()) break;
+  }
+  return sum;
+}
+
+}  // namespace
+
+std::optional<FileSum> ChecksumOfFile(const std::string& path, std::string* failure) {
+  return ReadPieces(path, failure, [](uint64_t, const uint8_t*, size_t) { return true; });
+}
+
+std::optional<FileSum> CopyIntoFile(const std::string& source, platform::File& target,
+                                    const std::string& target_path, std::string* failure) {
+  return ReadPieces(source, failure, [&](uint64_t offset, const uint8_t* data, size_t size) {
+    if (target.WriteAt(offset, data, size)) return true;
+    *failure =
+        target_path + " ist nicht schreibbar (" + platform::SystemErrorText(target.error()) + ")";
+    return false;
+  });
+}
+
+}  // namespace files

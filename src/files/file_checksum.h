@@ -1,0 +1,29 @@
+// Size and CRC-32 of a whole file, read piece by piece, and a copy into an open file that
+// answers the same figures for what it wrote: the backup's manifest records them, and the
+// restore checks every backup file against them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/file.h"
+
+namespace files {
+
+struct FileSum {
+  uint64_t size = 0;
+  uint32_t crc = 0;
+  friend bool operator==(const FileSum&, const FileSum&) = default;
+};
+
+// Reads the file at `path`; nullopt when it cannot be read (the German reason in `failure`).
+std::optional<FileSum> ChecksumOfFile(const std::string& path, std::string* failure);
+
+// Writes the content of the file `source` into `target` (open for writing, from offset 0) and
+// answers the size and checksum of the bytes read and written; nullopt with the reason in
+// `failure` when a read or write fails. `target_path` names the target in that reason.
+std::optional<FileSum> CopyIntoFile(const std::string& source, platform::File& target,
+                                    const std::string& target_path, std::string* failure);
+
+}  // namespace files
