@@ -24,10 +24,11 @@ class FakeMainWindow : public MainWindowHost {
     bool lPreise = false;
     bool lOld = false;
     std::string edPath;
+    bool lRuecksicherung = false;
   };
 
   RunOutcome ShowProgressWindow() override {
-    runs.push_back({form_.lPreise, form_.lOld, form_.edPath});
+    runs.push_back({form_.lPreise, form_.lOld, form_.edPath, form_.lRuecksicherung});
     if (during_run) during_run();
     return outcome;
   }

@@ -107,6 +107,28 @@ TEST(RunTally, RepairedTablesAreCountedInTheEndText) {
   EXPECT_FALSE(none.NoteRepair("ohne angekündigte Tabelle"));
 }
 
+TEST(RunTally, ARestoreEndsWithItsOwnTexts) {
+  RunTally tally;
+  tally.SetKind(RunTally::Kind::Restore);
+  tally.EnterFolder("/daten");
+  tally.Record("/daten/a.dbf", Result::Restored);
+  tally.Record("/daten/b.dbf", Result::Unchanged);
+  EXPECT_EQ(tally.EndText(), "Rücksicherung beendet.");
+  EXPECT_EQ(tally.SummaryLine(), "Summe: 1 unverändert, 1 zurückgesichert");
+  EXPECT_EQ(tally.Problems(), 0);
+  tally.Record("/daten/c.dbf", Result::Skipped, "im Zugriff");
+  EXPECT_EQ(tally.EndText(),
+            "Rücksicherung mit Fehlern beendet – 1 Datei wurde nicht zurückgesichert, siehe "
+            "struprot.txt");
+  tally.Record("/daten/d.dbf", Result::Failed, "Platte voll");
+  EXPECT_EQ(tally.EndText(),
+            "Rücksicherung mit Fehlern beendet – 2 Dateien wurden nicht zurückgesichert, siehe "
+            "struprot.txt");
+  // A run that changed nothing on purpose says so instead.
+  tally.SetEndText("Rücksicherung nicht ausgeführt – es wurde nichts verändert.");
+  EXPECT_EQ(tally.EndText(), "Rücksicherung nicht ausgeführt – es wurde nichts verändert.");
+}
+
 TEST(RunTally, AnEmptyTallySaysSo) {
   EXPECT_EQ(RunTally().SummaryLine(), "Summe: keine Tabellen");
   EXPECT_EQ(RunTally().EndText(), "Programmupdate beendet.");

@@ -247,6 +247,40 @@ TEST(StartTest, TheExitStatusFollowsHowTheRunsEnded) {
   EXPECT_EQ(ExitStatus(no_run.controller), kExitNothingRan);
 }
 
+// "Rücksicherung starten": no start question (the run asks its own, once it knows what the
+// backup holds), the same refusal of a missing data folder, and a run whose question was
+// answered No counts as no run.
+TEST(StartTest, TheRestoreStartsWithoutTheStartQuestion) {
+  const struct {
+    RunOutcome outcome;
+    int status;
+  } cases[] = {
+      {RunOutcome::Finished, kExitFinished},
+      {RunOutcome::FinishedWithProblems, kExitRunFailed},
+      {RunOutcome::NotStarted, kExitNothingRan},
+  };
+  for (const auto& c : cases) {
+    MainWindow main;
+    main.form.edPath = main.data;
+    main.window.outcome = c.outcome;
+    main.controller.btRuecksicherungClick();
+    EXPECT_TRUE(main.dialogs.shown.empty());
+    ASSERT_EQ(main.window.runs.size(), 1u);
+    EXPECT_TRUE(main.window.runs[0].lRuecksicherung);
+    EXPECT_FALSE(main.window.runs[0].lPreise);
+    EXPECT_FALSE(main.form.lRuecksicherung);  // an update started later is an update
+    EXPECT_EQ(main.window.close_calls, 1);
+    EXPECT_EQ(ExitStatus(main.controller), c.status) << static_cast<int>(c.outcome);
+  }
+  MainWindow missing;
+  missing.form.edPath = missing.temp / "gibtsnicht";
+  missing.controller.btRuecksicherungClick();
+  EXPECT_TRUE(missing.window.runs.empty());
+  ASSERT_EQ(missing.dialogs.shown.size(), 1u);
+  EXPECT_EQ(missing.dialogs.shown[0].text,
+            "Der Ordner " + missing.temp / "gibtsnicht" + " existiert nicht.");
+}
+
 TEST(StartTest, TheEngineMustBeSetUpBeforeAnyStart) {
   platform::RecordingDialogs dialogs;
   TUpdateform form(dialogs);

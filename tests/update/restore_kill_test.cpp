@@ -135,7 +135,8 @@ ChildResult RunChild(const std::string& veldra, const KillPoint& kill) {
 // The checks
 
 // The table files of `folder` whose table is one of `stems`, by table.
-std::map<std::string, TableFiles> Sets(const TableFiles& files, const std::set<std::string>& stems) {
+std::map<std::string, TableFiles> Sets(const TableFiles& files,
+                                       const std::set<std::string>& stems) {
   std::map<std::string, TableFiles> sets;
   for (const std::string& stem : stems) sets[stem];
   for (const auto& [name, content] : files) {
@@ -323,7 +324,7 @@ TEST_F(RestoreKillTest, EveryTableIsWholeAfterAKillAndTheSecondRunFinishesTheJob
   struct Point {
     const char* what;
     KillPoint kill;
-    bool tables_touched;  // whether the restore had begun putting tables back
+    bool tables_touched;           // whether the restore had begun putting tables back
     const char* folder = "daten";  // the folder the restore was in
   };
   const std::vector<Point> points = {

@@ -63,6 +63,15 @@ TEST(CommandLineTest, ReadsThePathAndTheOptions) {
   EXPECT_TRUE(ParseCommandLine({"--help"}).help);
   EXPECT_TRUE(ParseCommandLine({"-h"}).help);
   EXPECT_TRUE(ParseCommandLine({"--version"}).version);
+  // The restore: with a data path, the backup folder and the check-only run it means.
+  const CommandLine restore =
+      ParseCommandLine({"--ruecksicherung", "/d", "--sicherung", "/mnt/sich", "--pruefen"});
+  EXPECT_EQ(restore.error, "");
+  EXPECT_TRUE(restore.start.restore);
+  EXPECT_TRUE(restore.start.check_only);
+  EXPECT_EQ(restore.start.data_path, "/d");
+  EXPECT_EQ(restore.start.backup, "/mnt/sich");
+  EXPECT_FALSE(ParseCommandLine({"/d"}).start.restore);
 }
 
 TEST(CommandLineTest, RejectsWhatItDoesNotUnderstand) {
@@ -75,6 +84,12 @@ TEST(CommandLineTest, RejectsWhatItDoesNotUnderstand) {
       {{"--sicherung"}, "Die Option --sicherung braucht einen Pfad."},
       {{"--sicherung="}, "Die Option --sicherung braucht einen Pfad."},
       {{"/a", "/b"}, "Zu viele Parameter: /b (nur ein Datenpfad ist möglich)."},
+      {{"--ruecksicherung", "--reorganisation"},
+       "Die Option --ruecksicherung lässt sich nicht mit --reorganisation verbinden."},
+      {{"--ohne-sicherung", "/d", "--ruecksicherung"},
+       "Die Option --ruecksicherung lässt sich nicht mit --ohne-sicherung verbinden."},
+      {{"--ruecksicherung", "--glaspreislisten"},
+       "Die Option --ruecksicherung lässt sich nicht mit --glaspreislisten verbinden."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.args.back();
@@ -83,9 +98,9 @@ TEST(CommandLineTest, RejectsWhatItDoesNotUnderstand) {
 
 TEST(CommandLineTest, TheHelpNamesEveryOption) {
   const std::string help = HelpText();
-  for (const char* option :
-       {"--konsole", "--ja", "--reorganisation", "--ohne-sicherung", "--glaspreislisten",
-        "--sicherung PFAD", "--pruefen", "--help", "--version", "DATENPFAD", "[j/N]"}) {
+  for (const char* option : {"--konsole", "--ja", "--reorganisation", "--ohne-sicherung",
+                             "--glaspreislisten", "--sicherung PFAD", "--pruefen",
+                             "--ruecksicherung", "--help", "--version", "DATENPFAD", "[j/N]"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }

@@ -12,6 +12,7 @@
 #include "app/console/console_front_end.h"
 #include "app/console/console_progress_view.h"
 #include "app/console/terminal.h"
+#include "files/backup_manifest.h"
 #include "run/exit_status.h"
 #include "support/temp_dir.h"
 #include "support/xbase_tables.h"
@@ -371,6 +372,94 @@ TEST_F(ConsoleRunTest, ThePathsShownExistOnDisk) {
     EXPECT_TRUE(fs::is_directory(data + "/sich"));
     EXPECT_FALSE(fs::exists(temp / "VELDRA/daten"));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// vlup --ruecksicherung on the terminal: a data folder with two tables and a backup of them
+// (with its manifest), one table changed since.
+class ConsoleRestoreTest : public ConsoleRunTest {
+ protected:
+  void SetUp() override {
+    ConsoleRunTest::SetUp();
+    testing_support::WriteTable(data, "vardat",
+                                {{{"NAME", 'C', 10, 0}}, {{std::string("A")}}, {}, {}});
+    WriteKasse(1.5);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(data)) {
+      if (!entry.is_regular_file()) continue;
+      names.push_back(entry.path().filename());
+      fs::create_directories(data + "/sich");
+      fs::copy_file(entry.path(), data + "/sich/" + names.back());
+    }
+    std::string failure;
+    ASSERT_TRUE(files::WriteCompleteManifest(data + "/sich", data, 1, names, &failure)) << failure;
+    backup = ReadFile(data + "/kasse.dbf");
+  }
+
+  void WriteKasse(double amount) {
+    for (const char* ext : {".dbf", ".smt", ".nsx", ".lfn"}) fs::remove(data + "/kasse" + ext);
+    testing_support::WriteTable(data, "kasse", {{{"BETRAG", 'N', 10, 2}}, {{amount}}, {}, {}});
+  }
+
+  const std::string data = temp / "VELDRA/daten";
+  std::string backup;
+};
+
+TEST_F(ConsoleRestoreTest, AskedOnTheTerminalTheAnswerDecides) {
+  struct Case {
+    const char* name;
+    const char* input;
+    bool answer_yes;
+    int status;
+  } cases[] = {
+      {"end of input means No", "", false, kExitNothingRan},
+      {"n", "n\n", false, kExitNothingRan},
+      {"--ja does not answer the restore's question", "", true, kExitNothingRan},
+      {"j", "j\n", false, kExitFinished},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteKasse(99);
+    const std::string changed = ReadFile(data + "/kasse.dbf");
+    StartOptions options;
+    options.restore = true;
+    options.answer_yes = c.answer_yes;
+    EXPECT_EQ(Run(options, c.input), c.status) << out.str() << err.str();
+    EXPECT_NE(out.str().find("Datenordner " + data + ": Sicherung vom "), std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("  kasse.dbf: weicht ab (kasse.dbf)"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("Wollen Sie die Rücksicherung jetzt starten? [j/N] "),
+              std::string::npos);
+    const bool restored = c.status == kExitFinished;
+    EXPECT_EQ(ReadFile(data + "/kasse.dbf"), restored ? backup : changed);
+    EXPECT_EQ(out.str().find("Rücksicherung beendet.") != std::string::npos, restored);
+    // A restore deploys no release file.
+    EXPECT_FALSE(fs::exists(temp / "VELDRA/veldra.exe"));
+    EXPECT_EQ(err.str(), "");
+  }
+}
+
+TEST_F(ConsoleRestoreTest, ATableInUseGivesStatusOneAndALine) {
+  WriteKasse(99);
+  StartOptions options;
+  options.restore = true;
+  int status = 0;
+  {
+    testing_support::TableHolder holder(data, "kasse.dbf");
+    status = Run(options, "j\n");
+  }
+  EXPECT_EQ(status, kExitRunFailed) << out.str();
+  EXPECT_NE(
+      out.str().find("  nicht zurückgesichert: " + data + "/kasse.dbf (übersprungen: im Zugriff: "),
+      std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("Rücksicherung mit Fehlern beendet – 1 Datei wurde nicht "
+                           "zurückgesichert, siehe struprot.txt"),
+            std::string::npos)
+      << out.str();
 }
 
 }  // namespace
