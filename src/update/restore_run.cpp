@@ -70,7 +70,7 @@ class CollectFolders : public FolderWork {
     return true;
   }
 
-  void RefusedClient(TFortschritt& run, const ClientFolder& client) override {
+  void RefusedClient(TFortschritt&, const ClientFolder& client) override {
     RestoreFolder folder;
     folder.data = client.path;
     folder.client = true;
@@ -80,7 +80,6 @@ class CollectFolders : public FolderWork {
                   "“ nennt ein Windows-Laufwerk ohne Eintrag in der Alias-Datei " +
                   platform::AliasFile()
             : "das Mandantenkürzel „" + client.code + "“ nennt keinen Ordner der Sicherung";
-    (void)run;
     folders_.push_back(std::move(folder));
   }
 
@@ -192,6 +191,15 @@ std::string Plan(TFortschritt& run, RestoreFolder& folder) {
                         contents.folder + ", " + std::to_string(contents.tables.size()) +
                         " Tabellen, davon " + std::to_string(differing_tables) + " abweichend";
   Report(run, summary);
+  // The backup may have been made where the installation lay before it moved; it may also be
+  // another installation's, pointed at by mistake. The user decides, warned.
+  const std::string& source = contents.manifest.manifest.data_folder;
+  if (!old_backup && platform::ResolvePath(source) != folder.data) {
+    const std::string warning = "  ACHTUNG: Diese Sicherung wurde vom Datenordner " + source +
+                                " gemacht, nicht von " + folder.data + ".";
+    Report(run, warning);
+    summary += "\r\n" + warning;
+  }
   if (old_backup) {
     const std::string warning =
         "  ACHTUNG: Diese Sicherung ist älter als das Verzeichnis der Sicherung. Ob sie "

@@ -151,6 +151,13 @@ TEST_F(RestoreTest, EveryTableComesBackByteForByteAndItsFormerFilesGoToAlt) {
 }
 
 TEST_F(RestoreTest, TheCheckOnlyRestoreListsWhatItWouldDoAndChangesNothing) {
+  // The client's backup says it was made from another folder (an installation that moved).
+  files::ManifestRead client = files::ReadBackupManifest(veldra + "/daten/sich/M02");
+  ASSERT_EQ(client.state, files::ManifestState::Complete);
+  client.manifest.data_folder = "/alt/VELDRA/mandant2";
+  std::string failure;
+  ASSERT_TRUE(
+      files::WriteBackupManifest(veldra + "/daten/sich/M02", client.manifest, true, &failure));
   const auto before = testing_support::Snapshot(veldra, {"daten/struprot.txt"});
   WholeRun r(veldra);
   Restore(r, platform::kIdYes, /*check_only=*/true);
@@ -162,6 +169,12 @@ TEST_F(RestoreTest, TheCheckOnlyRestoreListsWhatItWouldDoAndChangesNothing) {
   EXPECT_TRUE(Contains(report, "Prüflauf: es wird nichts verändert.")) << report;
   EXPECT_TRUE(Contains(report, "Datenordner " + veldra + "/mandant2: Sicherung vom ")) << report;
   EXPECT_TRUE(Contains(report, "  artikel.dbf: weicht ab (artikel.dbf")) << report;
+  EXPECT_TRUE(Contains(report,
+                       "  ACHTUNG: Diese Sicherung wurde vom Datenordner "
+                       "/alt/VELDRA/mandant2 gemacht, nicht von " +
+                           veldra + "/mandant2.\n"))
+      << report;
+  EXPECT_FALSE(Contains(report, "nicht von " + veldra + "/daten.")) << report;
 }
 
 TEST_F(RestoreTest, AnsweredNoNothingChangesAndNothingCountsAsRun) {
