@@ -153,12 +153,16 @@ TableRestore RestoreTable(TFortschritt& run, const std::string& data_folder,
   if (!damaged.empty()) return Outcome(Result::Damaged, Listed(damaged));
   if (Differing(present, backup_folder, table).empty()) return Outcome(Result::Equal);
 
-  xbase::Replacement replacement(present);
+  // A table whose files cannot be replaced safely (a link to another table's file) is refused
+  // by the replacement itself.
+  std::optional<xbase::Replacement> held;
   try {
-    replacement.LockOldTable();
+    held.emplace(present);
+    held->LockOldTable();
   } catch (const xbase::Error& e) {
     return Outcome(e.kind() == xbase::ErrorKind::InUse ? Result::InUse : Result::Failed, e.what());
   }
+  xbase::Replacement& replacement = *held;
   // From here on nobody else opens the table until the swap is done or given up.
   std::string failure;
   if (!CopyToOld(run, present, old_folder, &failure)) return Outcome(Result::Failed, failure);
