@@ -78,6 +78,7 @@ bool TFortschritt::ErstelleDatei(const std::string& cTabPath, const std::string&
     for (const auto& [folder, old_folder] : branches) {
       if (!platform::FileExists(*folder + platform::kSeparator + "vardat.dbf")) continue;
       Protokolliere("Filiale " + *folder + ":");
+      SetSchritt("Filiale: " + *folder);
       if (TableChanged(*folder, "vardat.dbf", {std::string()})) {
         result = true;
         CreateOneTableFil(*folder, "vardat", *old_folder);
