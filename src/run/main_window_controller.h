@@ -69,6 +69,8 @@ class MainWindowController {
  private:
   void StartUpdateRun();
   void StartPriceRun();
+  // The price list question and, on Yes, its run; false when the start was refused.
+  bool PriceRun();
   bool CannotStart();
   int AskStartQuestion();
   void ShowProgressWindow();

@@ -24,10 +24,11 @@ class FakeMainWindow : public MainWindowHost {
     bool lPreise = false;
     bool lOld = false;
     std::string edPath;
+    int close_calls_before = 0;  // the main window must still be open
   };
 
   RunOutcome ShowProgressWindow() override {
-    runs.push_back({form_.lPreise, form_.lOld, form_.edPath});
+    runs.push_back({form_.lPreise, form_.lOld, form_.edPath, close_calls});
     if (during_run) during_run();
     return outcome;
   }
