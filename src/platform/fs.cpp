@@ -125,8 +125,10 @@ bool WriteAll(int fd, const char* data, size_t size) {
 }
 
 // Copies everything from `in` to `out`; false on any read or write error.
-// How often a long file operation tells its progress.
+// How often a long file operation tells its progress, and how often a copy hands what it has
+// written to the disk.
 constexpr uint64_t kProgressBytes = uint64_t{1} << 20;
+constexpr uint64_t kWriteOutBytes = uint64_t{16} << 20;
 
 bool CopyContent(int in, int out, uint64_t total, const FileProgress& progress) {
   std::vector<char> buffer(1 << 16);
@@ -141,6 +143,8 @@ bool CopyContent(int in, int out, uint64_t total, const FileProgress& progress) 
     if (n == 0) return true;
     if (!WriteAll(out, buffer.data(), static_cast<size_t>(n))) return false;
     done += static_cast<uint64_t>(n);
+    // The copy goes to the disk as it is made, so that the fsync at its end is short.
+    if (done % kWriteOutBytes < static_cast<uint64_t>(n)) StartWriteOut(out);
     if (progress && done - told >= kProgressBytes) {
       told = done;
       progress(done, std::max(total, done));
@@ -289,7 +293,11 @@ bool CopyFile(const std::string& source, const std::string& target, bool fail_if
         ok = ::lstat(to.c_str(), &st) != 0 && ::rename(temporary.c_str(), to.c_str()) == 0;
       }
     } else {
+      // A replaced target is held open over the rename, so that the freeing of its blocks
+      // happens at the close, beside the program (CloseDescriptor).
+      const int replaced = target_exists ? ::open(to.c_str(), O_RDONLY | O_CLOEXEC) : -1;
       ok = ::rename(temporary.c_str(), to.c_str()) == 0;
+      if (replaced >= 0) CloseDescriptor(replaced);
     }
   }
   ::unlink(temporary.c_str());  // after link() or on failure; after rename() it is gone
@@ -337,7 +345,12 @@ bool DeleteFile(const std::string& path) {
   if (resolved.empty() || ::lstat(resolved.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
     return false;
   }
-  return ::unlink(resolved.c_str()) == 0;
+  // A large file is held open over the unlink, so that the freeing of its blocks happens at
+  // the close, beside the program (CloseDescriptor).
+  const int held = S_ISREG(st.st_mode) ? ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+  const bool removed = ::unlink(resolved.c_str()) == 0;
+  if (held >= 0) CloseDescriptor(held);
+  return removed;
 }
 
 bool SetAttributesNormal(const std::string& path) {
