@@ -66,6 +66,9 @@ bool TFortschritt::ErstelleDatei(const std::string& cTabPath, const std::string&
       Protokolliere(stem + ".dbf: " + std::to_string(entry->tags.size()) +
                     " Sortierbegriffe erstellt");
     }
+    // The step after the tags may complete the replacement (files flushed, swapped): the
+    // window gets its turn before it.
+    ProcessMessages();
     AfterRebuildStep(TempTable, entry->after);
   }
 
