@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,8 +12,10 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <algorithm>
 
 #include "app/gui/screen_place.h"
 #include "platform/fs.h"
@@ -23,9 +26,9 @@ namespace {
 // Geometry of the client area (pixels): the top line, the two bars, the notice below them,
 // the status line at the bottom.
 constexpr int kWidth = 680;
+constexpr int kNarrowest = 600;  // the top line still fits
 constexpr int kHeight = 217;
 constexpr int kMargin = 8;
-constexpr int kInner = kWidth - 2 * kMargin;
 constexpr int kNoticeTop = 98;
 constexpr int kStatusHeight = 22;
 constexpr int kStatusTop = kHeight - kStatusHeight - 4;
@@ -64,10 +67,10 @@ QLineEdit* DisplayField(QWidget* parent, const char* name, QRect place, Qt::Alig
   return field;
 }
 
-QProgressBar* NewBar(QWidget* parent, const char* name, int top) {
+QProgressBar* NewBar(QWidget* parent, const char* name, int top, int inner) {
   auto* bar = new QProgressBar(parent);
   bar->setObjectName(name);
-  bar->setGeometry(kMargin, top, kInner, 20);
+  bar->setGeometry(kMargin, top, inner, 20);
   bar->setTextVisible(false);
   bar->setRange(0, 100);
   bar->setValue(0);
@@ -80,7 +83,14 @@ ProgressWindow::ProgressWindow(TUpdateform& form, const std::string& update_fold
     : QWidget(parent, Qt::Window) {
   setObjectName("Fortschritt");
   setWindowTitle(QStringLiteral("aufstat"));
-  setFixedSize(kWidth, kHeight);
+  // 680 pixels wide, or as wide as a small screen (or a large scale factor) allows.
+  const QScreen* screen = parent != nullptr ? ScreenOf(*parent) : QGuiApplication::primaryScreen();
+  width_ = kWidth;
+  if (screen != nullptr) {
+    width_ = std::clamp(screen->availableGeometry().width() - 2 * kMargin, kNarrowest, kWidth);
+  }
+  const int inner = width_ - 2 * kMargin;
+  setFixedSize(width_, kHeight);
 
   edDatei_ = DisplayField(this, "edDatei", QRect(kMargin, 8, 250, 22), Qt::AlignLeft);
   edRecNo_ = DisplayField(this, "edRecNo", QRect(266, 8, 120, 22), Qt::AlignRight);
@@ -88,13 +98,13 @@ ProgressWindow::ProgressWindow(TUpdateform& form, const std::string& update_fold
   laDS_->setObjectName("laDS");
   laDS_->setGeometry(394, 8, 110, 22);
   edCount_ =
-      DisplayField(this, "edCount", QRect(510, 8, kWidth - kMargin - 510, 22), Qt::AlignLeft);
-  DatPBar_ = NewBar(this, "DatPBar", 40);
-  GesPBar_ = NewBar(this, "GesPBar", 68);
+      DisplayField(this, "edCount", QRect(510, 8, width_ - kMargin - 510, 22), Qt::AlignLeft);
+  DatPBar_ = NewBar(this, "DatPBar", 40, inner);
+  GesPBar_ = NewBar(this, "GesPBar", 68, inner);
 
   Panel1_ = new QLabel(QStringLiteral("Bitte haben Sie Geduld. Daten werden neugeordnet !"), this);
   Panel1_->setObjectName("Panel1");
-  Panel1_->setGeometry(kMargin, kNoticeTop, kInner, kStatusTop - kNoticeTop - 4);
+  Panel1_->setGeometry(kMargin, kNoticeTop, inner, kStatusTop - kNoticeTop - 4);
   Panel1_->setAlignment(Qt::AlignCenter);
   Panel1_->setWordWrap(true);
   Panel1_->setAutoFillBackground(true);
@@ -121,7 +131,7 @@ ProgressWindow::ProgressWindow(TUpdateform& form, const std::string& update_fold
   status_ = new QStatusBar(this);
   status_->setObjectName("Status");
   status_->setSizeGripEnabled(false);
-  status_->setGeometry(kMargin, kStatusTop, kInner, kStatusHeight);
+  status_->setGeometry(kMargin, kStatusTop, inner, kStatusHeight);
   folder_ = new QLabel(status_);
   folder_->setObjectName("Ordner");
   step_ = new QLabel(status_);
@@ -132,7 +142,7 @@ ProgressWindow::ProgressWindow(TUpdateform& form, const std::string& update_fold
   btSchliessen_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
                                   QStringLiteral("Programmupdate beendet. ") + kCloseText, this);
   btSchliessen_->setObjectName("btSchliessen");
-  btSchliessen_->setGeometry(kMargin, kNoticeTop, kInner, kButtonHeight);
+  btSchliessen_->setGeometry(kMargin, kNoticeTop, inner, kButtonHeight);
   btSchliessen_->setAutoDefault(true);
   btSchliessen_->setDefault(true);
   btSchliessen_->hide();
@@ -199,11 +209,11 @@ void ProgressWindow::ShowEnd(const std::string& end_text, bool red) {
     // Keep the report in view; the close button and the status line go below it.
     btSchliessen_->move(kMargin, kStatusTop);
     status_->move(kMargin, kStatusTop + kButtonHeight + 6);
-    setFixedSize(kWidth, kStatusTop + kButtonHeight + 6 + kStatusHeight + 4);
+    setFixedSize(width_, kStatusTop + kButtonHeight + 6 + kStatusHeight + 4);
   } else {
     Panel1_->hide();
     status_->move(kMargin, kLoweredStatusTop);
-    setFixedSize(kWidth, kLoweredHeight);
+    setFixedSize(width_, kLoweredHeight);
   }
   btSchliessen_->show();
   btSchliessen_->raise();

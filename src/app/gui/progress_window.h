@@ -76,5 +76,6 @@ class ProgressWindow : public QWidget, public platform::ProgressView {
   QLabel* step_;
   QPushButton* btSchliessen_;
   std::unique_ptr<TFortschritt> fortschritt_;
+  int width_ = 0;
   bool centred_ = false;
 };
