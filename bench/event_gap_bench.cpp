@@ -77,9 +77,9 @@ class GapView : public platform::ProgressView {
       longest_to = label;
     }
     if (gap >= kNotedMs) {
-      const double wall = std::chrono::duration<double>(
-                              std::chrono::system_clock::now().time_since_epoch())
-                              .count();
+      const double wall =
+          std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+              .count();
       noted.push_back({gap, last_label_, label, wall});
     }
     ++calls;
