@@ -206,21 +206,28 @@ void MainWindowController::StartRestoreRun() {
   host_.CloseMainWindow();
 }
 
+// The main window is closed after the last run that was asked for, not before: a window
+// program that closes its main window ends, and the price list question would go with it.
 void MainWindowController::StartUpdateRun() {
   form_.lOld = true;
   form_.lPreise = false;
   if (CannotStart()) return;
   if (AskStartQuestion() == platform::kIdYes) ShowProgressWindow();
+  // Asked whatever the answer to the first question was, once the update's end was seen.
+  if (form_.cbOhneGPreise) PriceRun();
   host_.CloseMainWindow();
-  // Asked whatever the answer to the first question was.
-  if (form_.cbOhneGPreise) StartPriceRun();
 }
 
 void MainWindowController::StartPriceRun() {
-  form_.lPreise = true;
-  if (CannotStart()) return;
-  if (AskStartQuestion() == platform::kIdYes) ShowProgressWindow();
+  if (!PriceRun()) return;
   host_.CloseMainWindow();
+}
+
+bool MainWindowController::PriceRun() {
+  form_.lPreise = true;
+  if (CannotStart()) return false;
+  if (AskStartQuestion() == platform::kIdYes) ShowProgressWindow();
+  return true;
 }
 
 bool MainWindowController::CannotStart() {

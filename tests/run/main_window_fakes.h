@@ -24,11 +24,12 @@ class FakeMainWindow : public MainWindowHost {
     bool lPreise = false;
     bool lOld = false;
     std::string edPath;
+    int close_calls_before = 0;  // the main window must still be open
     bool lRuecksicherung = false;
   };
 
   RunOutcome ShowProgressWindow() override {
-    runs.push_back({form_.lPreise, form_.lOld, form_.edPath, form_.lRuecksicherung});
+    runs.push_back({form_.lPreise, form_.lOld, form_.edPath, close_calls, form_.lRuecksicherung});
     if (during_run) during_run();
     return outcome;
   }

@@ -19,6 +19,7 @@ class ProgressWindow;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 class MainWindow : public QWidget, public MainWindowHost {
   Q_OBJECT
@@ -44,14 +45,21 @@ class MainWindow : public QWidget, public MainWindowHost {
   void FocusEdPath() override;
   void ControlsChanged() override;
 
+  // The size that shows every control without scrolling.
+  QSize sizeHint() const override;
+
  protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  // Refused while a run goes on (the progress window's status line says why); while a run's
+  // end is shown, it closes the progress window as its close button does.
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildControls();
   void ConnectControls();
-  void SetButtonsEnabled(bool enabled);
+  // Every control that would change a run: paths, check boxes, tree, drive box, start buttons.
+  void SetControlsEnabled(bool enabled);
 
   TUpdateform form_;
   std::string program_dir_;
@@ -66,6 +74,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   QLineEdit* edSichPath_;
   QPushButton* btStart_;
   QPushButton* btGPreise_;
+  QScrollArea* scroll_;
   MainWindowController controller_;
   QPointer<ProgressWindow> Fortschritt_;
   bool shown_once_ = false;
