@@ -284,6 +284,27 @@ TEST(StartTest, TheRestoreStartsWithoutTheStartQuestion) {
             "Der Ordner " + missing.temp / "gibtsnicht" + " existiert nicht.");
 }
 
+// The end of an update with problems offers the restore: chosen there, it follows in the same
+// start, with the main window still open; the price list question is not asked after it.
+TEST(StartTest, TheRestoreChosenAtTheEndOfAnUpdateFollowsIt) {
+  MainWindow main;
+  main.form.edPath = main.data;
+  main.form.cbOhneGPreise = true;
+  main.window.outcome = RunOutcome::FinishedWithProblems;
+  main.window.restore_at_end = true;
+  main.dialogs.ScriptAnswer(kIdYes);
+  main.controller.btStartClick();
+
+  ASSERT_EQ(main.window.runs.size(), 2u);
+  EXPECT_FALSE(main.window.runs[0].lRuecksicherung);
+  EXPECT_TRUE(main.window.runs[1].lRuecksicherung);
+  EXPECT_FALSE(main.window.runs[1].lPreise);
+  EXPECT_EQ(main.window.runs[1].close_calls_before, 0);
+  ASSERT_EQ(main.dialogs.shown.size(), 1u);  // the start question only
+  EXPECT_EQ(main.window.close_calls, 1);
+  EXPECT_FALSE(main.form.lRuecksicherung);
+}
+
 TEST(StartTest, TheEngineMustBeSetUpBeforeAnyStart) {
   platform::RecordingDialogs dialogs;
   TUpdateform form(dialogs);

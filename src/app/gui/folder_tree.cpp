@@ -23,7 +23,13 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), model_(new QFileSys
     directory_ = FolderListForm(model_->filePath(index).toStdString());
     emit FolderOpened();
   });
-  connect(model_, &QFileSystemModel::directoryLoaded, this, [this] { KeepSelectedInView(); });
+  // The folders come in the background and are sorted a moment after they were read; rows
+  // inserted or re-sorted above the selected folder push it down, so it is brought back into
+  // view after each of these (queued: once the view has taken the change in).
+  const auto keep_in_view = [this] { KeepSelectedInView(); };
+  connect(model_, &QFileSystemModel::directoryLoaded, this, keep_in_view, Qt::QueuedConnection);
+  connect(model_, &QAbstractItemModel::layoutChanged, this, keep_in_view, Qt::QueuedConnection);
+  connect(model_, &QAbstractItemModel::rowsInserted, this, keep_in_view, Qt::QueuedConnection);
   directory_ = QDir::currentPath().toStdString();
   ShowSelected(directory_);
 }

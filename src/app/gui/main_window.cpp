@@ -228,6 +228,8 @@ RunOutcome MainWindow::ShowProgressWindow() {
   // Showing activates the window; its activation carries out the run. The platform may
   // deliver the activation later or not at all (no window system), so it is made here; the
   // activation event that follows finds the run done.
+  restore_asked_ = false;
+  connect(window, &ProgressWindow::RestoreRequested, this, [this] { restore_asked_ = true; });
   window->FormActivate();
   const RunOutcome outcome = window ? window->fortschritt().Outcome() : RunOutcome::EndedByFailure;
   run_going_on_ = false;

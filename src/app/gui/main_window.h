@@ -41,6 +41,7 @@ class MainWindow : public QWidget, public MainWindowHost {
 
   // MainWindowHost
   RunOutcome ShowProgressWindow() override;
+  bool RestoreAskedAtEnd() override { return restore_asked_; }
   void CloseMainWindow() override;
   void FocusEdPath() override;
   void ControlsChanged() override;
@@ -78,6 +79,7 @@ class MainWindow : public QWidget, public MainWindowHost {
   MainWindowController controller_;
   QPointer<ProgressWindow> Fortschritt_;
   bool shown_once_ = false;
+  bool restore_asked_ = false;  // at the end of the last run
   bool run_going_on_ = false;
   bool closed_ = false;
 };

@@ -32,11 +32,11 @@ constexpr int kMargin = 8;
 constexpr int kNoticeTop = 98;
 constexpr int kStatusHeight = 22;
 constexpr int kStatusTop = kHeight - kStatusHeight - 4;
-// After the run: the close button where the notice began, the status line below it, the
-// window lowered to them.
+// After the run: the close button where the notice began, below it the restore button (at
+// the end of an update with problems), then the status line; the window lowered to them.
 constexpr int kButtonHeight = 48;  // room for two lines
-constexpr int kLoweredStatusTop = kNoticeTop + kButtonHeight + 6;
-constexpr int kLoweredHeight = kLoweredStatusTop + kStatusHeight + 4;
+constexpr int kRestoreWidth = 220;
+constexpr int kRestoreHeight = 28;
 // How long the status line says why the window cannot be closed yet.
 constexpr int kRefusalShownMs = 8000;
 
@@ -80,7 +80,7 @@ QProgressBar* NewBar(QWidget* parent, const char* name, int top, int inner) {
 }  // namespace
 
 ProgressWindow::ProgressWindow(TUpdateform& form, const std::string& update_folder, QWidget* parent)
-    : QWidget(parent, Qt::Window) {
+    : QWidget(parent, Qt::Window), form_(form) {
   setObjectName("Fortschritt");
   setWindowTitle(QStringLiteral("aufstat"));
   // 680 pixels wide, or as wide as a small screen (or a large scale factor) allows.
@@ -148,6 +148,12 @@ ProgressWindow::ProgressWindow(TUpdateform& form, const std::string& update_fold
   btSchliessen_->hide();
   connect(btSchliessen_, &QPushButton::clicked, this, &ProgressWindow::btSchliessenClick);
 
+  btRuecksicherung_ = new QPushButton(QStringLiteral("Rücksicherung starten"), this);
+  btRuecksicherung_->setObjectName("btRuecksicherung");
+  btRuecksicherung_->setGeometry(kMargin, kNoticeTop, kRestoreWidth, kRestoreHeight);
+  btRuecksicherung_->hide();
+  connect(btRuecksicherung_, &QPushButton::clicked, this, &ProgressWindow::btRuecksicherungClick);
+
   setAttribute(Qt::WA_DeleteOnClose);
 
   fortschritt_ = std::make_unique<TFortschritt>(form, *this);
@@ -205,16 +211,19 @@ void ProgressWindow::ShowEnd(const std::string& end_text, bool red) {
                          (red ? QStringLiteral("\n") : QStringLiteral(" ")) + kCloseText);
   if (red) btSchliessen_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
   step_->clear();
-  if (report_->isVisible()) {
-    // Keep the report in view; the close button and the status line go below it.
-    btSchliessen_->move(kMargin, kStatusTop);
-    status_->move(kMargin, kStatusTop + kButtonHeight + 6);
-    setFixedSize(width_, kStatusTop + kButtonHeight + 6 + kStatusHeight + 4);
-  } else {
-    Panel1_->hide();
-    status_->move(kMargin, kLoweredStatusTop);
-    setFixedSize(width_, kLoweredHeight);
+  // A report stays in view, the buttons go below it; otherwise they take the notice's place.
+  const bool keep_report = report_->isVisible();
+  if (!keep_report) Panel1_->hide();
+  const int button_top = keep_report ? kStatusTop : kNoticeTop;
+  btSchliessen_->move(kMargin, button_top);
+  int below = button_top + kButtonHeight + 6;
+  if (red && OffersRestore()) {
+    btRuecksicherung_->move(kMargin, below);
+    btRuecksicherung_->show();
+    below += kRestoreHeight + 6;
   }
+  status_->move(kMargin, below);
+  setFixedSize(width_, below + kStatusHeight + 4);
   btSchliessen_->show();
   btSchliessen_->raise();
   // Enter closes the window, as a click on the button does.
@@ -277,5 +286,16 @@ void ProgressWindow::closeEvent(QCloseEvent* event) {
 }
 
 void ProgressWindow::btSchliessenClick() {
+  close();
+}
+
+bool ProgressWindow::OffersRestore() const {
+  // An update (not a check-only run) that changed tables; the backup it made at its start is
+  // what the restore puts back.
+  return !form_.lPreise && !form_.lRuecksicherung && !form_.lPruefen;
+}
+
+void ProgressWindow::btRuecksicherungClick() {
+  emit RestoreRequested();
   close();
 }

@@ -1,6 +1,7 @@
 // The progress window "aufstat": the top line (table, record number, "Datensätze von",
 // record count), the two progress bars, the red notice, the status line (the data folder and
-// the step in hand) and the close button that appears when the run is over. It owns the run
+// the step in hand) and the close button that appears when the run is over (beside it, after an
+// update with problems, the button that starts the restore). It owns the run
 // (TFortschritt), which its first activation carries out; it cannot be closed while the run
 // goes on. After the run its end stays in view until the user closes the window.
 #pragma once
@@ -51,6 +52,8 @@ class ProgressWindow : public QWidget, public platform::ProgressView {
 
  signals:
   void Closed();
+  // The user chose "Rücksicherung starten" at the end (the window closes right after).
+  void RestoreRequested();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -62,6 +65,8 @@ class ProgressWindow : public QWidget, public platform::ProgressView {
  private:
   void ShowEnd(const std::string& end_text, bool red);
   void btSchliessenClick();
+  bool OffersRestore() const;
+  void btRuecksicherungClick();
 
   QLineEdit* edDatei_;
   QLineEdit* edRecNo_;
@@ -75,6 +80,8 @@ class ProgressWindow : public QWidget, public platform::ProgressView {
   QLabel* folder_;
   QLabel* step_;
   QPushButton* btSchliessen_;
+  QPushButton* btRuecksicherung_;
+  const TUpdateform& form_;
   std::unique_ptr<TFortschritt> fortschritt_;
   int width_ = 0;
   bool centred_ = false;

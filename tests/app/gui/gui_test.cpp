@@ -4,6 +4,7 @@
 // German buttons of the boxes. Pictures of every state go to screenshots/ in the build folder.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <algorithm>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -151,6 +152,7 @@ class Operator {
       ends.push_back(Text(*window, "btSchliessen"));
       ends_red.push_back(RedEnd(*window));
       if (at_end) at_end(*window);
+      if (!window->isVisible()) return;  // at_end closed it (the restore button)
       if (close_with_enter) {
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(window->focusWidget() ? window->focusWidget() : window, &enter);
@@ -306,9 +308,17 @@ TEST_F(GuiTest, TheTreeShowsTheDataFolderAndTabFollowsTheControlsOrder) {
   MainWindow& main = *main_window;
   auto* tree = Find<QTreeView>(main, "UpDir");
   ASSERT_NE(tree, nullptr);
+  // The folders are read in the background; on a busy machine that takes a while longer, so
+  // the wait goes on (up to a limit) until the data folder is selected and in view.
+  const auto in_view = [tree] {
+    return tree->currentIndex().isValid() &&
+           tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex()));
+  };
   QElapsedTimer waited;
   waited.start();
-  while (waited.elapsed() < 1500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (waited.elapsed() < 1500 || (!in_view() && waited.elapsed() < 20000)) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
   ASSERT_TRUE(tree->currentIndex().isValid());
   EXPECT_EQ(tree->currentIndex().data(Qt::DisplayRole).toString(), QStringLiteral("daten"));
   const QRect shown = tree->visualRect(tree->currentIndex());
@@ -509,6 +519,8 @@ TEST_F(GuiTest, TheEndStaysVisibleUntilClosedAndShowsAFailure) {
       EXPECT_EQ(person.boxes.size(), boxes_before);
       EXPECT_FALSE(main.MainWindowClosed());
       EXPECT_FALSE(Find<QLabel>(window, "Panel1")->isVisible());
+      // An update with problems offers to put the backup back.
+      EXPECT_EQ(Find<QPushButton>(window, "btRuecksicherung")->isVisible(), c.red);
       if (c.picture != nullptr) SavePicture(window, c.picture);
     };
 
@@ -527,6 +539,44 @@ TEST_F(GuiTest, TheEndStaysVisibleUntilClosedAndShowsAFailure) {
       EXPECT_TRUE(Contains(person.boxes.back().text, "eine_datei/sich"));
     }
   }
+}
+
+// "Rücksicherung starten" at the end of an update with problems: the restore run follows at
+// once, asks its own question, and puts back what the update changed; a table still in use
+// stays as it is. Its own end offers no second restore.
+TEST_F(GuiTest, TheRestoreCanBeStartedAtTheEndOfAnUpdateWithProblems) {
+  testing_support::WriteTable(Daten(), "vardat",
+                              {{{"FIRMA", 'C', 10, 0}}, {{std::string("Optik")}}, {}, {}});
+  testing_support::WriteTable(Daten(), "artikel", {{{"ART_NR", 'N', 10, 0}}, {{1.0}}, {}, {}});
+  testing_support::TableHolder held(Daten(), "artikel.dbf");
+  auto main_window = OpenMainWindow(qt_dialogs);
+  MainWindow& main = *main_window;
+  Operator person(main);
+  person.Answer("Ja");  // the update
+  person.Answer("Ja");  // the restore
+  int vardat_fields_after_update = 0;
+  std::vector<bool> restore_offered;
+  person.at_end = [&](ProgressWindow& window) {
+    auto* restore = Find<QPushButton>(window, "btRuecksicherung");
+    restore_offered.push_back(restore->isVisible());
+    if (restore_offered.size() == 1) {
+      vardat_fields_after_update = FieldCount(Daten(), "vardat");
+      restore->click();
+    }
+  };
+
+  Find<QPushButton>(main, "btStart")->click();
+
+  ASSERT_EQ(person.ends.size(), 2u);
+  EXPECT_EQ(restore_offered, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(person.ends[1].starts_with("Rücksicherung")) << person.ends[1];
+  const bool restore_asked =
+      std::any_of(person.boxes.begin(), person.boxes.end(),
+                  [](const Operator::Box& box) { return Contains(box.text, "Rücksicherung"); });
+  EXPECT_TRUE(restore_asked);
+  EXPECT_GT(vardat_fields_after_update, 1);     // the update rebuilt it ...
+  EXPECT_EQ(FieldCount(Daten(), "vardat"), 1);  // ... and the restore put the old one back
+  EXPECT_TRUE(main.MainWindowClosed());
 }
 
 // During a run nothing in the main window can change it, and neither window can be closed:
