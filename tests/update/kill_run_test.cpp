@@ -39,6 +39,7 @@
 #include "run/updateform.h"
 #include "support/index_probe.h"
 #include "support/json_reader.h"
+#include "support/pipe_text.h"
 #include "support/recording_dialogs.h"
 #include "support/recording_progress_view.h"
 #include "support/temp_dir.h"
@@ -166,22 +167,8 @@ struct StepCounter {
   }
 };
 
-void WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
-}
-
-std::string ReadAll(int fd) {
-  std::string text;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
-  return text;
-}
+using testing_support::ReadAll;
+using testing_support::WriteAll;
 
 // What a child reports through its pipe: the step count of a whole run and the phases (a
 // counting child), or the phase at the kill.

@@ -28,6 +28,7 @@
 #include "restore_installation.h"
 #include "run/collate.h"
 #include "support/index_probe.h"
+#include "support/pipe_text.h"
 #include "support/temp_dir.h"
 #include "xbase/replacement.h"
 #include "xbase/table.h"
@@ -63,22 +64,8 @@ void AtReplacementStep(xbase::ReplacementStep step) {
   }
 }
 
-void WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
-}
-
-std::string ReadAll(int fd) {
-  std::string text;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
-  return text;
-}
+using testing_support::ReadAll;
+using testing_support::WriteAll;
 
 struct ChildResult {
   bool killed = false;
