@@ -34,7 +34,8 @@ constexpr int kStatusHeight = 22;
 constexpr int kStatusTop = kHeight - kStatusHeight - 4;
 // After the run: the close button where the notice began, below it the restore button (at
 // the end of an update with problems), then the status line; the window lowered to them.
-constexpr int kButtonHeight = 48;  // room for two lines
+constexpr int kButtonHeight = 48;     // room for two lines
+constexpr int kRedButtonHeight = 66;  // three: what ended, what was left behind, the request
 constexpr int kRestoreWidth = 220;
 constexpr int kRestoreHeight = 28;
 // How long the status line says why the window cannot be closed yet.
@@ -205,10 +206,14 @@ void ProgressWindow::RunFinished(const std::string& end_text, bool with_problems
 }
 
 void ProgressWindow::ShowEnd(const std::string& end_text, bool red) {
-  // The end text of a run with problems is long: the request to click goes on a line of its
-  // own, so that the button shows all of it.
-  btSchliessen_->setText(QString::fromStdString(DisplayText(end_text)) +
-                         (red ? QStringLiteral("\n") : QStringLiteral(" ")) + kCloseText);
+  // The end text of a run with problems is long (three-figure counts on a 600-pixel window):
+  // what was left behind and the request to click go on lines of their own, so that the
+  // button shows all of it.
+  QString text = QString::fromStdString(DisplayText(end_text));
+  if (red) text.replace(QStringLiteral(" – "), QStringLiteral("\n"));
+  btSchliessen_->setText(text + (red ? QStringLiteral("\n") : QStringLiteral(" ")) + kCloseText);
+  const int button_height = red ? kRedButtonHeight : kButtonHeight;
+  btSchliessen_->resize(btSchliessen_->width(), button_height);
   if (red) btSchliessen_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
   step_->clear();
   // A report stays in view, the buttons go below it; otherwise they take the notice's place.
@@ -216,7 +221,7 @@ void ProgressWindow::ShowEnd(const std::string& end_text, bool red) {
   if (!keep_report) Panel1_->hide();
   const int button_top = keep_report ? kStatusTop : kNoticeTop;
   btSchliessen_->move(kMargin, button_top);
-  int below = button_top + kButtonHeight + 6;
+  int below = button_top + button_height + 6;
   if (red && OffersRestore()) {
     btRuecksicherung_->move(kMargin, below);
     btRuecksicherung_->show();

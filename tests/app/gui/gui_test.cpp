@@ -480,7 +480,7 @@ TEST_F(GuiTest, TheEndStaysVisibleUntilClosedAndShowsAFailure) {
                                      {{{"ART_NR", 'N', 10, 0}}, {{1.0}}, {}, {}});
          return std::make_shared<testing_support::TableHolder>(veldra + "/daten", "artikel.dbf");
        },
-       "Programmupdate mit Fehlern beendet – 1 Datei wurde nicht aktualisiert, siehe "
+       "Programmupdate mit Fehlern beendet\n1 Datei wurde nicht aktualisiert, siehe "
        "struprot.txt\nHier klicken um zu schließen.",
        true, true, "fortschritt_fehler.png"},
       {"a failure ends the run",
