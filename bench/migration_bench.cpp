@@ -19,6 +19,7 @@
 #include "platform/dialogs.h"
 #include "platform/fs.h"
 #include "platform/progress_view.h"
+#include "quiet_dialogs.h"
 #include "run/fortschritt.h"
 #include "run/updateform.h"
 
@@ -26,14 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-class QuietDialogs : public platform::Dialogs {
- public:
-  void Meldung(const std::string& caption, const std::string& text) override {
-    std::fprintf(stderr, "Meldung %s: %s\n", caption.c_str(), text.c_str());
-  }
-  int Abfrage(const std::string&, const std::string&) override { return platform::kIdYes; }
-};
 
 class QuietView : public platform::ProgressView {
  public:

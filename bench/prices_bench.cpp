@@ -20,6 +20,7 @@
 #include "platform/fs.h"
 #include "platform/progress_view.h"
 #include "prices/price_families.h"
+#include "quiet_dialogs.h"
 #include "run/fortschritt.h"
 #include "run/updateform.h"
 #include "xbase/environment.h"
@@ -111,14 +112,6 @@ void WriteInstallation(const std::string& data, long suppliers, long records) {
     }
   }
 }
-
-class QuietDialogs : public platform::Dialogs {
- public:
-  void Meldung(const std::string& caption, const std::string& text) override {
-    std::fprintf(stderr, "Meldung %s: %s\n", caption.c_str(), text.c_str());
-  }
-  int Abfrage(const std::string&, const std::string&) override { return platform::kIdYes; }
-};
 
 class QuietView : public platform::ProgressView {
  public:

@@ -37,9 +37,9 @@
 #include "run/collate.h"
 #include "run/fortschritt.h"
 #include "run/updateform.h"
+#include "support/child_process.h"
 #include "support/index_probe.h"
 #include "support/json_reader.h"
-#include "support/pipe_text.h"
 #include "support/recording_dialogs.h"
 #include "support/recording_progress_view.h"
 #include "support/temp_dir.h"
@@ -167,34 +167,24 @@ struct StepCounter {
   }
 };
 
-using testing_support::ReadAll;
 using testing_support::WriteAll;
 
 // What a child reports through its pipe: the step count of a whole run and the phases (a
 // counting child), or the phase at the kill.
-struct ChildReport {
-  bool killed = false;
-  bool exited_cleanly = false;
-  std::string text;
-};
+using ChildReport = testing_support::ChildOutcome;
 
 // Runs a whole update in a child process. kill_at 0: the run goes to its end and the child
 // reports "steps\n", one "P\tstep\tfile text" line per phase and one "R\tstep\tfile text"
 // line per table with records (the step of its last record, the phase's first step). Otherwise the
 // child writes the window's file text at step kill_at and ends itself with SIGKILL there.
 ChildReport RunChild(const std::string& veldra, long kill_at) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
+  return testing_support::RunInChild([&](int report_fd) {
     platform::RecordingProgressView view;
     WholeRun child(veldra, view);
     StepCounter counter;
     counter.Hook(child.run, view, [&] {
       if (counter.steps == kill_at) {
-        WriteAll(fds[1], view.Text(platform::ProgressView::Field::edDatei));
+        WriteAll(report_fd, view.Text(platform::ProgressView::Field::edDatei));
         raise(SIGKILL);
       }
     });
@@ -210,9 +200,8 @@ ChildReport RunChild(const std::string& veldra, long kill_at) {
       for (const auto& [phase, step] : counter.last_record) {
         report += "R\t" + std::to_string(step) + "\t" + std::to_string(phase) + "\n";
       }
-      WriteAll(fds[1], report);
+      WriteAll(report_fd, report);
     }
-    close(fds[1]);
     const bool clean = child.run.Finished() && view.end_text == "Programmupdate beendet.";
     if (!clean) {
       // The counting run must be clean; what it showed tells why it was not.
@@ -225,21 +214,8 @@ ChildReport RunChild(const std::string& veldra, long kill_at) {
                   << entry.reason << "\n";
       }
     }
-    _exit(clean ? 0 : 1);
-  }
-  close(fds[1]);
-  ChildReport report;
-  if (pid < 0) {
-    close(fds[0]);
-    return report;
-  }
-  report.text = ReadAll(fds[0]);
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  report.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-  report.exited_cleanly = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return report;
+    return clean ? 0 : 1;
+  });
 }
 
 // The step plan of a whole run over a fresh installation.

@@ -27,8 +27,8 @@
 #include "platform/dialogs.h"
 #include "restore_installation.h"
 #include "run/collate.h"
+#include "support/child_process.h"
 #include "support/index_probe.h"
-#include "support/pipe_text.h"
 #include "support/temp_dir.h"
 #include "xbase/replacement.h"
 #include "xbase/table.h"
@@ -64,24 +64,14 @@ void AtReplacementStep(xbase::ReplacementStep step) {
   }
 }
 
-using testing_support::ReadAll;
 using testing_support::WriteAll;
 
-struct ChildResult {
-  bool killed = false;
-  bool clean = false;
-  std::string text;  // the counting child: one line per step with the window's file text
-};
+using ChildResult = testing_support::ChildOutcome;
 
 // Runs a restore of `veldra` in a child; without a kill point the child runs to the end and
 // reports the window's file text at every step.
 ChildResult RunChild(const std::string& veldra, const KillPoint& kill) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
+  return testing_support::RunInChild([&](int report_fd) {
     g_kill = kill;
     g_replacement_reports = 0;
     xbase::SetReplacementStepHook(AtReplacementStep);
@@ -99,23 +89,9 @@ ChildResult RunChild(const std::string& veldra, const KillPoint& kill) {
       child.run.FormActivate();
     } catch (...) {
     }
-    WriteAll(fds[1], report);
-    close(fds[1]);
-    _exit(child.run.Outcome() == RunOutcome::Finished ? 0 : 1);
-  }
-  close(fds[1]);
-  ChildResult result;
-  if (pid < 0) {
-    close(fds[0]);
-    return result;
-  }
-  result.text = ReadAll(fds[0]);
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-  result.clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return result;
+    WriteAll(report_fd, report);
+    return child.run.Outcome() == RunOutcome::Finished ? 0 : 1;
+  });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -278,7 +254,7 @@ TEST_F(RestoreKillTest, EveryTableIsWholeAfterAKillAndTheSecondRunFinishesTheJob
     testing_support::TempDir dir;
     CopyPrepared(dir / "VELDRA");
     const ChildResult counting = RunChild(dir / "VELDRA", {});
-    ASSERT_TRUE(counting.clean) << "the counting restore did not end cleanly";
+    ASSERT_TRUE(counting.exited_cleanly) << "the counting restore did not end cleanly";
     for (size_t pos = 0; pos < counting.text.size();) {
       const size_t end = counting.text.find('\n', pos);
       phases.push_back(counting.text.substr(pos, end - pos));
