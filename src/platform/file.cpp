@@ -186,4 +186,8 @@ bool RegularFileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool CanReplaceFile(const std::string&, int*) {
+  return true;
+}
+
 }  // namespace platform

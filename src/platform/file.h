@@ -57,7 +57,7 @@ class File {
   int error() const { return error_; }
 
  private:
-  int fd_ = -1;
+  std::intptr_t fd_ = -1;  // the file descriptor; on Windows the HANDLE (-1: none)
   int error_ = 0;
 };
 
@@ -69,5 +69,9 @@ bool RemoveFileIfExists(const std::string& path, int* error);
 bool SyncFolder(const std::string& folder, int* error);
 // A regular file exists at exactly this path.
 bool RegularFileExists(const std::string& path);
+// Whether `path` (when it exists) can be renamed over or removed now. Windows refuses both for
+// a file that any program has open (`*error` EBUSY) or that is read-only (EACCES); POSIX
+// replaces an open file, so there the answer is always true.
+bool CanReplaceFile(const std::string& path, int* error);
 
 }  // namespace platform
