@@ -77,11 +77,11 @@ bool File::Open(const std::string& path, OpenMode mode) {
   }
   const std::wstring wide = windows::WidePath(path);
   const HANDLE handle = ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD code = ::GetLastError();
-    error_ = code == ERROR_ACCESS_DENIED && IsDirectory(wide) ? EISDIR
-                                                              : windows::ErrnoFromWindows(code);
+    error_ =
+        code == ERROR_ACCESS_DENIED && IsDirectory(wide) ? EISDIR : windows::ErrnoFromWindows(code);
     return false;
   }
   if (::GetFileType(handle) != FILE_TYPE_DISK) {
@@ -188,7 +188,7 @@ LockResult File::Lock(bool exclusive) {
   const DWORD code = ::GetLastError();
   error_ = windows::ErrnoFromWindows(code);
   return code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING ? LockResult::Busy
-                                                                   : LockResult::Failed;
+                                                                  : LockResult::Failed;
 }
 
 bool File::IsSameFileAs(const std::string& path) const {
@@ -266,8 +266,8 @@ bool CanReplaceFile(const std::string& path, int* error) {
     if (error) *error = EACCES;
     return false;
   }
-  const HANDLE handle =
-      ::CreateFileW(wide.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = ::CreateFileW(wide.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD code = ::GetLastError();
     if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return true;

@@ -1,6 +1,7 @@
 // File-system operations on Windows. The file system matches names without regard to case
-// itself, so a path is used as given (ResolvePath passes it through); '/' and '\' both
-// separate, and a drive ("C:") or a network share ("//server/share") may lead.
+// itself, so every operation passes a path through as given; '/' and '\' both separate, and a
+// drive ("C:") or a network share ("//server/share") may lead. Only ResolvePath asks the file
+// system for the spelling on disk, for what the user is shown.
 //
 // Copying works as on POSIX: the copy is written to a fresh hidden file in the target folder,
 // flushed, and moved over the target (MoveFileExW, written through), so a target is either the
@@ -14,9 +15,6 @@
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "platform/windows_system.h"
-// <windows.h> names its ANSI/Unicode pairs by macros; these two are ours here.
-#undef CopyFile
-#undef DeleteFile
 
 namespace platform {
 
@@ -108,11 +106,12 @@ bool CopyContent(HANDLE in, HANDLE out) {
 
 HANDLE CreateTemporaryFile(const std::string& folder, std::string& name) {
   static LONG counter = 0;
-  const std::string prefix = folder + "/.vlup-copy-" + std::to_string(::GetCurrentProcessId()) + "-";
+  const std::string prefix =
+      folder + "/.vlup-copy-" + std::to_string(::GetCurrentProcessId()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = prefix + std::to_string(::InterlockedIncrement(&counter)) + ".tmp";
-    const HANDLE handle = ::CreateFileW(windows::WidePath(name).c_str(), GENERIC_WRITE, 0,
-                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    const HANDLE handle = ::CreateFileW(windows::WidePath(name).c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return handle;
   }
   return INVALID_HANDLE_VALUE;
@@ -127,8 +126,38 @@ bool SameFile(HANDLE a, HANDLE b) {
 
 }  // namespace
 
+// Each existing component takes the name the folder lists for it (FindFirstFileW of the exact
+// name answers the stored spelling); separators, the root and what does not exist stay as given.
 std::string ResolvePath(const std::string& path) {
-  return path;
+  const size_t root = RootLength(path);
+  std::string out = path.substr(0, root);
+  bool resolvable = true;
+  size_t i = root;
+  while (i < path.size()) {
+    if (IsSeparator(path[i])) {
+      out += path[i++];
+      continue;
+    }
+    size_t end = i;
+    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    const std::string component = path.substr(i, end - i);
+    i = end;
+    if (!resolvable || component == "." || component == ".." ||
+        component.find_first_of("*?") != std::string::npos) {
+      out += component;
+      continue;
+    }
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW(windows::WidePath(out + component).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+      resolvable = false;
+      out += component;
+      continue;
+    }
+    ::FindClose(search);
+    out += windows::Narrow(found.cFileName);
+  }
+  return out;
 }
 
 bool FileExists(const std::string& path) {
@@ -173,8 +202,8 @@ bool CopyFile(const std::string& source, const std::string& target, bool fail_if
     // atomically, so a target that appeared meanwhile is not replaced.
     ::SetFileAttributesW(wide_temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
     ok = ::MoveFileExW(wide_temporary.c_str(), windows::WidePath(target).c_str(),
-                       MOVEFILE_WRITE_THROUGH |
-                           (fail_if_exists ? 0 : MOVEFILE_REPLACE_EXISTING)) != 0;
+                       MOVEFILE_WRITE_THROUGH | (fail_if_exists ? 0 : MOVEFILE_REPLACE_EXISTING)) !=
+         0;
   }
   if (!ok) ::DeleteFileW(wide_temporary.c_str());
   return ok;
@@ -184,8 +213,8 @@ std::optional<int64_t> ModificationSeconds(const std::string& path) {
   const auto data = Attributes(path);
   if (!data || IsDirectory(*data)) return std::nullopt;
   // 100-nanosecond steps since 1601 -> seconds since 1970.
-  const uint64_t ticks = (uint64_t{data->ftLastWriteTime.dwHighDateTime} << 32) |
-                         data->ftLastWriteTime.dwLowDateTime;
+  const uint64_t ticks =
+      (uint64_t{data->ftLastWriteTime.dwHighDateTime} << 32) | data->ftLastWriteTime.dwLowDateTime;
   constexpr uint64_t kTicksPerSecond = 10000000;
   constexpr uint64_t kSecondsFrom1601To1970 = 11644473600;
   return static_cast<int64_t>(ticks / kTicksPerSecond) -

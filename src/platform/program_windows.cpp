@@ -46,8 +46,7 @@ std::string ParamStr(int index) {
 std::string ProgramFile() {
   std::wstring buffer(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD n =
-        ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    const DWORD n = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (n == 0) return ParamStr(0);
     if (n < buffer.size()) {
       buffer.resize(n);

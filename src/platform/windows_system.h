@@ -8,6 +8,11 @@
 
 #include <string>
 
+// <windows.h> names its ANSI/Unicode pairs by macros; these two are functions of ours
+// (platform/fs.h).
+#undef CopyFile
+#undef DeleteFile
+
 namespace platform::windows {
 
 // UTF-8 -> UTF-16 for a system call. A path gets backslashes for both separators, so that
