@@ -36,10 +36,9 @@ void Answer(const char* text) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--ohne-sperre") {
-    const HANDLE file = ::CreateFileW(platform::windows::WidePath(argv[2]).c_str(),
-                                      GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = ::CreateFileW(
+        platform::windows::WidePath(argv[2]).c_str(), GENERIC_READ | GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       Answer("E");
       return 1;

@@ -2,7 +2,6 @@
 // folders: the same contracts as on POSIX, with Windows' read-only attribute, its own
 // case-insensitive names, both separators and drive letters.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,9 +14,6 @@
 #include "platform/windows_system.h"
 #include "support/temp_dir.h"
 #include "support/xbase_tables.h"
-
-#undef CopyFile
-#undef DeleteFile
 
 namespace {
 
@@ -76,10 +72,14 @@ TEST(ExistsTest, FilesAndFoldersInAnyCaseWithEitherSeparator) {
     const char* path;
     bool file, folder;
   } cases[] = {
-      {"Daten/artikel.dbf", true, false}, {"DATEN\\ARTIKEL.DBF", true, false},
-      {"daten", false, true},             {"DATEN/", false, true},
-      {"daten\\", false, true},           {"daten/fehlt.dbf", false, false},
-      {"fehlt/artikel.dbf", false, false}, {"daten/artikel.dbf/x", false, false},
+      {"Daten/artikel.dbf", true, false},
+      {"DATEN\\ARTIKEL.DBF", true, false},
+      {"daten", false, true},
+      {"DATEN/", false, true},
+      {"daten\\", false, true},
+      {"daten/fehlt.dbf", false, false},
+      {"fehlt/artikel.dbf", false, false},
+      {"daten/artikel.dbf/x", false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(platform::FileExists(dir / c.path), c.file) << c.path;
@@ -111,8 +111,8 @@ TEST(PathTest, DriveLettersAndBothSeparatorsNameTheSameFolder) {
   ASSERT_GE(absolute.size(), 3u);
   ASSERT_EQ(absolute[1], ':') << absolute;  // the temporary folder lies on a drive
   WriteFile(dir / "a/b/c.txt", "drei");
-  for (const std::string& path : {absolute + "\\a\\b\\c.txt", absolute + "/a/b/c.txt",
-                                  absolute + "\\a/b\\c.txt"}) {
+  for (const std::string& path :
+       {absolute + "\\a\\b\\c.txt", absolute + "/a/b/c.txt", absolute + "\\a/b\\c.txt"}) {
     EXPECT_TRUE(platform::FileExists(path)) << path;
     EXPECT_TRUE(platform::SameFileContent(path, dir / "a/b/c.txt")) << path;
   }
@@ -146,9 +146,9 @@ TEST(CopyFileTest, CopiesNewAndExistingTargets) {
     fs::create_directories(dir / "z");
     if (c.existing) WriteFile(dir / "z/ziel.dbf", c.existing);
 
-    EXPECT_EQ(platform::CopyFile(dir / "Q\\QUELLE.DBF", dir / "z" + "/" + c.target,
-                                 c.fail_if_exists),
-              c.result)
+    EXPECT_EQ(
+        platform::CopyFile(dir / "Q\\QUELLE.DBF", dir / "z" + "/" + c.target, c.fail_if_exists),
+        c.result)
         << c.name;
     ASSERT_EQ(Entries(dir / "z").size(), 1u) << c.name;  // no temporary file left
     EXPECT_EQ(ReadFile(dir / "z" + "/" + c.target), c.content) << c.name;

@@ -1,5 +1,5 @@
-// On Windows the file system matches names without regard to case itself: ResolvePath passes
-// a path through, and every spelling reaches the one file.
+// On Windows the file system matches names without regard to case itself: every spelling
+// reaches the one file, and ResolvePath gives the spelling on disk for what the user sees.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,14 +13,24 @@ namespace {
 using testing_support::TempDir;
 using testing_support::WriteFile;
 
-TEST(ResolvePathTest, PassesPathsThroughAndEverySpellingReachesTheFile) {
+TEST(ResolvePathTest, EverySpellingReachesTheFileAndResolvesToTheOneOnDisk) {
   TempDir dir;
   WriteFile(dir / "Daten/Ärger.dbf", "a");
   platform::File file;
   ASSERT_TRUE(file.Open(dir / "Daten/Ärger.dbf", platform::OpenMode::ReadOnly));
-  for (const std::string& spelling :
-       {std::string("DATEN/ÄRGER.DBF"), std::string("daten\\ärger.dbf"), std::string("daten/")}) {
-    EXPECT_EQ(platform::ResolvePath(dir / spelling), dir / spelling);
+  const std::string base = platform::ResolvePath(dir.path());
+  struct Case {
+    const char* asked;
+    const char* resolved;
+  } cases[] = {
+      {"DATEN/ÄRGER.DBF", "Daten/Ärger.dbf"},
+      {"daten\\ärger.dbf", "Daten\\Ärger.dbf"},  // the separators stay as given
+      {"daten/", "Daten/"},
+      {"DATEN/neu/ÄRGER.DBF", "Daten/neu/ÄRGER.DBF"},  // below a missing part: as given
+      {"daten/./ärger.dbf", "Daten/./Ärger.dbf"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::ResolvePath(dir / c.asked), base + "/" + c.resolved) << c.asked;
   }
   EXPECT_TRUE(file.IsSameFileAs(dir / "DATEN/ÄRGER.DBF"));
   EXPECT_TRUE(file.IsSameFileAs(dir / "daten\\ärger.dbf"));

@@ -25,6 +25,7 @@ TEST(SystemErrorText, WindowsCodesHaveTheGermanWordsOfTheirErrno) {
       {ERROR_LOCK_VIOLATION, "die Datei ist von einem anderen Programm gesperrt"},
       {ERROR_DISK_FULL, "kein Speicherplatz mehr auf dem Datenträger"},
       {ERROR_HANDLE_DISK_FULL, "kein Speicherplatz mehr auf dem Datenträger"},
+      {1295 /* ERROR_DISK_QUOTA_EXCEEDED */, "der zugeteilte Speicherplatz ist aufgebraucht"},
       {ERROR_FILE_EXISTS, "die Datei existiert bereits"},
       {ERROR_WRITE_PROTECT, "der Datenträger ist schreibgeschützt"},
       {ERROR_DIR_NOT_EMPTY, "der Ordner ist nicht leer"},

@@ -47,8 +47,8 @@ TableHolder::TableHolder(const std::string& folder, const std::string& file) {
   startup.hStdOutput = child_out_write;
   startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
-  const bool started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0,
-                                        nullptr, nullptr, &startup, &process);
+  const bool started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        nullptr, &startup, &process);
   ::CloseHandle(child_in_read);
   ::CloseHandle(child_out_write);
   if (!started) {

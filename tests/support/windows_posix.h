@@ -3,6 +3,8 @@
 // tests/CMakeLists.txt), so the tests themselves stay as they are.
 #pragma once
 
+#include "platform/system_error.h"  // EDQUOT
+
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -108,7 +108,7 @@ TEST_F(DriverTest, AFullRunBringsEveryTableUpAndASecondRunChangesNothing) {
   // beside them.
   std::map<std::string, std::string> folded;
   for (const auto& e : fs::directory_iterator(t.data())) {
-    const std::string name = e.path().filename();
+    const std::string name = e.path().filename().string();
     std::string key = name;
     for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_TRUE(folded.emplace(key, name).second) << name << " beside " << folded[key];
@@ -257,7 +257,8 @@ void WriteClients(const std::string& folder, const std::vector<Row>& rows) {
 
 std::vector<std::string> EntriesOf(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+  for (const auto& e : fs::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -370,7 +370,11 @@ TEST_F(ConsoleRunTest, ThePathsShownExistOnDisk) {
     // The folder holds no vardat.dbf: its data go into a new "daten" folder below it.
     EXPECT_NE(protocol.find("Datenordner " + data + "/daten\n"), std::string::npos) << protocol;
     EXPECT_TRUE(fs::is_directory(data + "/sich"));
-    EXPECT_FALSE(fs::exists(temp / "VELDRA/daten"));
+    // No second folder in the other spelling (asked through the listing, as a file system that
+    // ignores case would find "daten" in "Daten").
+    for (const auto& entry : fs::directory_iterator(temp / "VELDRA")) {
+      EXPECT_NE(entry.path().filename().string(), "daten");
+    }
   }
 }
 
