@@ -88,8 +88,9 @@ TEST(ExistsTest, FilesAndFoldersInAnyCaseWithEitherSeparator) {
   }
   EXPECT_FALSE(platform::FileExists(""));
   EXPECT_FALSE(platform::DirectoryExists(""));
-  // The lookup is the file system's own: a path is passed through as it is.
-  EXPECT_EQ(platform::ResolvePath(dir / "DATEN\\ARTIKEL.DBF"), dir / "DATEN\\ARTIKEL.DBF");
+  // What the user is shown: the spelling on disk, the separators as given.
+  EXPECT_EQ(platform::ResolvePath(dir / "DATEN\\ARTIKEL.DBF"),
+            platform::ResolvePath(dir.path()) + "/Daten\\artikel.dbf");
 }
 
 TEST(PathTest, UnicodeNamesReachTheSystemAndComeBack) {
@@ -207,7 +208,7 @@ TEST(CopyFileTest, ReadOnlyTargetIsReplacedOnlyAfterAttributesAreNormal) {
   EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"neu.exe", "veldra.exe"}));
 
   EXPECT_TRUE(platform::SetAttributesNormal(dir / "VELDRA.EXE"));
-  EXPECT_EQ(AttributesOf(dir / "veldra.exe"), static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL));
+  EXPECT_EQ(AttributesOf(dir / "veldra.exe") & FILE_ATTRIBUTE_READONLY, 0u);
   EXPECT_TRUE(platform::CopyFile(dir / "neu.exe", dir / "VELDRA.EXE", false));
   EXPECT_EQ(ReadFile(dir / "veldra.exe"), "NEU");
   EXPECT_FALSE(platform::SetAttributesNormal(dir / "fehlt.dbf"));

@@ -11,13 +11,12 @@
 namespace {
 
 using testing_support::TempDir;
-using testing_support::WriteFile;
 
 TEST(ResolvePathTest, EverySpellingReachesTheFileAndResolvesToTheOneOnDisk) {
   TempDir dir;
-  WriteFile(dir / "Daten/Ärger.dbf", "a");
-  platform::File file;
-  ASSERT_TRUE(file.Open(dir / "Daten/Ärger.dbf", platform::OpenMode::ReadOnly));
+  ASSERT_TRUE(platform::ForceDirectories(dir / "Daten"));
+  platform::File file;  // the name through the platform: the C library's would be ANSI
+  ASSERT_TRUE(file.Open(dir / "Daten/Ärger.dbf", platform::OpenMode::CreateNew));
   const std::string base = platform::ResolvePath(dir.path());
   struct Case {
     const char* asked;

@@ -115,11 +115,14 @@ std::map<std::string, std::string> Snapshot(const std::string& folder,
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     if (!entry.is_regular_file()) continue;
-    const std::string relative = fs::relative(entry.path(), folder).string();
+    // '/' between the parts on every system, UTF-8 names.
+    const std::u8string relative8 = fs::relative(entry.path(), folder).generic_u8string();
+    const std::string relative(relative8.begin(), relative8.end());
     const bool skipped = std::any_of(skip.begin(), skip.end(), [&](const std::string& prefix) {
       return relative.compare(0, prefix.size(), prefix) == 0;
     });
-    if (!skipped) files[relative] = ReadFile(entry.path().string());
+    const std::u8string full = entry.path().u8string();
+    if (!skipped) files[relative] = ReadFile(std::string(full.begin(), full.end()));
   }
   return files;
 }
