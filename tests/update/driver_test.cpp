@@ -9,6 +9,7 @@
 #include <map>
 
 #include "catalog/entry.h"
+#include "platform/alias.h"
 #include "platform/fs.h"
 #include "support/engine_run.h"
 #include "support/index_probe.h"
@@ -278,6 +279,9 @@ TEST_F(DriverTest, AWindowsClientPathIsMappedOrSkipped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // Windows uses a drive that the map does not name as it is, which is the real drive C:
+    // outside the test's folder (MapWindowsPath's own test covers that answer).
+    if (platform::SystemHasDrives() && !c.updated) continue;
     EngineRun run;
     const std::string drive_c = run.dir / "laufwerk-c";
     const std::string client = drive_c + "/VELDRA/M9";

@@ -342,7 +342,9 @@ TEST_F(ConsoleRunTest, ANamedPathOfBlanksIsEmpty) {
 
 // Every path shown on the terminal and written to the protocol is one that exists as written.
 TEST_F(ConsoleRunTest, ThePathsShownExistOnDisk) {
-  fs::rename(temp / "VELDRA/daten", temp / "VELDRA/Daten");
+  // In two steps: a file system that ignores case may take a rename to another case for none.
+  fs::rename(temp / "VELDRA/daten", temp / "VELDRA/daten-alt");
+  fs::rename(temp / "VELDRA/daten-alt", temp / "VELDRA/Daten");
   struct Case {
     const char* name;
     std::string data_path;
