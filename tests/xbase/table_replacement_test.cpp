@@ -266,6 +266,16 @@ TEST(TablePack, LeftoverTemporaryFilesAreRemovedOnOpen) {
 
 namespace {
 
+// Whether the test may make symbolic links here (a Windows build under emulation or without
+// the privilege for them may not): the link tests are skipped where it may not.
+bool CanMakeLinks(const std::string& folder) {
+  std::error_code ec;
+  fs::create_symlink(folder + "/ziel", folder + "/verweis-probe", ec);
+  if (ec) return false;
+  fs::remove(folder + "/verweis-probe", ec);
+  return true;
+}
+
 // The table "alt" in `shared`, reached through links in `local` (data, memo, long names).
 void LinkTable(const std::string& shared, const std::string& local) {
   fs::create_directories(local);
@@ -280,6 +290,7 @@ void LinkTable(const std::string& shared, const std::string& local) {
 // temporary files and the journal live beside the target, where the renames are atomic.
 TEST(TablePack, ThroughLinksReplacesTheTargetAndKeepsTheLinks) {
   testing_support::TempDir dir;
+  if (!CanMakeLinks(dir.path())) GTEST_SKIP() << "no symbolic links on this system";
   const std::string shared = dir / "shared";
   const std::string local = dir / "local";
   fs::create_directories(shared);
@@ -337,6 +348,7 @@ TEST(TablePack, RefusedWhereTheLinksDoNotMakeUpOneTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing_support::TempDir dir;
+    if (!CanMakeLinks(dir.path())) GTEST_SKIP() << "no symbolic links on this system";
     const std::string shared = dir / "shared";
     const std::string local = dir / "local";
     fs::create_directories(shared);
@@ -348,7 +360,7 @@ TEST(TablePack, RefusedWhereTheLinksDoNotMakeUpOneTable) {
       for (const std::string& folder : {shared, local}) {
         for (const auto& e : fs::directory_iterator(folder)) {
           files.emplace_back(e.path().string(), (fs::is_symlink(e.path()) ? "L" : "F") +
-                                                    testing_support::ReadFile(e.path()));
+                                                    testing_support::ReadFile(e.path().string()));
         }
       }
       std::sort(files.begin(), files.end());
