@@ -396,7 +396,7 @@ class ConsoleRestoreTest : public ConsoleRunTest {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(data)) {
       if (!entry.is_regular_file()) continue;
-      names.push_back(entry.path().filename());
+      names.push_back(entry.path().filename().string());
       fs::create_directories(data + "/sich");
       fs::copy_file(entry.path(), data + "/sich/" + names.back());
     }
