@@ -66,6 +66,9 @@ bool TFortschritt::ErstelleDatei(const std::string& cTabPath, const std::string&
       Protokolliere(stem + ".dbf: " + std::to_string(entry->tags.size()) +
                     " Sortierbegriffe erstellt");
     }
+    // The step after the tags may complete the replacement (files flushed, swapped): the
+    // window gets its turn before it.
+    ProcessMessages();
     AfterRebuildStep(TempTable, entry->after);
   }
 
@@ -78,6 +81,7 @@ bool TFortschritt::ErstelleDatei(const std::string& cTabPath, const std::string&
     for (const auto& [folder, old_folder] : branches) {
       if (!platform::FileExists(*folder + platform::kSeparator + "vardat.dbf")) continue;
       Protokolliere("Filiale " + *folder + ":");
+      SetSchritt("Filiale: " + *folder);
       if (TableChanged(*folder, "vardat.dbf", {std::string()})) {
         result = true;
         CreateOneTableFil(*folder, "vardat", *old_folder);

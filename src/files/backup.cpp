@@ -19,6 +19,13 @@ std::string Join(const std::string& folder, const std::string& file) {
   return folder + platform::kSeparator + file;
 }
 
+// The record bar follows a large copy within [from, to] of its range, and the window stays
+// alive during it.
+platform::FileProgress BarFollows(TFortschritt& run, int from, int to) {
+  return
+      [&run, from, to](uint64_t done, uint64_t total) { run.StepProgress(done, total, from, to); };
+}
+
 }  // namespace
 
 // A backup copy counts only when it is complete and equal to its source; every copy that is not
@@ -31,12 +38,16 @@ void TFortschritt::DateiSichern(const std::string& cDatei, const std::string& cT
       ProcessMessages();
       const std::string target = Join(cSichPath, cDatei);
       if (KeptFromInterruptedRun(target)) return;
+      SetSchritt("Sicherung: " + cDatei);
+      // Copied, then read again to compare: each half of the bar.
       errno = 0;
-      if (!platform::CopyFile(source, target, /*fail_if_exists=*/false)) {
+      if (!platform::CopyFile(source, target, /*fail_if_exists=*/false,
+                              BarFollows(*this, 0, kStepBar / 2))) {
         const int error = errno;
         backup_failures.push_back({cDatei, error != 0 ? platform::SystemErrorText(error)
                                                       : "die Kopie wurde nicht angelegt"});
-      } else if (!platform::SameFileContent(source, target)) {
+      } else if (!platform::SameFileContent(source, target,
+                                            BarFollows(*this, kStepBar / 2, kStepBar))) {
         backup_failures.push_back({cDatei, "die Kopie stimmt nicht mit dem Original überein"});
       }
     }
@@ -71,7 +82,9 @@ void TFortschritt::DateiNachAlt(const std::string& cDatei, const std::string& cT
       const std::string target = Join(cAltPath, cDatei);
       // The interrupted run's old copy holds the table as it was before that run.
       if (KeptFromInterruptedRun(target)) return;
-      const bool copied = platform::CopyFile(source, target, /*fail_if_exists=*/false);
+      SetSchritt("Kopie nach alt: " + cDatei);
+      const bool copied = platform::CopyFile(source, target, /*fail_if_exists=*/false,
+                                             BarFollows(*this, 0, kStepBar));
       if (!copied || !platform::FileExists(target)) Updateform.lOld = false;
     }
   } catch (const std::exception&) {

@@ -10,14 +10,51 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 namespace platform {
+
+namespace {
+
+// After this many bytes written the disk is asked to write them out in the background.
+constexpr uint64_t kWriteBehindBytes = uint64_t{16} << 20;
+// A file at least this large whose blocks a close would free is closed beside the program.
+constexpr uint64_t kFreeInBackgroundBytes = uint64_t{16} << 20;
+
+}  // namespace
+
+void StartWriteOut(std::intptr_t descriptor) {
+  const int fd = static_cast<int>(descriptor);
+#ifdef SYNC_FILE_RANGE_WRITE
+  // Starts the write-out of the file's changed pages without waiting for it; the later
+  // fsync() still makes it durable. A failure here changes nothing.
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+#endif
+}
+
+void CloseDescriptor(std::intptr_t descriptor) {
+  const int fd = static_cast<int>(descriptor);
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && st.st_nlink == 0 &&
+      static_cast<uint64_t>(st.st_size) >= kFreeInBackgroundBytes) {
+    // The last name of a large file is gone (replaced or deleted): this close frees its
+    // blocks, which takes a file system a noticeable time. The lock goes now, as with any
+    // close; the freeing happens beside the program.
+    ::flock(fd, LOCK_UN);
+    std::thread([fd] { ::close(fd); }).detach();
+    return;
+  }
+  ::close(fd);
+}
 
 File::~File() {
   Close();
 }
 
-File::File(File&& other) noexcept : fd_(other.fd_), error_(other.error_) {
+File::File(File&& other) noexcept
+    : fd_(other.fd_), error_(other.error_), written_unsynced_(other.written_unsynced_) {
   other.fd_ = -1;
 }
 
@@ -26,6 +63,7 @@ File& File::operator=(File&& other) noexcept {
     Close();
     fd_ = other.fd_;
     error_ = other.error_;
+    written_unsynced_ = other.written_unsynced_;
     other.fd_ = -1;
   }
   return *this;
@@ -69,7 +107,7 @@ bool File::Open(const std::string& path, OpenMode mode) {
 
 void File::Close() {
   if (fd_ >= 0) {
-    ::close(fd_);
+    CloseDescriptor(fd_);
     fd_ = -1;
   }
 }
@@ -104,6 +142,11 @@ bool File::WriteAt(uint64_t offset, const void* data, size_t size) {
     }
     done += static_cast<size_t>(n);
   }
+  written_unsynced_ += size;
+  if (written_unsynced_ >= kWriteBehindBytes) {
+    written_unsynced_ = 0;
+    StartWriteOut(fd_);
+  }
   return true;
 }
 
@@ -130,6 +173,7 @@ bool File::Truncate(uint64_t size) {
 }
 
 bool File::Sync() {
+  written_unsynced_ = 0;
   if (::fsync(fd_) != 0) {
     error_ = errno;
     return false;

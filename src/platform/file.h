@@ -44,7 +44,10 @@ class File {
   bool WriteAt(uint64_t offset, const void* data, size_t size);
   bool Size(uint64_t* size);
   bool Truncate(uint64_t size);
-  bool Sync();  // data and metadata reach the disk
+  // Data and metadata reach the disk. Large writes are handed to the disk in the background as
+  // they come (every few megabytes), so that this call waits for the last part only: a
+  // program with a window must not stand still for the whole file at its end.
+  bool Sync();
 
   // Whole-file advisory lock, shared or exclusive, never waiting. Locks belong to this open
   // file: a second File on the same path conflicts with it, also inside one process. A lock
@@ -59,6 +62,7 @@ class File {
  private:
   std::intptr_t fd_ = -1;  // the file descriptor; on Windows the HANDLE (-1: none)
   int error_ = 0;
+  uint64_t written_unsynced_ = 0;  // bytes written since the background write-out began
 };
 
 // Renames `from` to `to`, replacing `to` when it exists (atomic on one file system).
@@ -73,5 +77,12 @@ bool RegularFileExists(const std::string& path);
 // a file that any program has open (`*error` EBUSY) or that is read-only (EACCES); POSIX
 // replaces an open file, so there the answer is always true.
 bool CanReplaceFile(const std::string& path, int* error);
+// Closes `fd` (on Windows a HANDLE). When that frees the blocks of a large file (its last name is
+// gone), its lock is released at once and the close itself happens beside the program, so that the
+// program does not stand still while the file system frees them.
+void CloseDescriptor(std::intptr_t fd);
+// Asks the disk to write the changed pages of the open file `fd` in the background (no wait,
+// no guarantee; fsync() makes them durable). Large writes call it as they go.
+void StartWriteOut(std::intptr_t fd);
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -124,8 +125,15 @@ bool WriteAll(int fd, const char* data, size_t size) {
 }
 
 // Copies everything from `in` to `out`; false on any read or write error.
-bool CopyContent(int in, int out) {
+// How often a long file operation tells its progress, and how often a copy hands what it has
+// written to the disk.
+constexpr uint64_t kProgressBytes = uint64_t{1} << 20;
+constexpr uint64_t kWriteOutBytes = uint64_t{16} << 20;
+
+bool CopyContent(int in, int out, uint64_t total, const FileProgress& progress) {
   std::vector<char> buffer(1 << 16);
+  uint64_t done = 0;
+  uint64_t told = 0;
   for (;;) {
     const ssize_t n = ::read(in, buffer.data(), buffer.size());
     if (n < 0) {
@@ -134,6 +142,13 @@ bool CopyContent(int in, int out) {
     }
     if (n == 0) return true;
     if (!WriteAll(out, buffer.data(), static_cast<size_t>(n))) return false;
+    done += static_cast<uint64_t>(n);
+    // The copy goes to the disk as it is made, so that the fsync at its end is short.
+    if (done % kWriteOutBytes < static_cast<uint64_t>(n)) StartWriteOut(out);
+    if (progress && done - told >= kProgressBytes) {
+      told = done;
+      progress(done, std::max(total, done));
+    }
   }
 }
 
@@ -235,7 +250,8 @@ bool DirectoryExists(const std::string& path) {
 // A target without the owner's write permission is treated like a read-only file on Windows:
 // it is not replaced (the caller clears the flag first when it means to replace it). The
 // check is made on the permission bits so that it holds for every user, root included.
-bool CopyFile(const std::string& source, const std::string& target, bool fail_if_exists) {
+bool CopyFile(const std::string& source, const std::string& target, bool fail_if_exists,
+              const FileProgress& progress) {
   const std::string from = ResolvePath(source);
   const std::string to = ResolvePath(target);
   if (from.empty() || to.empty() || to.back() == kSeparator) return false;
@@ -261,7 +277,8 @@ bool CopyFile(const std::string& source, const std::string& target, bool fail_if
   FileDescriptor out(CreateTemporaryFile(folder, temporary));
   if (out.get() < 0) return false;
 
-  bool ok = CopyContent(in.get(), out.get());
+  const uint64_t total = static_cast<uint64_t>(source_stat.st_size);
+  bool ok = CopyContent(in.get(), out.get(), total, progress);
   // A replaced file keeps its permissions; a new one gets the default of the process (umask).
   if (ok && target_exists) ok = ::fchmod(out.get(), target_stat.st_mode & 07777) == 0;
   if (ok) ok = ::fsync(out.get()) == 0;
@@ -276,11 +293,16 @@ bool CopyFile(const std::string& source, const std::string& target, bool fail_if
         ok = ::lstat(to.c_str(), &st) != 0 && ::rename(temporary.c_str(), to.c_str()) == 0;
       }
     } else {
+      // A replaced target is held open over the rename, so that the freeing of its blocks
+      // happens at the close, beside the program (CloseDescriptor).
+      const int replaced = target_exists ? ::open(to.c_str(), O_RDONLY | O_CLOEXEC) : -1;
       ok = ::rename(temporary.c_str(), to.c_str()) == 0;
+      if (replaced >= 0) CloseDescriptor(replaced);
     }
   }
   ::unlink(temporary.c_str());  // after link() or on failure; after rename() it is gone
   if (ok) SyncFolder(folder);
+  if (ok && progress) progress(total, total);
   return ok;
 }
 
@@ -290,7 +312,7 @@ std::optional<int64_t> ModificationSeconds(const std::string& path) {
   return static_cast<int64_t>(st.st_mtime);
 }
 
-bool SameFileContent(const std::string& a, const std::string& b) {
+bool SameFileContent(const std::string& a, const std::string& b, const FileProgress& progress) {
   File fa, fb;
   if (!fa.Open(ResolvePath(a), OpenMode::ReadOnly) ||
       !fb.Open(ResolvePath(b), OpenMode::ReadOnly)) {
@@ -307,8 +329,13 @@ bool SameFileContent(const std::string& a, const std::string& b) {
         std::memcmp(buffer_a.data(), buffer_b.data(), got_a) != 0) {
       return false;
     }
-    if (got_a < kChunk) return offset + got_a == size_a;
+    if (got_a < kChunk) {
+      if (offset + got_a != size_a) return false;
+      break;
+    }
+    if (progress && (offset + kChunk) % kProgressBytes == 0) progress(offset + kChunk, size_a);
   }
+  if (progress) progress(size_a, size_a);
   return true;
 }
 
@@ -318,7 +345,12 @@ bool DeleteFile(const std::string& path) {
   if (resolved.empty() || ::lstat(resolved.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
     return false;
   }
-  return ::unlink(resolved.c_str()) == 0;
+  // A large file is held open over the unlink, so that the freeing of its blocks happens at
+  // the close, beside the program (CloseDescriptor).
+  const int held = S_ISREG(st.st_mode) ? ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+  const bool removed = ::unlink(resolved.c_str()) == 0;
+  if (held >= 0) CloseDescriptor(held);
+  return removed;
 }
 
 bool SetAttributesNormal(const std::string& path) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,10 +26,15 @@ std::string ResolvePath(const std::string& path);
 bool FileExists(const std::string& path);  // a regular file (or a link to one)
 bool DirectoryExists(const std::string& path);
 
+// Told during a long file operation how far it has come: `done` bytes of `total`, after every
+// megabyte and once at the end. Must not throw.
+using FileProgress = std::function<void(uint64_t done, uint64_t total)>;
+
 // Copies the content only (no dates, no permissions). With fail_if_exists an existing target
 // makes the copy fail. The copy is written under a temporary name in the target folder and
 // renamed over the target when complete, so a target is either the old file or the whole copy.
-bool CopyFile(const std::string& source, const std::string& target, bool fail_if_exists);
+bool CopyFile(const std::string& source, const std::string& target, bool fail_if_exists,
+              const FileProgress& progress = {});
 
 bool DeleteFile(const std::string& path);
 
@@ -37,7 +43,7 @@ bool DeleteFile(const std::string& path);
 std::optional<int64_t> ModificationSeconds(const std::string& path);
 
 // True when both files exist and hold the same bytes.
-bool SameFileContent(const std::string& a, const std::string& b);
+bool SameFileContent(const std::string& a, const std::string& b, const FileProgress& progress = {});
 
 // "Attributes to normal": the file becomes writable for its owner (no read-only flag).
 bool SetAttributesNormal(const std::string& path);

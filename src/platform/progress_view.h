@@ -22,6 +22,12 @@ class ProgressView {
   // The run is over: lower the window, show the close button with `end_text` ("Programmupdate
   // beendet." or the text that says how many tables were not updated, then `with_problems`).
   virtual void RunFinished(const std::string& end_text, bool with_problems) = 0;
+  // The run moved to another data folder (the main one, a client's, a branch's); `text` names
+  // it for the person watching. Front ends that show no such line need not override it.
+  virtual void FolderChanged(const std::string& text) { (void)text; }
+  // A step of the run that the top line does not show (a tag being built, a large file being
+  // copied); empty when there is none. Front ends that show no such line need not override it.
+  virtual void StepChanged(const std::string& text) { (void)text; }
   // One line of the report of a check-only run (what a run would do with a table, and why).
   // Front ends list these lines; by default they are not shown.
   virtual void Report(const std::string& line) { (void)line; }

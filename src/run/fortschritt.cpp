@@ -2,6 +2,7 @@
 // in the subsystem folders above this one (files/, structure/, catalog/, prices/, update/).
 #include "run/fortschritt.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/fs.h"
@@ -35,6 +36,23 @@ TFortschritt::TFortschritt(TUpdateform& form, platform::ProgressView& view)
       Updateform(form),
       view_(view) {
   cUpdatePath = platform::ProgramDir() + platform::kSeparator;
+  // A tag or a pack over a large table takes seconds: their phases move the record bar.
+  TableEnv.build_progress = [this](xbase::BuildPhase phase, uint64_t done, uint64_t total) {
+    switch (phase) {
+      case xbase::BuildPhase::Keys:
+        StepProgress(done, total, 0, kStepBar * 4 / 10);
+        break;
+      case xbase::BuildPhase::Sort:
+        StepProgress(done, total, kStepBar * 4 / 10, kStepBar * 7 / 10);
+        break;
+      case xbase::BuildPhase::Write:
+        StepProgress(done, total, kStepBar * 7 / 10, kStepBar);
+        break;
+      case xbase::BuildPhase::Pack:
+        StepProgress(done, total, 0, kStepBar);
+        break;
+    }
+  };
 }
 
 TFortschritt::~TFortschritt() = default;
@@ -62,6 +80,28 @@ void TFortschritt::SetEdRecNo(const std::string& text) {
 
 void TFortschritt::SetEdCount(const std::string& text) {
   view_.TextChanged(platform::ProgressView::Field::edCount, text);
+}
+
+void TFortschritt::SetOrdner(const std::string& text) {
+  view_.FolderChanged(text);
+}
+
+void TFortschritt::SetSchritt(const std::string& text) {
+  if (text == schritt_) return;
+  schritt_ = text;
+  view_.StepChanged(text);
+}
+
+void TFortschritt::StepProgress(uint64_t done, uint64_t total, int from, int to) {
+  const uint64_t part =
+      total == 0 ? 0 : std::min(done, total) * static_cast<uint64_t>(to - from) / total;
+  if (DatPBar.Max() != kStepBar) {
+    DatPBar.SetMin(0);
+    DatPBar.SetMax(kStepBar);
+  }
+  const int position = from + static_cast<int>(part);
+  if (position != DatPBar.Position()) DatPBar.SetPosition(position);
+  ProcessMessages();
 }
 
 void TFortschritt::ProcessMessages() {

@@ -127,6 +127,13 @@ class TFortschritt {
   void SetEdDatei(const std::string& text);
   void SetEdRecNo(const std::string& text);
   void SetEdCount(const std::string& text);
+  // The data folder being worked on, and the step beside the top line (see ProgressView).
+  void SetOrdner(const std::string& text);
+  void SetSchritt(const std::string& text);
+  // DatPBar at `done` of `total` within the part [from, to] of a range of kStepBar, then
+  // pending messages processed: the moving bar of a long step (tag build, large copy).
+  static constexpr int kStepBar = 1000;
+  void StepProgress(uint64_t done, uint64_t total, int from, int to);
   ProgressBar DatPBar;
   ProgressBar GesPBar;
 
@@ -148,4 +155,5 @@ class TFortschritt {
   bool failed_ = false;
   bool declined_ = false;  // the run's own question was answered No: nothing was done
   int64_t last_process_messages_ms_ = 0;
+  std::string schritt_;
 };

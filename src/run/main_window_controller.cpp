@@ -193,6 +193,11 @@ void MainWindowController::btRuecksicherungClick() {
 }
 
 void MainWindowController::StartRestoreRun() {
+  RestoreRun();
+  host_.CloseMainWindow();
+}
+
+void MainWindowController::RestoreRun() {
   form_.lOld = true;
   form_.lPreise = false;
   if (CannotStart()) return;
@@ -200,24 +205,39 @@ void MainWindowController::StartRestoreRun() {
   form_.lRuecksicherung = true;
   ShowProgressWindow();
   form_.lRuecksicherung = false;
-  host_.CloseMainWindow();
 }
 
+// The main window is closed after the last run that was asked for, not before: a window
+// program that closes its main window ends, and the price list question would go with it.
 void MainWindowController::StartUpdateRun() {
   form_.lOld = true;
   form_.lPreise = false;
   if (CannotStart()) return;
-  if (AskStartQuestion() == platform::kIdYes) ShowProgressWindow();
+  if (AskStartQuestion() == platform::kIdYes) {
+    ShowProgressWindow();
+    // The end of an update with problems offers the restore. After it the price lists wait
+    // for another start: they would be rebuilt from the tables the restore just put back.
+    if (host_.RestoreAskedAtEnd()) {
+      RestoreRun();
+      host_.CloseMainWindow();
+      return;
+    }
+  }
+  // Asked whatever the answer to the first question was, once the update's end was seen.
+  if (form_.cbOhneGPreise) PriceRun();
   host_.CloseMainWindow();
-  // Asked whatever the answer to the first question was.
-  if (form_.cbOhneGPreise) StartPriceRun();
 }
 
 void MainWindowController::StartPriceRun() {
-  form_.lPreise = true;
-  if (CannotStart()) return;
-  if (AskStartQuestion() == platform::kIdYes) ShowProgressWindow();
+  if (!PriceRun()) return;
   host_.CloseMainWindow();
+}
+
+bool MainWindowController::PriceRun() {
+  form_.lPreise = true;
+  if (CannotStart()) return false;
+  if (AskStartQuestion() == platform::kIdYes) ShowProgressWindow();
+  return true;
 }
 
 bool MainWindowController::CannotStart() {

@@ -76,6 +76,10 @@ class MainWindowController {
   void StartUpdateRun();
   void StartPriceRun();
   void StartRestoreRun();
+  // The restore's run (it asks its own question); the main window stays open.
+  void RestoreRun();
+  // The price list question and, on Yes, its run; false when the start was refused.
+  bool PriceRun();
   bool CannotStart();
   int AskStartQuestion();
   void ShowProgressWindow();

@@ -14,9 +14,13 @@ class MainWindowHost {
   virtual ~MainWindowHost() = default;
   // Creates a new progress window (a new TFortschritt on the main window's TUpdateform),
   // makes it the newest one and shows it; its first activation carries out the run. Returns
-  // once the run is over.
+  // once the run is over and its end was shown (a window waits until the user closed it).
   virtual RunOutcome ShowProgressWindow() = 0;
-  // Closes the main window: the program ends once the current event has been handled.
+  // Whether the user chose, at the end of the last run, to restore the backup (the end of an
+  // update with problems offers it) rather than just closing the end.
+  virtual bool RestoreAskedAtEnd() = 0;
+  // Closes the main window after the last run of a start: the program ends once the current
+  // event has been handled.
   virtual void CloseMainWindow() = 0;
   // Moves the input focus to edPath.
   virtual void FocusEdPath() = 0;

@@ -30,7 +30,10 @@ void TFortschritt::AddNewIndex(const std::string& cName, const std::string& cFie
   if (nOptions != 0 && nOptions != 1) return;
   // Empty index file name: the production index named like the table. Option 0: not unique.
   // Records marked deleted stay out of every tag.
+  // The build moves the record bar (TableEnv.build_progress); the step names the tag.
+  SetSchritt("Sortierbegriffe: " + cName);
   TempTable.IndexTag("", cName, cFields, 0, nOptions == 1, ".not. DELETED()");
+  SetSchritt("");
 }
 
 bool TFortschritt::IndexVorhanden(const std::string& cName) {

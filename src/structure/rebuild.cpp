@@ -61,6 +61,8 @@ void Rebuild(TFortschritt& run, const std::string& cPath, const std::string& cDa
     run.TempTable.CreateExec();
     run.TempTable.SetExclusive(true);
     run.TempTable.Open();
+    // Creating the files flushed them to disk; the window may want its turn before the records.
+    run.ProcessMessages();
 
     run.migration_folder = old_folder;
     run.SaetzeInNeueStruktur(cDatei);

@@ -55,12 +55,14 @@ void WalkDataFolders(TFortschritt& run, FolderWork& work) {
   rules.drives = platform::ReadDriveMap(platform::AliasFile());
   rules.backup = form.cbSich;
   bool clients_open = false;
+  std::string folder_title = "Datenordner: ";
   for (;;) {
     if (!IsDataFolder(run.cPath)) {
       work.RootWithoutData(run);
       run.cPath = platform::ResolvePath(run.cPath + kSep + "daten");
     }
     run.cOldPath = platform::ResolvePath(run.cPath + kSep + "alt");
+    run.SetOrdner(folder_title + run.cPath);
     if (!work.DataFolder(run)) {
       work.WalkEnded(run, RemainingClients(run, rules, clients_open));
       return;
@@ -78,6 +80,7 @@ void WalkDataFolders(TFortschritt& run, FolderWork& work) {
     run.cSichPath =
         platform::ResolvePath(client->code.empty() ? backup : backup + kSep + client->code);
     run.cPath = platform::ResolvePath(TFortschritt::NormPfad(client->path));
+    folder_title = client->code.empty() ? "Mandant: " : "Mandant " + client->code + ": ";
   }
 }
 
@@ -92,6 +95,7 @@ void WalkTableList(TFortschritt& run,
     const std::string& name = run.aDatei[slot];
     run.GesPBar.StepIt();
     if (name_in_window) run.SetEdDatei(name);
+    run.SetSchritt("");
     run.ProcessMessages();
     if (structure::Trim(name).empty()) continue;
     table(slot, name);

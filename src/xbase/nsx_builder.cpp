@@ -16,8 +16,9 @@ struct Node {
 
 class Builder {
  public:
-  Builder(NsxFile& file, const KeyFormat& format, const SortedEntries& entries, int width)
-      : file_(file), format_(format), entries_(entries), width_(width) {}
+  Builder(NsxFile& file, const KeyFormat& format, const SortedEntries& entries, int width,
+          const BuildProgress& progress)
+      : file_(file), format_(format), entries_(entries), width_(width), progress_(progress) {}
 
   uint32_t Build() {
     const size_t count = entries_.count;
@@ -29,7 +30,9 @@ class Builder {
     PlanLeaves();
     while (levels_.back().size() > 1) PlanBranches();
     const size_t top = levels_.size() - 1;
-    return Emit(top, 0, true);
+    const uint32_t root = Emit(top, 0, true);
+    Report(2 * count);
+    return root;
   }
 
  private:
@@ -40,6 +43,7 @@ class Builder {
     size_t used = 6;
     size_t begin = 0;
     for (size_t i = 0; i < entries_.count; ++i) {
+      if (i % kReportEvery == 0) Report(i);
       const size_t size =
           LeafEntrySize(entries_.key(i), i > 0 ? entries_.key(i - 1) : nullptr, format_, width_);
       if (used + size <= kPageSize) {
@@ -84,6 +88,7 @@ class Builder {
   uint32_t Emit(size_t level, size_t index, bool root) {
     const Node node = levels_[level][index];
     if (level == 0) {
+      if (index % kReportLeaves == 0) Report(entries_.count + node.first);
       const uint32_t page = file_.AllocatePage();
       LeafEntries leaf(format_.length);
       for (size_t i = node.first; i < node.last; ++i)
@@ -108,10 +113,19 @@ class Builder {
     return page;
   }
 
+  // Planning counts one step per entry, writing the leaves another.
+  void Report(size_t done) const {
+    if (progress_) progress_(BuildPhase::Write, done, 2 * static_cast<uint64_t>(entries_.count));
+  }
+
+  static constexpr size_t kReportEvery = 4096;  // entries while planning
+  static constexpr size_t kReportLeaves = 64;   // leaves while writing
+
   NsxFile& file_;
   const KeyFormat& format_;
   const SortedEntries& entries_;
   int width_;
+  const BuildProgress& progress_;
   std::vector<std::vector<Node>> levels_;        // levels_[0] = leaves
   std::vector<std::vector<size_t>> separators_;  // between the nodes of each level
 };
@@ -119,10 +133,10 @@ class Builder {
 }  // namespace
 
 uint32_t BuildTree(NsxFile& file, const KeyFormat& format, const SortedEntries& entries,
-                   uint32_t max_recno) {
+                   uint32_t max_recno, const BuildProgress& progress) {
   uint32_t largest = max_recno;
   for (size_t i = 0; i < entries.count; ++i) largest = std::max(largest, entries.recno(i));
-  return Builder(file, format, entries, RecnoWidth(largest)).Build();
+  return Builder(file, format, entries, RecnoWidth(largest), progress).Build();
 }
 
 }  // namespace xbase

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "xbase/build_progress.h"
 #include "xbase/nsx_file.h"
 #include "xbase/nsx_page.h"
 
@@ -36,7 +37,9 @@ struct SortedEntries {
 
 // Writes the tree into newly allocated pages of `file` and answers the root page.
 // `max_recno` is the table's record count (it fixes the record-number width of the leaves).
+// `progress`, when set, is told regularly (BuildPhase::Write) while the leaves are planned and
+// the pages written.
 uint32_t BuildTree(NsxFile& file, const KeyFormat& format, const SortedEntries& entries,
-                   uint32_t max_recno);
+                   uint32_t max_recno, const BuildProgress& progress = {});
 
 }  // namespace xbase

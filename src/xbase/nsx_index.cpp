@@ -45,21 +45,27 @@ std::string CheckedTagName(const TagSpec& spec) {
   return name;
 }
 
+// How often the build reports: every so many records or entries.
+constexpr uint32_t kReportEvery = 4096;
+
 // The key of every record for which the FOR condition holds, in record-number order.
 EntryKeys EvaluateKeys(const KeyExpression& key, const std::optional<ForCondition>& condition,
-                       uint32_t record_count, RecordSource& records) {
+                       uint32_t record_count, RecordSource& records,
+                       const BuildProgress& progress) {
   EntryKeys entries;
   const uint16_t k = key.length();
   entries.length = k;
   entries.keys.reserve(static_cast<size_t>(record_count) * k);
   entries.recnos.reserve(record_count);
   records.ForEach([&](uint32_t recno, const RecordView& record) {
+    if (progress && recno % kReportEvery == 0) progress(BuildPhase::Keys, recno, record_count);
     if (condition && !condition->Evaluate(record)) return;
     const size_t at = entries.keys.size();
     entries.keys.resize(at + k);
     key.Evaluate(record, entries.keys.data() + at);
     entries.recnos.push_back(recno);
   });
+  if (progress) progress(BuildPhase::Keys, record_count, record_count);
   return entries;
 }
 
@@ -80,23 +86,70 @@ uint64_t SortPrefix(const uint8_t* key_bytes, uint16_t k, bool weighted,
 
 // The entries in the tag's order. Sorted by a 64-bit prefix of each key first; the whole
 // entries are compared only where the prefixes are equal.
+//
+// The entries are sorted in runs of fixed size, which are then merged: no single sort call
+// holds the thread for long (progress is reported between the runs and during the merge),
+// and the runs are the seam for sorting within a memory budget (runs written out and merged
+// from files).
 std::vector<uint32_t> SortEntries(const EntryKeys& entries, const KeyOrder& order, bool weighted,
-                                  const Collation& collation) {
+                                  const Collation& collation, const BuildProgress& progress) {
   struct Sortable {
     uint64_t prefix;
     uint32_t entry;
   };
-  std::vector<Sortable> by_prefix(entries.recnos.size());
-  for (uint32_t i = 0; i < by_prefix.size(); ++i) {
-    by_prefix[i] = Sortable{SortPrefix(entries.key(i), entries.length, weighted, collation), i};
-  }
-  std::sort(by_prefix.begin(), by_prefix.end(), [&](const Sortable& a, const Sortable& b) {
+  const auto less = [&](const Sortable& a, const Sortable& b) {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
     return order.Entries(entries.key(a.entry), entries.recnos[a.entry], entries.key(b.entry),
                          entries.recnos[b.entry]) < 0;
-  });
-  std::vector<uint32_t> sorted(by_prefix.size());
-  for (size_t i = 0; i < sorted.size(); ++i) sorted[i] = by_prefix[i].entry;
+  };
+  const size_t count = entries.recnos.size();
+  // Sorting counts one step per entry, merging another.
+  const uint64_t steps = 2 * static_cast<uint64_t>(count);
+  std::vector<Sortable> by_prefix(count);
+  for (uint32_t i = 0; i < by_prefix.size(); ++i) {
+    by_prefix[i] = Sortable{SortPrefix(entries.key(i), entries.length, weighted, collation), i};
+  }
+
+  // Runs [begin, end) of the by_prefix list, each sorted on its own.
+  constexpr size_t kRunLength = size_t{1} << 16;
+  std::vector<std::pair<size_t, size_t>> runs;
+  for (size_t begin = 0; begin < count; begin += kRunLength) {
+    const size_t end = std::min(count, begin + kRunLength);
+    std::sort(by_prefix.begin() + static_cast<ptrdiff_t>(begin),
+              by_prefix.begin() + static_cast<ptrdiff_t>(end), less);
+    runs.emplace_back(begin, end);
+    if (progress) progress(BuildPhase::Sort, end, steps);
+  }
+
+  std::vector<uint32_t> sorted;
+  sorted.reserve(count);
+  if (runs.size() <= 1) {
+    for (const Sortable& s : by_prefix) sorted.push_back(s.entry);
+    if (progress) progress(BuildPhase::Sort, steps, steps);
+    return sorted;
+  }
+  // Merge: a heap of the runs, ordered by each run's next entry (the smallest on top). Equal
+  // entries cannot occur (the record number decides), so the order is the one a single sort
+  // gives.
+  const auto run_after = [&](const std::pair<size_t, size_t>& a,
+                             const std::pair<size_t, size_t>& b) {
+    return less(by_prefix[b.first], by_prefix[a.first]);
+  };
+  std::make_heap(runs.begin(), runs.end(), run_after);
+  while (!runs.empty()) {
+    std::pop_heap(runs.begin(), runs.end(), run_after);
+    std::pair<size_t, size_t>& run = runs.back();
+    sorted.push_back(by_prefix[run.first].entry);
+    if (++run.first == run.second) {
+      runs.pop_back();
+    } else {
+      std::push_heap(runs.begin(), runs.end(), run_after);
+    }
+    if (progress && sorted.size() % kReportEvery == 0) {
+      progress(BuildPhase::Sort, count + sorted.size(), steps);
+    }
+  }
+  if (progress) progress(BuildPhase::Sort, steps, steps);
   return sorted;
 }
 
@@ -220,7 +273,8 @@ void NsxIndex::BindTag(size_t tag) {
   }
 }
 
-void NsxIndex::CreateTag(const TagSpec& spec, const RecordLayout& layout, RecordSource& records) {
+void NsxIndex::CreateTag(const TagSpec& spec, const RecordLayout& layout, RecordSource& records,
+                         const BuildProgress& progress) {
   RequireWritable();
   file_->TrimCache();
   const std::string name = CheckedTagName(spec);
@@ -235,27 +289,28 @@ void NsxIndex::CreateTag(const TagSpec& spec, const RecordLayout& layout, Record
   }
 
   const uint32_t record_count = records.RecordCount();
-  const EntryKeys entries = EvaluateKeys(key, condition, record_count, records);
+  const EntryKeys entries = EvaluateKeys(key, condition, record_count, records, progress);
   const KeyOrder order(key.length(), key.type(), collation);
   const bool weighted = key.type() == KeyType::Character && !collation->byte_order();
-  std::vector<uint32_t> sorted = SortEntries(entries, order, weighted, *collation);
+  std::vector<uint32_t> sorted = SortEntries(entries, order, weighted, *collation, progress);
   if (spec.unique) KeepFirstOfEachKey(sorted, entries, order);
 
   const TagHeader header = NewTagHeader(spec, key, condition.has_value());
   const SortedEntries sorted_entries{entries.keys.data(), entries.recnos.data(), sorted.data(),
                                      sorted.size(), entries.length};
-  StoreTag(name, existing, header, sorted_entries, record_count, collation);
+  StoreTag(name, existing, header, sorted_entries, record_count, collation, progress);
 }
 
 // Writes the tree and puts the tag into its slot: a new tag at the end (its header page comes
 // first), a re-created one in its old slot, its old pages freed.
 void NsxIndex::StoreTag(const std::string& name, std::optional<size_t> existing, TagHeader header,
                         const SortedEntries& entries, uint32_t record_count,
-                        const std::shared_ptr<const Collation>& collation) {
+                        const std::shared_ptr<const Collation>& collation,
+                        const BuildProgress& progress) {
   const uint32_t header_page =
       existing ? file_->tag(*existing).header_offset : file_->AllocatePage();
   header.root = BuildTree(*file_, KeyFormat{header.key_length, TrailingByte(header.key_type)},
-                          entries, record_count);
+                          entries, record_count, progress);
 
   TagState state;
   state.tree = std::make_unique<NsxTree>(*file_, header_page, header.root, header.key_type,

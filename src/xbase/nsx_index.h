@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "xbase/build_progress.h"
 #include "xbase/expression.h"
 #include "xbase/field.h"
 #include "xbase/nsx_cursor.h"
@@ -84,8 +85,10 @@ class NsxIndex {
   // Creates a tag (or re-creates the tag of that name in its slot, freeing its old pages)
   // from all records of `records`, in bulk. A bad name, key or FOR condition, or a 51st tag,
   // fails with ErrorKind::Definition before the file is touched. Writes the changes
-  // (Flush) when done. Cursors of a re-created tag become invalid.
-  void CreateTag(const TagSpec& spec, const RecordLayout& layout, RecordSource& records);
+  // (Flush) when done. Cursors of a re-created tag become invalid. `progress`, when set, is
+  // told regularly how far the build has come.
+  void CreateTag(const TagSpec& spec, const RecordLayout& layout, RecordSource& records,
+                 const BuildProgress& progress = {});
   // Removes a tag and frees its pages; Flush() follows. Cursors of the tag become invalid.
   void DeleteTag(std::string_view name);
 
@@ -134,7 +137,7 @@ class NsxIndex {
   void AddKey(size_t tag, const uint8_t* key, uint32_t recno);
   void StoreTag(const std::string& name, std::optional<size_t> existing, TagHeader header,
                 const SortedEntries& entries, uint32_t record_count,
-                const std::shared_ptr<const Collation>& collation);
+                const std::shared_ptr<const Collation>& collation, const BuildProgress& progress);
 
   std::unique_ptr<NsxFile> file_;
   std::vector<TagState> tags_;

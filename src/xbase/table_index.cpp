@@ -137,7 +137,7 @@ void Table::Impl::AddTag(const std::string& index_file, const TagSpec& spec) {
   try {
     TableRecords records(files.dbf, layout);
     index.changed = true;
-    index->CreateTag(spec, layout, records);
+    index->CreateTag(spec, layout, records, env.build_progress);
   } catch (...) {
     // A rejected first tag leaves no index file behind; otherwise the file keeps its tags.
     if (created && index->TagCount() == 0) {

@@ -255,7 +255,8 @@ void Table::Impl::Pack() {
   PostIfEditing();
   files.dbf.Flush();
 
-  PackWriter writer(files.names, files.dbf, files.smt, index.file.get(), layout, pending.open);
+  PackWriter writer(files.names, files.dbf, files.smt, index.file.get(), layout, pending.open,
+                    env.build_progress);
   writer.Write();
   SwitchToPackedFiles(writer);
   MoveFirst();

@@ -38,8 +38,13 @@ class KeptRecords : public RecordSource {
 }  // namespace
 
 PackWriter::PackWriter(const TableFiles& files, DbfFile& dbf, SmtFile& smt, NsxIndex* index,
-                       const RecordLayout& layout, bool onto_pending)
-    : files_(files), dbf_(dbf), smt_(smt), index_(index), layout_(layout) {
+                       const RecordLayout& layout, bool onto_pending, BuildProgress progress)
+    : files_(files),
+      progress_(std::move(progress)),
+      dbf_(dbf),
+      smt_(smt),
+      index_(index),
+      layout_(layout) {
   const std::string suffix = onto_pending ? ".pack" : ".new";
   if (!onto_pending) fresh_ = std::make_unique<Replacement>(files);
   data_path_ = files.TempPath(FileKind::Data, suffix);
@@ -98,7 +103,9 @@ uint32_t PackWriter::CopyKeptRecords(platform::File& data, uint64_t offset, SmtF
   std::vector<uint8_t> out;
   out.reserve(kPackBufferBytes + length);
   uint32_t kept = 0;
-  for (uint32_t r = 1; r <= dbf_.count(); ++r) {
+  const uint32_t count = dbf_.count();
+  for (uint32_t r = 1; r <= count; ++r) {
+    if (progress_ && r % 4096 == 0) progress_(BuildPhase::Pack, r, count);
     const uint8_t* record = dbf_.Record(r);
     if (record[0] == '*') continue;
     out.insert(out.end(), record, record + length);
@@ -112,6 +119,7 @@ uint32_t PackWriter::CopyKeptRecords(platform::File& data, uint64_t offset, SmtF
   }
   out.push_back(kEndMark);
   WriteOrThrow(data, offset, out.data(), out.size(), data_path_);
+  if (progress_) progress_(BuildPhase::Pack, count, count);
   return kept;
 }
 
@@ -179,7 +187,7 @@ void PackWriter::RebuildTags(uint32_t kept) {
       NsxIndex::Create(WrapIndexFile(std::move(nsx), index_path_));
   for (const TagInfo& t : index_->Tags()) {
     rebuilt->CreateTag(TagSpec{t.name, t.key, t.condition, t.descending, t.unique}, layout_,
-                       records);
+                       records, progress_);
   }
   rebuilt->Flush();
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "xbase/build_progress.h"
 #include "xbase/dbf_file.h"
 #include "xbase/field.h"
 #include "xbase/nsx_index.h"
@@ -26,9 +27,9 @@ class PackWriter {
  public:
   // The open table: its files, data file, memo file (closed when it has none) and production
   // index (null when it has none). `onto_pending`: the table works on the new files of a
-  // pending replacement.
+  // pending replacement. `progress` (may be empty) is told how far the pack has come.
   PackWriter(const TableFiles& files, DbfFile& dbf, SmtFile& smt, NsxIndex* index,
-             const RecordLayout& layout, bool onto_pending);
+             const RecordLayout& layout, bool onto_pending, BuildProgress progress = {});
   PackWriter(const PackWriter&) = delete;
   PackWriter& operator=(const PackWriter&) = delete;
 
@@ -56,6 +57,7 @@ class PackWriter {
   void RemoveNewFiles();
 
   const TableFiles& files_;
+  BuildProgress progress_;
   DbfFile& dbf_;
   SmtFile& smt_;
   NsxIndex* index_;

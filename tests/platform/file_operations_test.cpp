@@ -104,6 +104,38 @@ TEST(CopyFileTest, CopiesLargeFilesExactly) {
   EXPECT_EQ(ReadFile(dir / "kopie.bin"), content);
 }
 
+// A long copy and a long comparison tell their progress after every megabyte and at the end,
+// so that a window can stay alive during them; the result is the same as without.
+TEST(CopyFileTest, LongCopiesAndComparisonsTellTheirProgress) {
+  TempDir dir;
+  std::string content;
+  for (unsigned i = 0; i < 3700000; ++i) content.push_back(static_cast<char>((i * 7919u) >> 5));
+  WriteFile(dir / "gross.bin", content);
+  const uint64_t size = content.size();
+  std::vector<std::pair<uint64_t, uint64_t>> calls;
+  const platform::FileProgress record = [&](uint64_t done, uint64_t total) {
+    calls.emplace_back(done, total);
+  };
+  const auto check = [&](const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_GE(calls.size(), 4u);  // three megabytes and the end
+    uint64_t last = 0;
+    for (const auto& [done, total] : calls) {
+      EXPECT_EQ(total, size);
+      EXPECT_GT(done, last);
+      EXPECT_LE(done - last, (uint64_t{1} << 20) + 65536);
+      last = done;
+    }
+    EXPECT_EQ(calls.back().first, size);
+    calls.clear();
+  };
+  ASSERT_TRUE(platform::CopyFile(dir / "gross.bin", dir / "kopie.bin", false, record));
+  EXPECT_EQ(ReadFile(dir / "kopie.bin"), content);
+  check("copy");
+  EXPECT_TRUE(platform::SameFileContent(dir / "gross.bin", dir / "kopie.bin", record));
+  check("comparison");
+}
+
 // The target is never left half-written: every failure leaves it (or its absence) as it was
 // and leaves no temporary file in the target folder.
 TEST(CopyFileTest, FailuresLeaveTheTargetFolderAsItWas) {

@@ -24,13 +24,18 @@ class FakeMainWindow : public MainWindowHost {
     bool lPreise = false;
     bool lOld = false;
     std::string edPath;
+    int close_calls_before = 0;  // the main window must still be open
     bool lRuecksicherung = false;
   };
 
   RunOutcome ShowProgressWindow() override {
-    runs.push_back({form_.lPreise, form_.lOld, form_.edPath, form_.lRuecksicherung});
+    runs.push_back({form_.lPreise, form_.lOld, form_.edPath, close_calls, form_.lRuecksicherung});
     if (during_run) during_run();
     return outcome;
+  }
+  bool RestoreAskedAtEnd() override {
+    // Asked at the end of the update runs only, as the window offers it.
+    return restore_at_end && !form_.lRuecksicherung && !form_.lPreise;
   }
   void CloseMainWindow() override { ++close_calls; }
   void FocusEdPath() override { ++focus_calls; }
@@ -41,6 +46,8 @@ class FakeMainWindow : public MainWindowHost {
   // Called inside ShowProgressWindow, while the start operation is still going on (a click
   // that arrives during the run).
   std::function<void()> during_run;
+  // Whether the user chooses the restore at the end of an update.
+  bool restore_at_end = false;
 
   std::vector<RunRecord> runs;
   int close_calls = 0;

@@ -168,9 +168,11 @@ TEST(StartTest, TheAnswersDecideWhichRunsFollow) {
     for (size_t i = 0; i < c.runs_lPreise.size(); ++i) {
       EXPECT_EQ(main.window.runs[i].lPreise, c.runs_lPreise[i]);
       EXPECT_TRUE(main.window.runs[i].lOld);
+      EXPECT_EQ(main.window.runs[i].close_calls_before, 0) << "run " << i;
     }
-    // The main window is closed whatever the answer: the program ends after the event.
-    EXPECT_GE(main.window.close_calls, 1);
+    // The main window is closed once, after the last question and run, whatever the answers:
+    // the program ends after the event.
+    EXPECT_EQ(main.window.close_calls, 1);
     EXPECT_EQ(main.controller.RunsFinished(), static_cast<int>(c.runs_lPreise.size()));
   }
 }
@@ -214,8 +216,9 @@ TEST(StartTest, AfterARunEndedByAFailureTheStartGoesOn) {
   main.dialogs.ScriptAnswer(kIdYes);
   main.dialogs.ScriptAnswer(kIdYes);
   main.controller.btStartClick();
-  // The main window is closed and the price list question follows, as after a finished run.
-  EXPECT_EQ(main.window.close_calls, 2);
+  // The price list question follows, as after a finished run; then the main window closes.
+  EXPECT_EQ(main.window.close_calls, 1);
+  EXPECT_EQ(main.window.runs[1].close_calls_before, 0);
   ASSERT_EQ(main.window.runs.size(), 2u);
   EXPECT_TRUE(main.window.runs[1].lPreise);
   EXPECT_EQ(main.controller.RunsFailed(), 2);
@@ -279,6 +282,27 @@ TEST(StartTest, TheRestoreStartsWithoutTheStartQuestion) {
   ASSERT_EQ(missing.dialogs.shown.size(), 1u);
   EXPECT_EQ(missing.dialogs.shown[0].text,
             "Der Ordner " + missing.temp / "gibtsnicht" + " existiert nicht.");
+}
+
+// The end of an update with problems offers the restore: chosen there, it follows in the same
+// start, with the main window still open; the price list question is not asked after it.
+TEST(StartTest, TheRestoreChosenAtTheEndOfAnUpdateFollowsIt) {
+  MainWindow main;
+  main.form.edPath = main.data;
+  main.form.cbOhneGPreise = true;
+  main.window.outcome = RunOutcome::FinishedWithProblems;
+  main.window.restore_at_end = true;
+  main.dialogs.ScriptAnswer(kIdYes);
+  main.controller.btStartClick();
+
+  ASSERT_EQ(main.window.runs.size(), 2u);
+  EXPECT_FALSE(main.window.runs[0].lRuecksicherung);
+  EXPECT_TRUE(main.window.runs[1].lRuecksicherung);
+  EXPECT_FALSE(main.window.runs[1].lPreise);
+  EXPECT_EQ(main.window.runs[1].close_calls_before, 0);
+  ASSERT_EQ(main.dialogs.shown.size(), 1u);  // the start question only
+  EXPECT_EQ(main.window.close_calls, 1);
+  EXPECT_FALSE(main.form.lRuecksicherung);
 }
 
 TEST(StartTest, TheEngineMustBeSetUpBeforeAnyStart) {

@@ -583,9 +583,10 @@ TEST_F(KillRunTest, EveryRecordAndEveryIndexSurvivesAKillAtAnyPhase) {
   const long live = kArtikel - kArtikel / kDeletedEvery;
   ASSERT_GE(artikel_end - artikel, 2 * live);
   ASSERT_TRUE(plan_.last_record.count(artikel));
-  // After the last record's hook, before its tags are built: the next step is the next table's.
+  // After the last record's hook the tags are built; their progress takes steps of its own
+  // before the next table's.
   const long last_record = plan_.last_record.at(artikel);
-  ASSERT_EQ(last_record, artikel_end - 1);
+  ASSERT_LT(last_record, artikel_end - 1);
   const long steps = plan_.steps;
 
   // The small customer-order table after the big one, and the client folder's backup pass.
@@ -605,6 +606,7 @@ TEST_F(KillRunTest, EveryRecordAndEveryIndexSurvivesAKillAtAnyPhase) {
        "Sicherung läuft..."},
       {"article migration, half way", artikel + (artikel_end - artikel) / 2, "artikel"},
       {"after the last article, before its tags", last_record, "artikel"},
+      {"article tags, half way", last_record + (artikel_end - last_record) / 2, "artikel"},
       {"customer orders (120 records), half way", aufkund + (plan_.End(aufkund) - aufkund) / 2,
        "aufkund"},
       {"backup pass of the client folder", client_backup + 1, "Sicherung läuft..."},

@@ -76,6 +76,55 @@ TEST(NsxIndexTest, RecreatingATagReusesItsSlotAndItsPages) {
   EXPECT_EQ(reopened->CheckTag(1).leaf_keys + reopened->CheckTag(1).branch_keys, 300u);
 }
 
+// The progress of a bulk build: the three phases in their order, each moving forwards within
+// its total and ending at it, and never more than one sort run (65,536 entries) or a few
+// thousand records without a report, so that a window can be kept alive.
+TEST(NsxIndexTest, ABulkBuildReportsItsProgressRegularly) {
+  testing_support::TempDir dir;
+  const xbase::RecordLayout layout({{"NAME", FieldType::Character, 10, 0}});
+  MemoryRecords records(layout);
+  constexpr uint32_t kCount = 150000;
+  for (uint32_t i = 0; i < kCount; ++i) {
+    records.Add(MakeRecord(layout, {"N" + std::to_string(i * 7919 % kCount)}));
+  }
+  struct Call {
+    xbase::BuildPhase phase;
+    uint64_t done, total;
+  };
+  std::vector<Call> calls;
+  auto index = xbase::NsxIndex::Create(dir / "t.nsx");
+  index->CreateTag({"NAME", "NAME", "", false, false}, layout, records,
+                   [&](xbase::BuildPhase phase, uint64_t done, uint64_t total) {
+                     calls.push_back({phase, done, total});
+                   });
+  ASSERT_FALSE(calls.empty());
+  const xbase::BuildPhase phases[] = {xbase::BuildPhase::Keys, xbase::BuildPhase::Sort,
+                                      xbase::BuildPhase::Write};
+  size_t at = 0;
+  for (const xbase::BuildPhase phase : phases) {
+    SCOPED_TRACE(static_cast<int>(phase));
+    ASSERT_LT(at, calls.size());
+    ASSERT_EQ(calls[at].phase, phase);
+    uint64_t last = 0;
+    const uint64_t total = calls[at].total;
+    EXPECT_GE(total, kCount);
+    for (; at < calls.size() && calls[at].phase == phase; ++at) {
+      EXPECT_EQ(calls[at].total, total);
+      EXPECT_GE(calls[at].done, last);
+      EXPECT_LE(calls[at].done - last, 65536u);
+      EXPECT_LE(calls[at].done, total);
+      last = calls[at].done;
+    }
+    EXPECT_GE(last + 4096, total);
+  }
+  EXPECT_EQ(at, calls.size()) << "no report after the write phase";
+  // The sort and the write end exactly at their totals.
+  EXPECT_EQ(calls.back().done, calls.back().total);
+  index->Bind(layout);
+  EXPECT_NO_THROW(index->CheckTag(0));
+  EXPECT_EQ(testing_support::WalkForward(*index, 0).size(), kCount);
+}
+
 TEST(NsxIndexTest, EmptiedTreesGiveTheirPagesBack) {
   Fixture f;
   const std::string path = f.dir / "t.nsx";

@@ -43,6 +43,11 @@ class Harness {
     index_->Bind(layout_);
   }
 
+  // A record that the tags learn of at the next Rebuild only.
+  void Load(const std::vector<std::string>& values, bool deleted = false) {
+    records_.Add(MakeRecord(layout_, values, deleted));
+  }
+
   uint32_t Append(const std::vector<std::string>& values, bool deleted = false) {
     records_.Add(MakeRecord(layout_, values, deleted));
     const uint32_t recno = records_.RecordCount();
@@ -221,6 +226,24 @@ TEST(NsxTreeTest, SequencesAgainstTheModel) {
     for (uint32_t i = 0; i < 40; ++i) h.Append({Wide(900000 + i, s.width), "7"});
     h.Verify("after appending to the reopened file");
   }
+}
+
+// A bulk build sorts its entries in runs and merges them: with several runs, full duplicates
+// that cross the runs' borders, a FOR condition and a descending unique tag, the trees
+// hold exactly the order of one sort over all entries.
+TEST(NsxTreeTest, ABulkBuildOverSeveralSortRunsKeepsTheOrderOfOneSort) {
+  xbase::RecordLayout layout(
+      {{"NAME", FieldType::Character, 12, 0}, {"NUM", FieldType::Numeric, 6, 0}});
+  Harness h(layout, {{"NAME", "NAME", ".not. deleted()", false, false},
+                     {"NUMDESC", "str(NUM,6)", "", true, true}});
+  std::mt19937 gen(7);
+  // 150,000 records: three runs of 65,536 entries and the rest. Few names, so that every key
+  // occurs in every run and only the record number decides among equal keys.
+  for (uint32_t i = 0; i < 150000; ++i) {
+    h.Load({"K" + std::to_string(gen() % 40), std::to_string(gen() % 3000)}, gen() % 10 == 0);
+  }
+  h.Rebuild();
+  h.Verify("built in bulk");
 }
 
 TEST(NsxTreeTest, ManyFixtureRecordsAfterAppendsChangesAndDeletions) {

@@ -46,6 +46,8 @@ class ConsoleMainWindow : public MainWindowHost {
     }
     return run.Outcome();
   }
+  // The terminal's end of a run offers nothing: a restore is its own start (--ruecksicherung).
+  bool RestoreAskedAtEnd() override { return false; }
   void CloseMainWindow() override {}
   void FocusEdPath() override {}
   void ControlsChanged() override {}

@@ -3,10 +3,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -14,6 +15,7 @@
 #include "app/gui/drive_box.h"
 #include "app/gui/folder_tree.h"
 #include "app/gui/progress_window.h"
+#include "app/gui/screen_place.h"
 
 namespace {
 
@@ -66,39 +68,53 @@ ProgressWindow* MainWindow::Fortschritt() const {
 }
 
 void MainWindow::BuildControls() {
-  auto* layout = new QVBoxLayout(this);
+  // The controls stand in a scroll area, so that the window fits small screens and large
+  // scale factors: the tree gives up its height first, then the area scrolls.
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName("Bereich");
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setFocusPolicy(Qt::NoFocus);
+  outer->addWidget(scroll_);
+  auto* content = new QWidget(scroll_);
+  auto* layout = new QVBoxLayout(content);
   layout->setContentsMargins(kBorder, kBorder, kBorder, kBorder);
-  layout->setSizeConstraint(QLayout::SetFixedSize);  // the window sizes itself to its controls
 
-  UpDrive_ = new DriveBox(this);
+  UpDrive_ = new DriveBox(content);
   UpDrive_->setObjectName("UpDrive");
+  UpDir_->setParent(content);
   UpDir_->setObjectName("UpDir");
-  UpDir_->setMinimumWidth(600);
-  UpDir_->setFixedHeight(220);
-  edPath_ = new QLineEdit(this);
+  UpDir_->setMinimumSize(300, 90);
+  UpDir_->setPreferredHeight(220);
+  edPath_ = new QLineEdit(content);
   edPath_->setObjectName("edPath");
-  cbAll_ = CheckBox(this, "cbAll",
+  cbAll_ = CheckBox(content, "cbAll",
                     "REORGANISATION    (Alle Dateien werden aufbereitet (z.B.: nach "
                     "Stromausfall, vor einer Inventur, usw.)).");
-  cbSich_ =
-      CheckBox(this, "cbSich", "Automatische Sicherung aller Dateien vor dem Update der Dateien");
-  cbOhneGPreise_ = CheckBox(this, "cbOhneGPreise", "Reorganisation mit Glaspreislisten");
-  cbReorg_ = CheckBox(this, "cbReorg",
+  cbSich_ = CheckBox(content, "cbSich",
+                     "Automatische Sicherung aller Dateien vor dem Update der Dateien");
+  cbOhneGPreise_ = CheckBox(content, "cbOhneGPreise", "Reorganisation mit Glaspreislisten");
+  cbReorg_ = CheckBox(content, "cbReorg",
                       "Dateien reorganisieren (Alle Sortierbegriffe aller Dateien neu erstellen)");
   cbReorg_->hide();
-  edSichPath_ = new QLineEdit(this);
+  edSichPath_ = new QLineEdit(content);
   edSichPath_->setObjectName("edSichPath");
 
   btStart_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton),
-                             QStringLiteral("Update starten"), this);
+                             QStringLiteral("Update starten"), content);
   btStart_->setObjectName("btStart");
   btStart_->setIconSize(QSize(32, 32));
   btStart_->setMinimumHeight(56);
   QFont large = WithPointSize(btStart_->font(), 16);
   large.setBold(true);
   btStart_->setFont(large);
+  // The default button: Enter in the window starts (see keyPressEvent).
+  btStart_->setAutoDefault(true);
+  btStart_->setDefault(true);
 
-  btGPreise_ = new QPushButton(QStringLiteral("Glaspreise"), this);
+  btGPreise_ = new QPushButton(QStringLiteral("Glaspreise"), content);
   btGPreise_->setObjectName("btGPreise");
   QFont bold = btGPreise_->font();
   bold.setBold(true);
@@ -109,17 +125,23 @@ void MainWindow::BuildControls() {
   btGPreise_->hide();
 
   layout->addWidget(UpDrive_);
-  layout->addWidget(UpDir_);
-  layout->addWidget(Label(this, "Pfad von VELDRA:"));
+  layout->addWidget(UpDir_, 1);
+  layout->addWidget(Label(content, "Pfad von VELDRA:"));
   layout->addWidget(edPath_);
   layout->addWidget(cbAll_);
   layout->addWidget(cbSich_);
   layout->addWidget(cbOhneGPreise_);
   layout->addWidget(cbReorg_);
-  layout->addWidget(Label(this, "Pfad der Sicherung"));
+  layout->addWidget(Label(content, "Pfad der Sicherung"));
   layout->addWidget(edSichPath_);
   layout->addWidget(btStart_);
   layout->addWidget(btGPreise_);
+  scroll_->setWidget(content);
+
+  // The tab order is the order in which the controls stand.
+  QWidget* order[] = {UpDrive_,       UpDir_,   edPath_,     cbAll_,   cbSich_,
+                      cbOhneGPreise_, cbReorg_, edSichPath_, btStart_, btGPreise_};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void MainWindow::ConnectControls() {
@@ -172,37 +194,56 @@ void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shown_once_) return;
   shown_once_ = true;
-  if (const QScreen* screen = QApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
-  }
+  QScreen* screen = ScreenOf(*this);
+  FitOnScreen(*this, screen);
+  CentreOnScreen(*this, screen);
   // FormShow runs from the event loop, so that a start from the command line (which runs
-  // the whole update) happens with the window on the screen and the loop able to end.
+  // the whole update) happens with the window on the screen and the loop able to end. By
+  // then the window system has told the frame: centred once more with it.
   QMetaObject::invokeMethod(
-      this, [this] { controller_.FormShow(program_dir_, options_); }, Qt::QueuedConnection);
+      this,
+      [this, screen] {
+        FitOnScreen(*this, screen);
+        CentreOnScreen(*this, screen);
+        controller_.FormShow(program_dir_, options_);
+      },
+      Qt::QueuedConnection);
+}
+
+QSize MainWindow::sizeHint() const {
+  // The whole content without scrolling, as far as the screen allows (FitOnScreen).
+  const QMargins margins = contentsMargins();
+  return scroll_->widget()->sizeHint().grownBy(margins) +
+         QSize(scroll_->frameWidth() * 2, scroll_->frameWidth() * 2);
 }
 
 RunOutcome MainWindow::ShowProgressWindow() {
   QPointer<ProgressWindow> window = new ProgressWindow(form_, program_dir_, this);
   Fortschritt_ = window;
   run_going_on_ = true;
-  SetButtonsEnabled(false);
+  SetControlsEnabled(false);
   window->show();
   window->raise();
   window->activateWindow();
   // Showing activates the window; its activation carries out the run. The platform may
   // deliver the activation later or not at all (no window system), so it is made here; the
   // activation event that follows finds the run done.
+  restore_asked_ = false;
+  connect(window, &ProgressWindow::RestoreRequested, this, [this] { restore_asked_ = true; });
   window->FormActivate();
   const RunOutcome outcome = window ? window->fortschritt().Outcome() : RunOutcome::EndedByFailure;
   run_going_on_ = false;
-  SetButtonsEnabled(true);
+  // The end of the run stays in view until the user has seen it and closed the window; only
+  // then does the next question come, or the end of the program.
+  if (window && window->isVisible()) window->WaitUntilClosed();
+  SetControlsEnabled(true);
   return outcome;
 }
 
 void MainWindow::CloseMainWindow() {
   closed_ = true;
   close();
-  // The program ends with its main window, even though the progress window is still open.
+  // The program ends with its main window.
   QCoreApplication::quit();
 }
 
@@ -210,9 +251,32 @@ void MainWindow::FocusEdPath() {
   edPath_->setFocus();
 }
 
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  // Enter starts, as in a dialog, except in the tree, where Enter opens the folder.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && !UpDir_->hasFocus() && btStart_->isEnabled() && btStart_->isVisible()) {
+    btStart_->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
-  // Not under a running update: the run uses this window's state to its end.
+  if (closed_) {
+    event->accept();
+    return;
+  }
+  // Not under a running update: the run uses this window's state to its end. The refusal is
+  // said where the user looks, in the progress window.
   if (run_going_on_) {
+    if (Fortschritt_) Fortschritt_->RefuseCloseDuringRun();
+    event->ignore();
+    return;
+  }
+  // A run's end is shown: closing the main window means the user has seen it. The start
+  // operation goes on (price list question, or the end of the program).
+  if (controller_.StartInProgress()) {
+    if (Fortschritt_ && Fortschritt_->EndShown()) Fortschritt_->close();
     event->ignore();
     return;
   }
@@ -221,7 +285,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   QCoreApplication::quit();
 }
 
-void MainWindow::SetButtonsEnabled(bool enabled) {
-  btStart_->setEnabled(enabled);
-  btGPreise_->setEnabled(enabled);
+void MainWindow::SetControlsEnabled(bool enabled) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{UpDrive_, UpDir_, edPath_, cbAll_, cbSich_, cbOhneGPreise_,
+                                       cbReorg_, edSichPath_, btStart_, btGPreise_}) {
+    control->setEnabled(enabled);
+  }
 }

@@ -19,6 +19,7 @@ class ProgressWindow;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 class MainWindow : public QWidget, public MainWindowHost {
   Q_OBJECT
@@ -40,18 +41,26 @@ class MainWindow : public QWidget, public MainWindowHost {
 
   // MainWindowHost
   RunOutcome ShowProgressWindow() override;
+  bool RestoreAskedAtEnd() override { return restore_asked_; }
   void CloseMainWindow() override;
   void FocusEdPath() override;
   void ControlsChanged() override;
 
+  // The size that shows every control without scrolling.
+  QSize sizeHint() const override;
+
  protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  // Refused while a run goes on (the progress window's status line says why); while a run's
+  // end is shown, it closes the progress window as its close button does.
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildControls();
   void ConnectControls();
-  void SetButtonsEnabled(bool enabled);
+  // Every control that would change a run: paths, check boxes, tree, drive box, start buttons.
+  void SetControlsEnabled(bool enabled);
 
   TUpdateform form_;
   std::string program_dir_;
@@ -66,9 +75,11 @@ class MainWindow : public QWidget, public MainWindowHost {
   QLineEdit* edSichPath_;
   QPushButton* btStart_;
   QPushButton* btGPreise_;
+  QScrollArea* scroll_;
   MainWindowController controller_;
   QPointer<ProgressWindow> Fortschritt_;
   bool shown_once_ = false;
+  bool restore_asked_ = false;  // at the end of the last run
   bool run_going_on_ = false;
   bool closed_ = false;
 };

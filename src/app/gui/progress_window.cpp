@@ -3,28 +3,51 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
+#include <algorithm>
 
+#include "app/gui/screen_place.h"
 #include "platform/fs.h"
 #include "run/display_text.h"
 
 namespace {
 
-// Geometry of the client area (pixels): the top line, the two bars, the notice below them.
+// Geometry of the client area (pixels): the top line, the two bars, the notice below them,
+// the status line at the bottom.
 constexpr int kWidth = 680;
+constexpr int kNarrowest = 600;  // the top line still fits
 constexpr int kHeight = 217;
 constexpr int kMargin = 8;
-constexpr int kInner = kWidth - 2 * kMargin;
 constexpr int kNoticeTop = 98;
-// After the run: the close button where the notice began, the window lowered to it.
-constexpr int kButtonHeight = 34;
-constexpr int kLoweredHeight = kNoticeTop + kButtonHeight + kMargin;
+constexpr int kStatusHeight = 22;
+constexpr int kStatusTop = kHeight - kStatusHeight - 4;
+// After the run: the close button where the notice began, below it the restore button (at
+// the end of an update with problems), then the status line; the window lowered to them.
+constexpr int kButtonHeight = 48;  // room for two lines
+constexpr int kRestoreWidth = 220;
+constexpr int kRestoreHeight = 28;
+// How long the status line says why the window cannot be closed yet.
+constexpr int kRefusalShownMs = 8000;
+
+constexpr const char* kCloseText = "Hier klicken um zu schließen.";
+// The end of a run that a failure ended (after the failure's own report).
+constexpr const char* kFailureEndText =
+    "Programmupdate durch einen Fehler abgebrochen, siehe "
+    "struprot.txt.";
+constexpr const char* kRefusalText =
+    "Der Lauf muss erst zu Ende gehen; danach kann das "
+    "Fenster geschlossen werden.";
 
 // A display field: no border, the background of menus, the text in capitals.
 QLineEdit* DisplayField(QWidget* parent, const char* name, QRect place, Qt::Alignment align) {
@@ -44,10 +67,10 @@ QLineEdit* DisplayField(QWidget* parent, const char* name, QRect place, Qt::Alig
   return field;
 }
 
-QProgressBar* NewBar(QWidget* parent, const char* name, int top) {
+QProgressBar* NewBar(QWidget* parent, const char* name, int top, int inner) {
   auto* bar = new QProgressBar(parent);
   bar->setObjectName(name);
-  bar->setGeometry(kMargin, top, kInner, 20);
+  bar->setGeometry(kMargin, top, inner, 20);
   bar->setTextVisible(false);
   bar->setRange(0, 100);
   bar->setValue(0);
@@ -57,10 +80,17 @@ QProgressBar* NewBar(QWidget* parent, const char* name, int top) {
 }  // namespace
 
 ProgressWindow::ProgressWindow(TUpdateform& form, const std::string& update_folder, QWidget* parent)
-    : QWidget(parent, Qt::Window) {
+    : QWidget(parent, Qt::Window), form_(form) {
   setObjectName("Fortschritt");
   setWindowTitle(QStringLiteral("aufstat"));
-  setFixedSize(kWidth, kHeight);
+  // 680 pixels wide, or as wide as a small screen (or a large scale factor) allows.
+  const QScreen* screen = parent != nullptr ? ScreenOf(*parent) : QGuiApplication::primaryScreen();
+  width_ = kWidth;
+  if (screen != nullptr) {
+    width_ = std::clamp(screen->availableGeometry().width() - 2 * kMargin, kNarrowest, kWidth);
+  }
+  const int inner = width_ - 2 * kMargin;
+  setFixedSize(width_, kHeight);
 
   edDatei_ = DisplayField(this, "edDatei", QRect(kMargin, 8, 250, 22), Qt::AlignLeft);
   edRecNo_ = DisplayField(this, "edRecNo", QRect(266, 8, 120, 22), Qt::AlignRight);
@@ -68,13 +98,13 @@ ProgressWindow::ProgressWindow(TUpdateform& form, const std::string& update_fold
   laDS_->setObjectName("laDS");
   laDS_->setGeometry(394, 8, 110, 22);
   edCount_ =
-      DisplayField(this, "edCount", QRect(510, 8, kWidth - kMargin - 510, 22), Qt::AlignLeft);
-  DatPBar_ = NewBar(this, "DatPBar", 40);
-  GesPBar_ = NewBar(this, "GesPBar", 68);
+      DisplayField(this, "edCount", QRect(510, 8, width_ - kMargin - 510, 22), Qt::AlignLeft);
+  DatPBar_ = NewBar(this, "DatPBar", 40, inner);
+  GesPBar_ = NewBar(this, "GesPBar", 68, inner);
 
   Panel1_ = new QLabel(QStringLiteral("Bitte haben Sie Geduld. Daten werden neugeordnet !"), this);
   Panel1_->setObjectName("Panel1");
-  Panel1_->setGeometry(kMargin, kNoticeTop, kInner, kHeight - kNoticeTop - kMargin);
+  Panel1_->setGeometry(kMargin, kNoticeTop, inner, kStatusTop - kNoticeTop - 4);
   Panel1_->setAlignment(Qt::AlignCenter);
   Panel1_->setWordWrap(true);
   Panel1_->setAutoFillBackground(true);
@@ -96,24 +126,62 @@ ProgressWindow::ProgressWindow(TUpdateform& form, const std::string& update_fold
   report_->setReadOnly(true);
   report_->hide();
 
-  btSchliessen_ = new QPushButton(
-      style()->standardIcon(QStyle::SP_DialogCloseButton),
-      QStringLiteral("Programmupdate beendet. Hier klicken um zu schließen."), this);
+  // The status line: the data folder in hand and the step beside the top line; a refused
+  // close request covers them for a while.
+  status_ = new QStatusBar(this);
+  status_->setObjectName("Status");
+  status_->setSizeGripEnabled(false);
+  status_->setGeometry(kMargin, kStatusTop, inner, kStatusHeight);
+  folder_ = new QLabel(status_);
+  folder_->setObjectName("Ordner");
+  step_ = new QLabel(status_);
+  step_->setObjectName("Schritt");
+  status_->addWidget(folder_, 3);
+  status_->addWidget(step_, 2);
+
+  btSchliessen_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
+                                  QStringLiteral("Programmupdate beendet. ") + kCloseText, this);
   btSchliessen_->setObjectName("btSchliessen");
-  btSchliessen_->setGeometry(kMargin, kNoticeTop, kInner, kButtonHeight);
+  btSchliessen_->setGeometry(kMargin, kNoticeTop, inner, kButtonHeight);
+  btSchliessen_->setAutoDefault(true);
+  btSchliessen_->setDefault(true);
   btSchliessen_->hide();
   connect(btSchliessen_, &QPushButton::clicked, this, &ProgressWindow::btSchliessenClick);
 
+  btRuecksicherung_ = new QPushButton(QStringLiteral("Rücksicherung starten"), this);
+  btRuecksicherung_->setObjectName("btRuecksicherung");
+  btRuecksicherung_->setGeometry(kMargin, kNoticeTop, kRestoreWidth, kRestoreHeight);
+  btRuecksicherung_->hide();
+  connect(btRuecksicherung_, &QPushButton::clicked, this, &ProgressWindow::btRuecksicherungClick);
+
   setAttribute(Qt::WA_DeleteOnClose);
-  if (const QScreen* screen = QApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
-  }
 
   fortschritt_ = std::make_unique<TFortschritt>(form, *this);
   fortschritt_->cUpdatePath = update_folder + platform::kSeparator;
 }
 
 ProgressWindow::~ProgressWindow() = default;
+
+void ProgressWindow::FormActivate() {
+  fortschritt_->FormActivate();
+  // The failure's report has been closed: the window shows that the run ended there.
+  if (fortschritt_->Failed() && !EndShown()) ShowEnd(kFailureEndText, true);
+}
+
+bool ProgressWindow::EndShown() const {
+  return btSchliessen_->isVisibleTo(this);
+}
+
+void ProgressWindow::WaitUntilClosed() {
+  QEventLoop loop;
+  connect(this, &ProgressWindow::Closed, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+void ProgressWindow::RefuseCloseDuringRun() {
+  status_->showMessage(QString::fromUtf8(kRefusalText), kRefusalShownMs);
+  raise();
+}
 
 void ProgressWindow::TextChanged(Field field, const std::string& text) {
   QLineEdit* target = field == Field::edDatei   ? edDatei_
@@ -124,7 +192,7 @@ void ProgressWindow::TextChanged(Field field, const std::string& text) {
 
 void ProgressWindow::BarChanged(Bar bar, int min, int max, int position) {
   QProgressBar* target = bar == Bar::DatPBar ? DatPBar_ : GesPBar_;
-  target->setRange(min, max);
+  if (target->minimum() != min || target->maximum() != max) target->setRange(min, max);
   target->setValue(position);
 }
 
@@ -133,21 +201,34 @@ void ProgressWindow::ProcessMessages() {
 }
 
 void ProgressWindow::RunFinished(const std::string& end_text, bool with_problems) {
-  if (with_problems) {
-    btSchliessen_->setText(QString::fromStdString(end_text) +
-                           QStringLiteral(" Hier klicken um zu schließen."));
-    btSchliessen_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+  ShowEnd(end_text, with_problems);
+}
+
+void ProgressWindow::ShowEnd(const std::string& end_text, bool red) {
+  // The end text of a run with problems is long: the request to click goes on a line of its
+  // own, so that the button shows all of it.
+  btSchliessen_->setText(QString::fromStdString(DisplayText(end_text)) +
+                         (red ? QStringLiteral("\n") : QStringLiteral(" ")) + kCloseText);
+  if (red) btSchliessen_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+  step_->clear();
+  // A report stays in view, the buttons go below it; otherwise they take the notice's place.
+  const bool keep_report = report_->isVisible();
+  if (!keep_report) Panel1_->hide();
+  const int button_top = keep_report ? kStatusTop : kNoticeTop;
+  btSchliessen_->move(kMargin, button_top);
+  int below = button_top + kButtonHeight + 6;
+  if (red && OffersRestore()) {
+    btRuecksicherung_->move(kMargin, below);
+    btRuecksicherung_->show();
+    below += kRestoreHeight + 6;
   }
-  if (report_->isVisible()) {
-    // Keep the report in view; the close button goes below it.
-    btSchliessen_->move(kMargin, kHeight);
-    setFixedSize(kWidth, kHeight + kButtonHeight + kMargin);
-  } else {
-    Panel1_->hide();
-    setFixedSize(kWidth, kLoweredHeight);
-  }
+  status_->move(kMargin, below);
+  setFixedSize(width_, below + kStatusHeight + 4);
   btSchliessen_->show();
   btSchliessen_->raise();
+  // Enter closes the window, as a click on the button does.
+  btSchliessen_->setFocus();
+  activateWindow();
 }
 
 void ProgressWindow::Report(const std::string& line) {
@@ -156,20 +237,65 @@ void ProgressWindow::Report(const std::string& line) {
   report_->appendPlainText(QString::fromStdString(DisplayText(line)));
 }
 
+void ProgressWindow::FolderChanged(const std::string& text) {
+  folder_->setText(QString::fromStdString(DisplayText(text)));
+}
+
+void ProgressWindow::StepChanged(const std::string& text) {
+  step_->setText(QString::fromStdString(DisplayText(text)));
+}
+
+void ProgressWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (centred_) return;
+  centred_ = true;
+  // On the screen of the main window; once more when the window system has told the frame.
+  QScreen* screen = parentWidget() != nullptr ? ScreenOf(*parentWidget()) : ScreenOf(*this);
+  CentreOnScreen(*this, screen);
+  QPointer<ProgressWindow> self(this);
+  QMetaObject::invokeMethod(
+      this,
+      [self, screen] {
+        if (self) CentreOnScreen(*self, screen);
+      },
+      Qt::QueuedConnection);
+}
+
 void ProgressWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   // Every activation after the first finds the run started and does nothing.
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
 }
 
+void ProgressWindow::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && EndShown()) {
+    btSchliessen_->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
 void ProgressWindow::closeEvent(QCloseEvent* event) {
-  if (fortschritt_->Running()) {
+  if (fortschritt_->Running() || (fortschritt_->Failed() && !EndShown())) {
+    RefuseCloseDuringRun();
     event->ignore();
     return;
   }
   event->accept();
+  emit Closed();
 }
 
 void ProgressWindow::btSchliessenClick() {
+  close();
+}
+
+bool ProgressWindow::OffersRestore() const {
+  // An update (not a check-only run) that changed tables; the backup it made at its start is
+  // what the restore puts back.
+  return !form_.lPreise && !form_.lRuecksicherung && !form_.lPruefen;
+}
+
+void ProgressWindow::btRuecksicherungClick() {
+  emit RestoreRequested();
   close();
 }
