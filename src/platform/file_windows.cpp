@@ -13,6 +13,7 @@
 #include "platform/file.h"
 
 #include <cerrno>
+#include <thread>
 
 #include "platform/windows_system.h"
 
@@ -23,6 +24,8 @@ namespace {
 constexpr uint64_t kLockOffset = uint64_t{1} << 62;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr DWORD kMaxChunk = 1u << 30;  // ReadFile and WriteFile take a 32-bit size
+// A file at least this large whose blocks a close would free is closed beside the program.
+constexpr uint64_t kFreeInBackgroundBytes = uint64_t{16} << 20;
 
 HANDLE AsHandle(std::intptr_t fd) {
   return reinterpret_cast<HANDLE>(fd);
@@ -42,11 +45,37 @@ bool IsDirectory(const std::wstring& path) {
 
 }  // namespace
 
+// Nothing to start: the system's cache writes changed pages out on its own, and its only call
+// that asks for the write-out (FlushFileBuffers) waits for the disk, which is Sync()'s job.
+void StartWriteOut(std::intptr_t fd) {
+  (void)fd;
+}
+
+// Only a file without any name left is closed in the background. A file that was deleted while
+// open keeps its name until the last close on most Windows volumes (the deletion is pending):
+// closed beside the program, that name would still block a new file of the same name after
+// Close() returned, so such a file is closed here and now.
+void CloseDescriptor(std::intptr_t fd) {
+  const HANDLE handle = AsHandle(fd);
+  OVERLAPPED ov = At(kLockOffset);
+  // Released at once rather than whenever Windows gets round to it after the close.
+  ::UnlockFileEx(handle, 0, 1, 0, &ov);
+  FILE_STANDARD_INFO info{};
+  if (::GetFileInformationByHandleEx(handle, FileStandardInfo, &info, sizeof info) &&
+      info.NumberOfLinks == 0 &&
+      static_cast<uint64_t>(info.EndOfFile.QuadPart) >= kFreeInBackgroundBytes) {
+    std::thread([handle] { ::CloseHandle(handle); }).detach();
+    return;
+  }
+  ::CloseHandle(handle);
+}
+
 File::~File() {
   Close();
 }
 
-File::File(File&& other) noexcept : fd_(other.fd_), error_(other.error_) {
+File::File(File&& other) noexcept
+    : fd_(other.fd_), error_(other.error_), written_unsynced_(other.written_unsynced_) {
   other.fd_ = -1;
 }
 
@@ -55,6 +84,7 @@ File& File::operator=(File&& other) noexcept {
     Close();
     fd_ = other.fd_;
     error_ = other.error_;
+    written_unsynced_ = other.written_unsynced_;
     other.fd_ = -1;
   }
   return *this;
@@ -96,10 +126,7 @@ bool File::Open(const std::string& path, OpenMode mode) {
 
 void File::Close() {
   if (fd_ >= 0) {
-    // Released at once rather than whenever Windows gets round to it after the close.
-    OVERLAPPED ov = At(kLockOffset);
-    ::UnlockFileEx(AsHandle(fd_), 0, 1, 0, &ov);
-    ::CloseHandle(AsHandle(fd_));
+    CloseDescriptor(fd_);
     fd_ = -1;
   }
 }

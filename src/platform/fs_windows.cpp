@@ -6,6 +6,7 @@
 // Copying works as on POSIX: the copy is written to a fresh hidden file in the target folder,
 // flushed, and moved over the target (MoveFileExW, written through), so a target is either the
 // old file or the whole copy.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -87,8 +88,13 @@ class Handle {
   HANDLE handle_;
 };
 
-bool CopyContent(HANDLE in, HANDLE out) {
+// How often a long file operation tells its progress.
+constexpr uint64_t kProgressBytes = uint64_t{1} << 20;
+
+bool CopyContent(HANDLE in, HANDLE out, uint64_t total, const FileProgress& progress) {
   std::vector<char> buffer(1 << 16);
+  uint64_t copied = 0;
+  uint64_t told = 0;
   for (;;) {
     DWORD got = 0;
     if (!::ReadFile(in, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) {
@@ -100,6 +106,13 @@ bool CopyContent(HANDLE in, HANDLE out) {
       DWORD written = 0;
       if (!::WriteFile(out, buffer.data() + done, got - done, &written, nullptr)) return false;
       done += written;
+    }
+    // No write-out is started here: the system's cache writes a file's pages out on its own,
+    // and the only call that asks for it (FlushFileBuffers) waits for the disk.
+    copied += got;
+    if (progress && copied - told >= kProgressBytes) {
+      told = copied;
+      progress(copied, std::max(total, copied));
     }
   }
 }
@@ -171,7 +184,8 @@ bool DirectoryExists(const std::string& path) {
 }
 
 // A read-only target is not replaced, as the system's own copy refuses it.
-bool CopyFile(const std::string& source, const std::string& target, bool fail_if_exists) {
+bool CopyFile(const std::string& source, const std::string& target, bool fail_if_exists,
+              const FileProgress& progress) {
   if (source.empty() || target.empty() || IsSeparator(target.back())) return false;
   constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   Handle in(::CreateFileW(windows::WidePath(source).c_str(), GENERIC_READ, kShareAll, nullptr,
@@ -192,7 +206,10 @@ bool CopyFile(const std::string& source, const std::string& target, bool fail_if
   std::string temporary;
   Handle out(CreateTemporaryFile(folder, temporary));
   if (!out.valid()) return false;
-  bool ok = CopyContent(in.get(), out.get());
+  LARGE_INTEGER source_size{};
+  const uint64_t total =
+      ::GetFileSizeEx(in.get(), &source_size) ? static_cast<uint64_t>(source_size.QuadPart) : 0;
+  bool ok = CopyContent(in.get(), out.get(), total, progress);
   if (ok) ok = ::FlushFileBuffers(out.get()) != 0;
   if (!out.Close()) ok = false;
   in.Close();
@@ -206,6 +223,7 @@ bool CopyFile(const std::string& source, const std::string& target, bool fail_if
          0;
   }
   if (!ok) ::DeleteFileW(wide_temporary.c_str());
+  if (ok && progress) progress(total, total);
   return ok;
 }
 
@@ -221,7 +239,7 @@ std::optional<int64_t> ModificationSeconds(const std::string& path) {
          static_cast<int64_t>(kSecondsFrom1601To1970);
 }
 
-bool SameFileContent(const std::string& a, const std::string& b) {
+bool SameFileContent(const std::string& a, const std::string& b, const FileProgress& progress) {
   File fa, fb;
   if (!fa.Open(a, OpenMode::ReadOnly) || !fb.Open(b, OpenMode::ReadOnly)) return false;
   uint64_t size_a = 0, size_b = 0;
@@ -235,11 +253,19 @@ bool SameFileContent(const std::string& a, const std::string& b) {
         std::memcmp(buffer_a.data(), buffer_b.data(), got_a) != 0) {
       return false;
     }
-    if (got_a < kChunk) return offset + got_a == size_a;
+    if (got_a < kChunk) {
+      if (offset + got_a != size_a) return false;
+      break;
+    }
+    if (progress && (offset + kChunk) % kProgressBytes == 0) progress(offset + kChunk, size_a);
   }
+  if (progress) progress(size_a, size_a);
   return true;
 }
 
+// Unlike on POSIX, the file is not held open over the deletion to free its blocks in the
+// background: a deleted file that is still open keeps its name until that close on most
+// Windows volumes, so a new file of that name would be refused meanwhile.
 bool DeleteFile(const std::string& path) {
   const auto data = Attributes(path);
   if (!data || IsDirectory(*data)) return false;

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file.h"
@@ -166,6 +168,41 @@ TEST(CopyFileTest, CopiesLargeFilesExactly) {
   EXPECT_EQ(ReadFile(dir / "kopie.bin"), content);
   // The copy is an ordinary file, not the hidden temporary file it was written as.
   EXPECT_EQ(AttributesOf(dir / "kopie.bin") & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+// A long copy and a long comparison tell their progress after every megabyte and at the end,
+// so that a window can stay alive during them; the result is the same as without.
+TEST(CopyFileTest, LongCopiesAndComparisonsTellTheirProgress) {
+  TempDir dir;
+  std::string content;
+  for (unsigned i = 0; i < 3700000; ++i) content.push_back(static_cast<char>((i * 7919u) >> 5));
+  WriteFile(dir / "gross.bin", content);
+  const uint64_t size = content.size();
+  std::vector<std::pair<uint64_t, uint64_t>> calls;
+  const platform::FileProgress record = [&](uint64_t done, uint64_t total) {
+    calls.emplace_back(done, total);
+  };
+  const auto check = [&](const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_GE(calls.size(), 4u);  // three megabytes and the end
+    uint64_t last = 0;
+    for (const auto& [done, total] : calls) {
+      EXPECT_EQ(total, size);
+      EXPECT_GT(done, last);
+      EXPECT_LE(done - last, (uint64_t{1} << 20) + 65536);
+      last = done;
+    }
+    EXPECT_EQ(calls.back().first, size);
+    calls.clear();
+  };
+  ASSERT_TRUE(platform::CopyFile(dir / "gross.bin", dir / "KOPIE.BIN", false, record));
+  EXPECT_EQ(ReadFile(dir / "kopie.bin"), content);
+  check("copy");
+  EXPECT_TRUE(platform::SameFileContent(dir / "gross.bin", dir / "kopie.bin", record));
+  check("comparison");
+  content[2500000] ^= 1;
+  WriteFile(dir / "kopie.bin", content);
+  EXPECT_FALSE(platform::SameFileContent(dir / "gross.bin", dir / "kopie.bin", record));
 }
 
 TEST(CopyFileTest, FailuresLeaveTheTargetFolderAsItWas) {
@@ -330,6 +367,30 @@ TEST(FileTest, OpenTruncateSyncAndTheirErrors) {
     platform::File f;
     EXPECT_FALSE(f.Open(c.path, c.mode)) << c.path;
     EXPECT_EQ(f.error(), c.error) << c.path;
+  }
+}
+
+// Closing a large file deleted while open: the lock goes with the close, and once Close()
+// returns its name is free for a new file (a close left to the background must not keep a
+// pending deletion's name alive).
+TEST(FileTest, ALargeFileDeletedWhileOpenIsGoneWhenItsCloseReturns) {
+  TempDir dir;
+  const std::string path = dir / "gross.dbf";
+  for (const uint64_t size : {uint64_t{100}, uint64_t{40} << 20}) {
+    SCOPED_TRACE(size);
+    platform::File file;
+    ASSERT_TRUE(file.Open(path, platform::OpenMode::CreateNew));
+    ASSERT_TRUE(file.Truncate(size));
+    ASSERT_TRUE(file.WriteAt(size - 1, "x", 1));
+    ASSERT_EQ(file.Lock(true), platform::LockResult::Locked);
+    int error = 0;
+    ASSERT_TRUE(platform::RemoveFileIfExists(path, &error)) << error;
+    file.Close();
+    platform::File again;
+    ASSERT_TRUE(again.Open(path, platform::OpenMode::CreateNew)) << again.error();
+    EXPECT_EQ(again.Lock(true), platform::LockResult::Locked);
+    again.Close();
+    ASSERT_TRUE(platform::RemoveFileIfExists(path, &error)) << error;
   }
 }
 
