@@ -1,9 +1,36 @@
 # Collects the sources of one folder; new files are picked up without editing CMake files.
+#
+# A system's own version of a source sits beside the portable one: "fs_windows.cpp" is built
+# for Windows in place of "fs.cpp". Without a Windows counterpart a file is built everywhere.
 function(vlup_sources out)
   set(all)
   foreach(dir ${ARGN})
     file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
     list(APPEND all ${found})
   endforeach()
+  vlup_select_system_sources(all)
   set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+# Keeps the sources of the system being built for (see above) in the list variable `var`.
+function(vlup_select_system_sources var)
+  set(kept)
+  foreach(file ${${var}})
+    if(file MATCHES "_windows(_test)?\\.cpp$")
+      if(WIN32)
+        list(APPEND kept ${file})
+      endif()
+      continue()
+    endif()
+    if(file MATCHES "_test\\.cpp$")
+      string(REGEX REPLACE "_test\\.cpp$" "_windows_test.cpp" windows_version "${file}")
+    else()
+      string(REGEX REPLACE "\\.cpp$" "_windows.cpp" windows_version "${file}")
+    endif()
+    if(WIN32 AND EXISTS "${windows_version}")
+      continue()
+    endif()
+    list(APPEND kept ${file})
+  endforeach()
+  set(${var} ${kept} PARENT_SCOPE)
 endfunction()

@@ -8,6 +8,7 @@
 
 #include "app/console/command_line.h"
 #include "app/console/console_front_end.h"
+#include "platform/console.h"
 #include "platform/fs.h"
 #include "run/exit_status.h"
 
@@ -24,8 +25,11 @@ constexpr bool kWindowBuilt = true;
 
 int main(int argc, char** argv) {
   platform::SetCommandLine(argc, argv);
-  const CommandLine command_line =
-      ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  platform::PrepareConsole();
+  // The arguments as the platform keeps them (UTF-8 on every system).
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(platform::ParamStr(i));
+  const CommandLine command_line = ParseCommandLine(arguments);
   if (!command_line.error.empty()) {
     std::cerr << command_line.error << '\n' << kUsageHint << '\n';
     return kExitUsage;

@@ -10,7 +10,6 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kSystemAliasFile = "/etc/veldra/alias.cfg";
 constexpr size_t kFolderStart = 5;  // "PATH=" precedes the folder
 constexpr size_t kMaxFolderChars = 255;
 
@@ -38,7 +37,7 @@ std::string FirstCharacters(const std::string& text, size_t count) {
 std::string AliasFile() {
   const char* from_environment = std::getenv("VLUP_ALIAS_FILE");
   if (from_environment != nullptr && *from_environment != '\0') return from_environment;
-  return kSystemAliasFile;
+  return SystemAliasFile();
 }
 
 AliasFolder ReadAliasFolder(const std::string& alias_file, const std::string& name) {
@@ -69,6 +68,11 @@ AliasFolder ReadAliasFolder(const std::string& alias_file, const std::string& na
     if (folder.empty()) break;
     result.found = true;
     result.folder = folder;
+    if (SystemHasDrives()) {  // "C:\VELDRA" the way the program writes paths: "C:/VELDRA"
+      for (char& c : result.folder) {
+        if (c == '\\') c = kSeparator;
+      }
+    }
     return result;
   }
   if (in.bad()) {
@@ -121,9 +125,15 @@ std::optional<std::string> MapWindowsPath(const std::string& path, const DriveMa
   std::string rest = path;
   std::string folder;
   if (HasWindowsDrive(path)) {
-    if (path[1] != ':') return std::nullopt;  // a network share has no drive to map
-    const auto mapped = drives.find(base::UpperAscii(path[0]));
-    if (mapped == drives.end()) return std::nullopt;
+    const bool share = path[1] != ':';  // a network share has no drive to map
+    const auto mapped = share ? drives.end() : drives.find(base::UpperAscii(path[0]));
+    if (mapped == drives.end()) {
+      if (!SystemHasDrives()) return std::nullopt;
+      for (char& c : rest) {
+        if (c == '\\') c = kSeparator;
+      }
+      return rest;
+    }
     folder = mapped->second;
     rest = path.substr(2);
     // "C:\VELDRA" and "C:VELDRA" both name VELDRA at the top of the drive.

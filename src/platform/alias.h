@@ -1,7 +1,8 @@
 // The database alias `veldra`: where the installation lies when the updater is not started
 // from the installation's update folder.
 //
-// The alias lives in a small text file: $VLUP_ALIAS_FILE, else /etc/veldra/alias.cfg.
+// The alias lives in a small text file: $VLUP_ALIAS_FILE, else the system's file,
+// /etc/veldra/alias.cfg on POSIX and %ProgramData%\veldra\alias.cfg on Windows.
 //
 //   [veldra]
 //   PATH=/srv/VELDRA
@@ -18,7 +19,8 @@
 //   C=/srv/veldra-c
 //
 // so that "C:\VELDRA\M9" stands for /srv/veldra-c/VELDRA/M9. "C:=/srv/veldra-c" is read the
-// same way. Without the section (or without the file) no drive is mapped.
+// same way. Without the section (or without the file) no drive is mapped. On Windows a drive
+// that the section does not map is used as it is.
 #pragma once
 
 #include <map>
@@ -29,6 +31,10 @@ namespace platform {
 
 // The alias file in use: $VLUP_ALIAS_FILE when set and not empty, else the system's file.
 std::string AliasFile();
+// The system's alias file (see above).
+std::string SystemAliasFile();
+// True where the system itself knows drive letters and network shares (Windows).
+bool SystemHasDrives();
 
 struct AliasFolder {
   bool found = false;
@@ -52,7 +58,7 @@ bool HasWindowsDrive(const std::string& path);
 
 // `path` as a path of this system: a drive letter is replaced by its folder from `drives`,
 // and every backslash becomes a separator. nullopt when the path names a drive that `drives`
-// does not map, or a network share.
+// does not map, or a network share, unless the system has drives itself: then they are kept.
 std::optional<std::string> MapWindowsPath(const std::string& path, const DriveMap& drives);
 
 }  // namespace platform

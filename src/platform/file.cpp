@@ -23,7 +23,8 @@ constexpr uint64_t kFreeInBackgroundBytes = uint64_t{16} << 20;
 
 }  // namespace
 
-void StartWriteOut(int fd) {
+void StartWriteOut(std::intptr_t descriptor) {
+  const int fd = static_cast<int>(descriptor);
 #ifdef SYNC_FILE_RANGE_WRITE
   // Starts the write-out of the file's changed pages without waiting for it; the later
   // fsync() still makes it durable. A failure here changes nothing.
@@ -33,7 +34,8 @@ void StartWriteOut(int fd) {
 #endif
 }
 
-void CloseDescriptor(int fd) {
+void CloseDescriptor(std::intptr_t descriptor) {
+  const int fd = static_cast<int>(descriptor);
   struct stat st;
   if (::fstat(fd, &st) == 0 && st.st_nlink == 0 &&
       static_cast<uint64_t>(st.st_size) >= kFreeInBackgroundBytes) {
@@ -226,6 +228,10 @@ bool SyncFolder(const std::string& folder, int* error) {
 bool RegularFileExists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool CanReplaceFile(const std::string&, int*) {
+  return true;
 }
 
 }  // namespace platform

@@ -60,7 +60,7 @@ class File {
   int error() const { return error_; }
 
  private:
-  int fd_ = -1;
+  std::intptr_t fd_ = -1;  // the file descriptor; on Windows the HANDLE (-1: none)
   int error_ = 0;
   uint64_t written_unsynced_ = 0;  // bytes written since the background write-out began
 };
@@ -73,12 +73,16 @@ bool RemoveFileIfExists(const std::string& path, int* error);
 bool SyncFolder(const std::string& folder, int* error);
 // A regular file exists at exactly this path.
 bool RegularFileExists(const std::string& path);
-// Closes `fd`. When that frees the blocks of a large file (its last name is gone), its lock
-// is released at once and the close itself happens beside the program, so that the program
-// does not stand still while the file system frees them.
-void CloseDescriptor(int fd);
+// Whether `path` (when it exists) can be renamed over or removed now. Windows refuses both for
+// a file that any program has open (`*error` EBUSY) or that is read-only (EACCES); POSIX
+// replaces an open file, so there the answer is always true.
+bool CanReplaceFile(const std::string& path, int* error);
+// Closes `fd` (on Windows a HANDLE). When that frees the blocks of a large file (its last name is
+// gone), its lock is released at once and the close itself happens beside the program, so that the
+// program does not stand still while the file system frees them.
+void CloseDescriptor(std::intptr_t fd);
 // Asks the disk to write the changed pages of the open file `fd` in the background (no wait,
 // no guarantee; fsync() makes them durable). Large writes call it as they go.
-void StartWriteOut(int fd);
+void StartWriteOut(std::intptr_t fd);
 
 }  // namespace platform

@@ -52,9 +52,17 @@ bool SetAttributesNormal(const std::string& path);
 // `*error` (when given) gets the system error number, ENOTDIR when a part is a file.
 bool ForceDirectories(const std::string& path, int* error = nullptr);
 
+// Whether `path` starts at a root: "/" on POSIX; on Windows also a drive ("C:/", "C:\\") or a
+// network share ("//server/share").
+bool IsAbsolutePath(const std::string& path);
+// The current folder (empty when it cannot be found).
+std::string CurrentFolder();
+
 // The full path of the running program's own file, and its folder (no trailing separator).
 std::string ProgramFile();
 std::string ProgramDir();
+// The file name of the program `stem` on this system: "vlup" on POSIX, "vlup.exe" on Windows.
+std::string ProgramFileName(const std::string& stem);
 
 // The command line as main() received it; ParamStr(0) is the program, ParamStr(i) the i-th
 // parameter, or empty when there is none.

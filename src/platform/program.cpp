@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/alias.h"
 #include "platform/fs.h"
 
 namespace platform {
@@ -38,6 +39,27 @@ std::string ProgramDir() {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return std::string(1, kSeparator);
   return file.substr(0, slash);
+}
+
+bool IsAbsolutePath(const std::string& path) {
+  return !path.empty() && path.front() == kSeparator;
+}
+
+std::string CurrentFolder() {
+  char buffer[PATH_MAX];
+  return ::getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string();
+}
+
+std::string ProgramFileName(const std::string& stem) {
+  return stem;
+}
+
+std::string SystemAliasFile() {
+  return "/etc/veldra/alias.cfg";
+}
+
+bool SystemHasDrives() {
+  return false;
 }
 
 }  // namespace platform

@@ -57,8 +57,10 @@ std::string SystemErrorText(int errno_value) {
     case ENODEV:
     case ENXIO:
       return "das Gerät ist nicht vorhanden";
+#ifdef ESTALE  // not on Windows
     case ESTALE:
       return "die Netzwerkverbindung zur Datei ist verloren";
+#endif
     case ETIMEDOUT:
       return "Zeitüberschreitung beim Zugriff";
     case EINTR:

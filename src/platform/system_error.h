@@ -3,7 +3,15 @@
 // carries a system error takes its text from here.
 #pragma once
 
+#include <cerrno>
 #include <string>
+
+// Windows' C library has no number for a used-up disk quota, which Windows reports
+// (ERROR_DISK_QUOTA_EXCEEDED); it gets the number of Windows' own sockets constant WSAEDQUOT,
+// so that it is worded as on POSIX.
+#ifndef EDQUOT
+#define EDQUOT 10069
+#endif
 
 namespace platform {
 

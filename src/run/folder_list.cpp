@@ -1,12 +1,9 @@
 #include "run/folder_list.h"
 
-#include <filesystem>
-
 #include "platform/fs.h"
 
 PlainFolderList::PlainFolderList() {
-  std::error_code ec;
-  directory_ = std::filesystem::current_path(ec).string();
+  directory_ = platform::CurrentFolder();
 }
 
 bool PlainFolderList::SetDirectory(const std::string& folder) {

@@ -1,8 +1,6 @@
 #include "run/main_window_controller.h"
 
 #include <exception>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/alias.h"
 #include "platform/dialogs.h"
@@ -41,10 +39,9 @@ std::string TrimBlanks(const std::string& text) {
 std::string RealFolder(const std::string& path) {
   if (path.empty()) return path;
   std::string absolute = path;
-  if (absolute.front() != platform::kSeparator) {
-    std::error_code ec;
-    const std::string current = std::filesystem::current_path(ec).string();
-    if (!ec) {
+  if (!platform::IsAbsolutePath(absolute)) {
+    const std::string current = platform::CurrentFolder();
+    if (!current.empty()) {
       std::string relative = path;
       while (relative.rfind("./", 0) == 0) relative.erase(0, 2);
       absolute = relative.empty() || relative == "." ? current : Join(current, relative);

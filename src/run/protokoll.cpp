@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/c_file.h"
 #include "platform/fs.h"
 #include "platform/system_error.h"
 #include "xbase/error.h"
@@ -55,7 +56,7 @@ bool Protokoll::Line(const std::string& text) {
   if (path_.empty()) return true;  // no protocol wanted (e.g. a table handled on its own)
   if (file_ == nullptr) {
     // A struprot.txt written under Windows may be spelled in another case.
-    file_ = std::fopen(platform::ResolvePath(path_).c_str(), "ab");
+    file_ = platform::OpenCFile(platform::ResolvePath(path_), "ab");
     if (file_ == nullptr) {
       Fail(platform::SystemErrorText(errno));
       return false;

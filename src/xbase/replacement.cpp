@@ -6,6 +6,9 @@
 //     some *.new files and no journal: the next open removes the *.new files (rule 6) and the
 //     table is the old one.
 //  2. Commit flushes every new file to disk (fsync).
+//     Then the old data file's lock is released and each file to be replaced or removed is
+//     checked: one that another program holds open (Windows cannot rename over it) ends the
+//     commit as "in use" before anything changed.
 //  3. The journal is written to T.replace.tmp: one line per file to put in place ("R", new
 //     name, final name) or to remove ("D", final name), and a CRC-32 line; then it is flushed,
 //     renamed to T.replace and the folder is flushed. The rename is the commit point: before
@@ -27,6 +30,7 @@
 // exists, its complete new version.
 #include "xbase/replacement.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -188,6 +192,10 @@ platform::File LockIfPresent(const std::string& path, const std::string& table) 
   platform::File file;
   if (!platform::RegularFileExists(path)) return file;
   if (!file.Open(path, platform::OpenMode::ReadOnly)) {
+    if (file.error() == EBUSY) {  // Windows: opened elsewhere without sharing
+      throw Error(ErrorKind::InUse,
+                  "Die Tabelle " + table + " wird gerade von einem anderen Programm verwendet.");
+    }
     IoFailed("Datei " + path + " nicht zu öffnen", file.error());
   }
   switch (file.Lock(true)) {
@@ -270,6 +278,22 @@ void Replacement::Commit() {
     } else if (a == Action::Remove && platform::RegularFileExists(files_.Path(kind))) {
       entries.push_back({false, std::string(), files_.FileName(kind)});
     }
+  }
+
+  // Windows renames over no file that a program has open, ours included. The old data file's
+  // lock is given up here (the new data file's lock keeps every other updater out: see rule
+  // 6), and every file of the set is checked before the journal is written, so that a file
+  // that another program holds open leaves the whole set as it was.
+  old_lock_.Close();
+  for (const JournalEntry& e : entries) {
+    const std::string final_path = folder + "/" + e.final_name;
+    int error = 0;
+    if (platform::CanReplaceFile(final_path, &error)) continue;
+    if (error == EBUSY) {
+      throw Error(ErrorKind::InUse, "Die Tabelle " + files_.DisplayName() +
+                                        " wird gerade von einem anderen Programm verwendet.");
+    }
+    IoFailed("Datei " + final_path + " kann nicht ersetzt werden", error);
   }
 
   // A linked table: a file that comes new gets its link beside the data file's link before the

@@ -166,6 +166,11 @@ platform::File OpenTableFile(const std::string& path, bool* writable, const std:
   if (error == ENOENT) {
     throw Error(ErrorKind::Io, "Die Tabelle " + table + " existiert nicht (" + path + ").");
   }
+  if (error == EBUSY) {  // Windows: another program opened the file without sharing it
+    throw Error(
+        ErrorKind::InUse,
+        "Die Tabelle " + table + " wird von einem anderen Programm verwendet (exklusiv geöffnet).");
+  }
   ThrowFileError("Datei " + path + " kann nicht geöffnet werden", error);
 }
 

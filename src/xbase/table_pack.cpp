@@ -162,6 +162,9 @@ void PackWriter::HandOver(std::unique_ptr<Replacement>& pending) {
     pending = std::move(fresh_);
   } else {
     dbf_.Discard();
+    // Windows renames over no open file: the lock on the pending new data file is given up
+    // while the packed files take its name (the old data file's lock keeps others out).
+    pending->ReplaceNewDataLock(platform::File());
     int error = 0;
     if (!platform::RenameReplacing(data_path_, pending->NewPath(FileKind::Data), &error) ||
         (with_memo_ &&

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "catalog/entry.h"
@@ -24,8 +25,13 @@ std::string Upper(std::string_view text) {
 
 // Runs `vlup-table info` on one table; fails the test on a non-zero exit status.
 testing_support::JsonValue TableInfo(const std::string& dbf) {
+  // The program's path in the system's own form (Windows' command interpreter takes no '/'
+  // there), the table in double quotes, which both shells understand.
   const std::string command =
-      std::string(VLUP_BINARY_DIR) + "/tools/vlup-table info '" + dbf + "' 2>&1";
+      std::filesystem::path(std::string(VLUP_BINARY_DIR) + "/tools/vlup-table")
+          .make_preferred()
+          .string() +
+      " info \"" + dbf + "\" 2>&1";
   std::string output;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) throw std::runtime_error("popen failed");

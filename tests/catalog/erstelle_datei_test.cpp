@@ -77,7 +77,7 @@ TEST(ErstelleDatei, RequestNameAndFileStem) {
 
     std::vector<std::string> files;
     for (const auto& e : fs::directory_iterator(t.data())) {
-      if (e.path().extension() == ".dbf") files.push_back(e.path().filename());
+      if (e.path().extension() == ".dbf") files.push_back(e.path().filename().string());
     }
     EXPECT_EQ(files, std::vector<std::string>{c.file});
     const TableDump dump = ReadTable(t.data(), c.file);

@@ -74,7 +74,10 @@ std::map<std::string, std::string> Tree(const std::string& root) {
   std::map<std::string, std::string> tree;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
     if (e.is_regular_file()) {
-      tree[fs::relative(e.path(), root).string()] = ReadFile(e.path().string());
+      const std::u8string relative = fs::relative(e.path(), root).generic_u8string();
+      const std::u8string full = e.path().u8string();
+      tree[std::string(relative.begin(), relative.end())] =
+          ReadFile(std::string(full.begin(), full.end()));
     }
   }
   return tree;

@@ -55,7 +55,7 @@ using Messages = std::vector<std::pair<std::string, std::string>>;
 inline std::vector<std::string> Entries(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(folder)) {
-    names.push_back(e.path().filename());
+    names.push_back(e.path().filename().string());
   }
   std::sort(names.begin(), names.end());
   return names;

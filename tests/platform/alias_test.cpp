@@ -66,9 +66,24 @@ TEST(AliasTest, TheEnvironmentChoosesTheFile) {
   setenv("VLUP_ALIAS_FILE", "/tmp/eigene.cfg", 1);
   EXPECT_EQ(platform::AliasFile(), "/tmp/eigene.cfg");
   setenv("VLUP_ALIAS_FILE", "", 1);
-  EXPECT_EQ(platform::AliasFile(), "/etc/veldra/alias.cfg");
+  EXPECT_EQ(platform::AliasFile(), platform::SystemAliasFile());
   unsetenv("VLUP_ALIAS_FILE");
-  EXPECT_EQ(platform::AliasFile(), "/etc/veldra/alias.cfg");
+  EXPECT_EQ(platform::AliasFile(), platform::SystemAliasFile());
+}
+
+TEST(AliasTest, TheSystemsFileLiesWhereTheSystemKeepsSettings) {
+  if (platform::SystemHasDrives()) {
+    // %ProgramData%\veldra\alias.cfg, written the way the program writes paths.
+    const char* program_data = std::getenv("ProgramData");
+    ASSERT_NE(program_data, nullptr);
+    std::string expected = std::string(program_data) + "/veldra/alias.cfg";
+    for (char& c : expected) {
+      if (c == '\\') c = '/';
+    }
+    EXPECT_EQ(platform::SystemAliasFile(), expected);
+  } else {
+    EXPECT_EQ(platform::SystemAliasFile(), "/etc/veldra/alias.cfg");
+  }
 }
 
 TEST(DriveMapTest, ReadsTheDrivesSectionOnly) {
@@ -87,24 +102,28 @@ TEST(DriveMapTest, ReadsTheDrivesSectionOnly) {
 
 TEST(DriveMapTest, MapsWindowsPathsThroughTheDriveMap) {
   const platform::DriveMap drives = {{'C', "/srv/veldra-c"}, {'R', "/"}};
+  // Without a folder in the map, a drive or share is unknown on POSIX; Windows knows it itself
+  // and uses the path as it is.
   struct Case {
     const char* written;
     std::optional<std::string> path;
+    std::optional<std::string> on_windows;
   } cases[] = {
-      {"C:\\VELDRA\\M9", "/srv/veldra-c/VELDRA/M9"},
-      {"c:\\VELDRA\\M9\\", "/srv/veldra-c/VELDRA/M9/"},  // the drive letter in any case
-      {"C:VELDRA", "/srv/veldra-c/VELDRA"},
-      {"C:\\", "/srv/veldra-c"},
-      {"R:\\M9", "/M9"},                         // a drive mapped to the top folder
-      {"D:\\VELDRA\\M9", std::nullopt},          // no folder for the drive
-      {"\\\\server\\veldra\\M9", std::nullopt},  // a network share
-      {"/srv/VELDRA/M9\\", "/srv/VELDRA/M9/"},   // only the separators change
-      {"mandant\\m9", "mandant/m9"},
-      {"/srv/VELDRA/M9", "/srv/VELDRA/M9"},
+      {"C:\\VELDRA\\M9", "/srv/veldra-c/VELDRA/M9", "/srv/veldra-c/VELDRA/M9"},
+      {"c:\\VELDRA\\M9\\", "/srv/veldra-c/VELDRA/M9/", "/srv/veldra-c/VELDRA/M9/"},
+      {"C:VELDRA", "/srv/veldra-c/VELDRA", "/srv/veldra-c/VELDRA"},
+      {"C:\\", "/srv/veldra-c", "/srv/veldra-c"},
+      {"R:\\M9", "/M9", "/M9"},  // a drive mapped to the top folder
+      {"D:\\VELDRA\\M9", std::nullopt, "D:/VELDRA/M9"},
+      {"\\\\server\\veldra\\M9", std::nullopt, "//server/veldra/M9"},
+      {"/srv/VELDRA/M9\\", "/srv/VELDRA/M9/", "/srv/VELDRA/M9/"},  // only the separators change
+      {"mandant\\m9", "mandant/m9", "mandant/m9"},
+      {"/srv/VELDRA/M9", "/srv/VELDRA/M9", "/srv/VELDRA/M9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.written);
-    EXPECT_EQ(platform::MapWindowsPath(c.written, drives), c.path);
+    EXPECT_EQ(platform::MapWindowsPath(c.written, drives),
+              platform::SystemHasDrives() ? c.on_windows : c.path);
     EXPECT_EQ(platform::HasWindowsDrive(c.written), c.written[1] == ':' || c.written[0] == '\\');
   }
 }

@@ -335,6 +335,13 @@ TEST(Rebuild, ALinkedTableIsRebuiltAtItsTargetAndStaysALink) {
   for (const Case& c : {Case{"links only", false}, Case{"a file of its own beside", true}}) {
     SCOPED_TRACE(c.name);
     EngineRun t;
+    {
+      // Skipped where the test may make no symbolic links (the Windows build under emulation).
+      std::error_code ec;
+      fs::create_symlink(t.dir / "ziel", t.dir / "verweis-probe", ec);
+      if (ec) GTEST_SKIP() << "no symbolic links on this system";
+      fs::remove(t.dir / "verweis-probe", ec);
+    }
     t.run.protokoll.SetFile(t.data() + "/struprot.txt");
     const std::string shared = t.dir / "freigabe";
     fs::create_directories(shared);

@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 namespace testing_support {
 
 TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "vlup-test-XXXXXX").string();
+  // With '/' between the parts on every system, as the program writes paths.
+  std::string pattern = (fs::temp_directory_path() / "vlup-test-XXXXXX").generic_string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
 }
@@ -40,15 +41,20 @@ void CopyFixture(const std::string& set, const std::string& target) {
   }
 }
 
+// Paths are UTF-8 (as the program's); the library's path type carries them to the system.
+static fs::path Utf8Path(const std::string& path) {
+  return fs::path(std::u8string(path.begin(), path.end()));
+}
+
 void WriteFile(const std::string& path, const std::string& content) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  fs::create_directories(Utf8Path(path).parent_path());
+  std::ofstream out(Utf8Path(path), std::ios::binary | std::ios::trunc);
   out << content;
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(Utf8Path(path), std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }

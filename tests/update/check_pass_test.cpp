@@ -62,7 +62,8 @@ TEST(CheckPass, ReportsWhatARunWouldDoAndWhyAndChangesNoFile) {
   const auto before = testing_support::Snapshot(t.dir.path(), {"VELDRA/daten/struprot.txt"});
   const std::vector<std::string> folders_before = [&] {
     std::vector<std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(t.dir.path())) out.push_back(e.path());
+    for (const auto& e : fs::recursive_directory_iterator(t.dir.path()))
+      out.push_back(e.path().string());
     std::sort(out.begin(), out.end());
     return out;
   }();
@@ -76,7 +77,7 @@ TEST(CheckPass, ReportsWhatARunWouldDoAndWhyAndChangesNoFile) {
   EXPECT_EQ(testing_support::Snapshot(t.dir.path(), {"VELDRA/daten/struprot.txt"}), before);
   std::vector<std::string> folders_after;
   for (const auto& e : fs::recursive_directory_iterator(t.dir.path())) {
-    if (e.path().filename() != "struprot.txt") folders_after.push_back(e.path());
+    if (e.path().filename() != "struprot.txt") folders_after.push_back(e.path().string());
   }
   std::sort(folders_after.begin(), folders_after.end());
   EXPECT_EQ(folders_after, folders_before);

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "catalog/entry.h"
+#include "platform/alias.h"
 #include "platform/fs.h"
 #include "support/engine_run.h"
 #include "support/index_probe.h"
@@ -108,7 +109,7 @@ TEST_F(DriverTest, AFullRunBringsEveryTableUpAndASecondRunChangesNothing) {
   // beside them.
   std::map<std::string, std::string> folded;
   for (const auto& e : fs::directory_iterator(t.data())) {
-    const std::string name = e.path().filename();
+    const std::string name = e.path().filename().string();
     std::string key = name;
     for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_TRUE(folded.emplace(key, name).second) << name << " beside " << folded[key];
@@ -257,7 +258,8 @@ void WriteClients(const std::string& folder, const std::vector<Row>& rows) {
 
 std::vector<std::string> EntriesOf(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+  for (const auto& e : fs::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -277,6 +279,9 @@ TEST_F(DriverTest, AWindowsClientPathIsMappedOrSkipped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // Windows uses a drive that the map does not name as it is, which is the real drive C:
+    // outside the test's folder (MapWindowsPath's own test covers that answer).
+    if (platform::SystemHasDrives() && !c.updated) continue;
     EngineRun run;
     const std::string drive_c = run.dir / "laufwerk-c";
     const std::string client = drive_c + "/VELDRA/M9";

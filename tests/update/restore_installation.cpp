@@ -28,7 +28,7 @@ TableFiles ReadTableFiles(const std::string& folder) {
     if (extension != "dbf" && extension != "smt" && extension != "nsx" && extension != "lfn") {
       continue;
     }
-    files[name] = testing_support::ReadFile(entry.path());
+    files[name] = testing_support::ReadFile(entry.path().string());
   }
   return files;
 }

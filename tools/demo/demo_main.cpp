@@ -21,7 +21,11 @@ constexpr const char* kUsage =
 
 // mandant.dbf names the client folder with its full path.
 std::string Absolute(const std::string& path) {
-  std::string absolute = std::filesystem::absolute(path).lexically_normal().string();
+  const std::u8string text =
+      std::filesystem::absolute(std::filesystem::path(std::u8string(path.begin(), path.end())))
+          .lexically_normal()
+          .generic_u8string();
+  std::string absolute(text.begin(), text.end());
   while (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
   return absolute;
 }
@@ -31,7 +35,7 @@ std::string Absolute(const std::string& path) {
 int main(int argc, char** argv) {
   platform::SetCommandLine(argc, argv);
   std::string folder;
-  std::string vlup = platform::ProgramDir() + "/../src/vlup";
+  std::string vlup = platform::ProgramDir() + "/../src/" + platform::ProgramFileName("vlup");
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--vlup" && i + 1 < argc) {
@@ -60,7 +64,8 @@ int main(int argc, char** argv) {
     demo::WriteInstallation(veldra);
     const bool updater = demo::WriteReleaseFolder(veldra + "/StruUp", vlup);
     std::cout << "Demo-Installation angelegt: " << veldra << "\n"
-              << "Start: " << veldra << "/StruUp/vlup   (ohne Anzeige: --konsole)\n";
+              << "Start: " << veldra << "/StruUp/" << platform::ProgramFileName("vlup")
+              << "   (ohne Anzeige: --konsole)\n";
     return updater ? 0 : 1;
   } catch (const std::exception& e) {
     std::cerr << "vlup-demo: " << e.what() << "\n";

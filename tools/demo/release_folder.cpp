@@ -7,6 +7,7 @@
 
 #include "demo_tables.h"
 #include "files/deployment_list.h"
+#include "platform/c_file.h"
 #include "platform/fs.h"
 #include "xbase/calendar.h"
 
@@ -21,7 +22,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }
 
 void WriteStandIn(const std::string& path, const std::string& name) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = platform::OpenCFile(path, "wb");
   if (file == nullptr)
     throw std::runtime_error("Die Datei " + path + " kann nicht angelegt werden.");
   const std::string content = "VELDRA Demo-Release: " + name + "\n";
@@ -78,7 +79,7 @@ bool WriteReleaseFolder(const std::string& struup, const std::string& vlup_progr
   }
   WriteStandIn(struup + "/access97.mdb", "access97.mdb");
 
-  const std::string target = struup + "/vlup";
+  const std::string target = struup + "/" + platform::ProgramFileName("vlup");
   if (vlup_program.empty() || !platform::FileExists(vlup_program) ||
       !platform::CopyFile(vlup_program, target, false)) {
     std::cerr << "vlup-demo: Das Programm vlup (" << (vlup_program.empty() ? "?" : vlup_program)

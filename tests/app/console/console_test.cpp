@@ -342,7 +342,9 @@ TEST_F(ConsoleRunTest, ANamedPathOfBlanksIsEmpty) {
 
 // Every path shown on the terminal and written to the protocol is one that exists as written.
 TEST_F(ConsoleRunTest, ThePathsShownExistOnDisk) {
-  fs::rename(temp / "VELDRA/daten", temp / "VELDRA/Daten");
+  // In two steps: a file system that ignores case may take a rename to another case for none.
+  fs::rename(temp / "VELDRA/daten", temp / "VELDRA/daten-alt");
+  fs::rename(temp / "VELDRA/daten-alt", temp / "VELDRA/Daten");
   struct Case {
     const char* name;
     std::string data_path;
@@ -370,7 +372,11 @@ TEST_F(ConsoleRunTest, ThePathsShownExistOnDisk) {
     // The folder holds no vardat.dbf: its data go into a new "daten" folder below it.
     EXPECT_NE(protocol.find("Datenordner " + data + "/daten\n"), std::string::npos) << protocol;
     EXPECT_TRUE(fs::is_directory(data + "/sich"));
-    EXPECT_FALSE(fs::exists(temp / "VELDRA/daten"));
+    // No second folder in the other spelling (asked through the listing, as a file system that
+    // ignores case would find "daten" in "Daten").
+    for (const auto& entry : fs::directory_iterator(temp / "VELDRA")) {
+      EXPECT_NE(entry.path().filename().string(), "daten");
+    }
   }
 }
 
@@ -390,7 +396,7 @@ class ConsoleRestoreTest : public ConsoleRunTest {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(data)) {
       if (!entry.is_regular_file()) continue;
-      names.push_back(entry.path().filename());
+      names.push_back(entry.path().filename().string());
       fs::create_directories(data + "/sich");
       fs::copy_file(entry.path(), data + "/sich/" + names.back());
     }
