@@ -52,8 +52,7 @@ std::map<std::string, std::string> Contents(const std::string& veldra) {
     if (path.size() > 4 && path.compare(path.size() - 4, 4, ".dbf") == 0 && content.size() > 4) {
       content.replace(1, 3, "...");
     }
-    for (size_t at = content.find(veldra); at != std::string::npos;
-         at = content.find(veldra, at)) {
+    for (size_t at = content.find(veldra); at != std::string::npos; at = content.find(veldra, at)) {
       content.replace(at, veldra.size(), "<VELDRA>");
     }
   }
@@ -87,41 +86,41 @@ TEST(ChainStoreTest, WritesSoundTablesOfAChainThatTheUpdaterBringsUpToDate) {
   for (const auto& entry : fs::recursive_directory_iterator(veldra)) {
     if (entry.path().extension() != ".dbf") continue;
     ++tables;
-    EXPECT_EQ(Shell(Quoted(kTableTool) + " check " + Quoted(entry.path().string()) +
-                    " > /dev/null 2>&1"),
-              0)
+    EXPECT_EQ(
+        Shell(Quoted(kTableTool) + " check " + Quoted(entry.path().string()) + " > /dev/null 2>&1"),
+        0)
         << entry.path();
   }
   EXPECT_GT(tables, 30);
 
-  // Sizes scaled from the chain's (artikel 200,000, kasse 500,000 at factor 1), with a share of
-  // the records deleted and memo text in a share of the others.
+  // Sizes scaled from the chain's (artikel 200,000, aufkund 100,000, kasse 500,000 at factor 1),
+  // with a share of the records deleted and memo text in a share of the others.
   const auto artikel = ReadTable(veldra + "/daten", "artikel.dbf");
   EXPECT_EQ(artikel.rec_count, 1000u);
   EXPECT_LT(artikel.rows.size(), 1000u);
   EXPECT_GT(artikel.rows.size(), 950u);
   EXPECT_EQ(ReadTable(veldra + "/daten", "kasse.dbf").rec_count, 2500u);
-  EXPECT_EQ(ReadTable(veldra + "/mandant4", "aufkund.dbf").rec_count, 150u);
+  EXPECT_EQ(ReadTable(veldra + "/mandant4", "aufkund.dbf").rec_count, 50u);
   const auto orders = ReadTable(veldra + "/daten", "aufkund.dbf");
-  EXPECT_EQ(orders.rec_count, 1500u);
+  EXPECT_EQ(orders.rec_count, 500u);
   const auto texts = orders.ColumnValues("BEM");
-  const auto with_text = std::count_if(texts.begin(), texts.end(),
-                                       [](const std::string& t) { return !t.empty(); });
-  EXPECT_GT(with_text, 250);
-  EXPECT_LT(with_text, 500);
+  const auto with_text =
+      std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return !t.empty(); });
+  EXPECT_GT(with_text, 80);
+  EXPECT_LT(with_text, 170);
 
   // The clients are listed with their folders; both branches have their settings table.
-  EXPECT_EQ(ReadTable(veldra + "/daten", "mandant.dbf").ColumnValues("MANDPFAD"),
-            (std::vector<std::string>{veldra + "/mandant2", veldra + "/mandant3",
-                                      veldra + "/mandant4"}));
+  EXPECT_EQ(
+      ReadTable(veldra + "/daten", "mandant.dbf").ColumnValues("MANDPFAD"),
+      (std::vector<std::string>{veldra + "/mandant2", veldra + "/mandant3", veldra + "/mandant4"}));
   EXPECT_TRUE(fs::exists(veldra + "/filiale1/vardat.dbf"));
   EXPECT_TRUE(fs::exists(veldra + "/filiale2/vardat.dbf"));
 
   // Older structures: the update has work in every folder, and finishes it.
   const size_t client_articles = ReadTable(veldra + "/mandant3", "artikel.dbf").rows.size();
   const std::string output = temp / "ausgabe.txt";
-  ASSERT_EQ(Shell(Quoted(veldra + "/StruUp/vlup") + " --konsole --ja --ohne-sicherung < /dev/null > " +
-                  Quoted(output) + " 2>&1"),
+  ASSERT_EQ(Shell(Quoted(veldra + "/StruUp/vlup") +
+                  " --konsole --ja --ohne-sicherung < /dev/null > " + Quoted(output) + " 2>&1"),
             0)
       << ReadFile(output);
   const std::string protocol = ReadFile(output);

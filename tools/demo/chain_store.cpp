@@ -20,20 +20,26 @@ struct SizedTable {
 };
 
 // The main folder: articles, customers (addresses), customer orders and the cash journal at
-// the sizes of a large chain, the rest of the demo's tables at a shop's size.
+// the sizes of a large chain, the rest of the demo's tables at a shop's size. At factor 1 the
+// installation holds about 1 GB (an order record is 2 KB, a cash record 750 bytes).
 constexpr SizedTable kMainTables[] = {
-    {"ARTIKEL", "artikel", 200000}, {"ADRESSEN", "adressen", 150000},
-    {"AUFKUND", "aufkund", 300000}, {"KASSE", "kasse", 500000},
-    {"ARZT", "arzt", 400},          {"LIEFER", "liefer", 300},
-    {"NACHFRAG", "nachfrag", 3000}, {"AGENDA", "agenda", 8000},
-    {"GLTYP", "gltyp", 500},        {"GLPREIS", "glpreis", 6000},
+    {"ARTIKEL", "artikel", 200000},
+    {"ADRESSEN", "adressen", 100000},
+    {"AUFKUND", "aufkund", 100000},
+    {"KASSE", "kasse", 500000},
+    {"ARZT", "arzt", 400},
+    {"LIEFER", "liefer", 300},
+    {"NACHFRAG", "nachfrag", 3000},
+    {"AGENDA", "agenda", 8000},
+    {"GLTYP", "gltyp", 500},
+    {"GLPREIS", "glpreis", 6000},
     {"BMP", "bmp", 2},
 };
 // Each client folder: a smaller shop of the chain.
 constexpr SizedTable kClientTables[] = {
     {"ARTIKEL", "artikel", 20000},
-    {"ADRESSEN", "adressen", 15000},
-    {"AUFKUND", "aufkund", 30000},
+    {"ADRESSEN", "adressen", 10000},
+    {"AUFKUND", "aufkund", 10000},
     {"KASSE", "kasse", 50000},
 };
 constexpr const char* kClients[][2] = {

@@ -25,7 +25,7 @@ constexpr const char* kUsage =
     "und dem Update-Ordner StruUp (Release-Dateien und das Programm vlup). Ohne --vlup wird\n"
     "vlup neben vlup-demo im Build-Ordner gesucht (../src/vlup).\n"
     "--filialkette: die Installation einer großen Filialkette für Messungen (Hauptordner mit\n"
-    "200.000 Artikeln, 150.000 Adressen, 300.000 Aufträgen, 500.000 Kassenbuchungen, drei\n"
+    "200.000 Artikeln, 100.000 Adressen, 100.000 Aufträgen, 500.000 Kassenbuchungen, drei\n"
     "Mandanten, zwei Filialen); --faktor vervielfacht die Datensatzzahlen (Vorgabe 1),\n"
     "--startwert wählt die Werte (Vorgabe 1; gleicher Startwert, gleiche Tabellen).\n";
 
