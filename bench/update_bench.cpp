@@ -40,8 +40,8 @@ double Seconds(Clock::time_point from) {
 }
 
 struct ChildRun {
-  int status = -1;       // exit status; -1 when it did not end normally
-  double seconds = 0;    // wall clock
+  int status = -1;        // exit status; -1 when it did not end normally
+  double seconds = 0;     // wall clock
   double max_rss_mb = 0;  // peak resident memory of the child
 };
 
@@ -241,10 +241,10 @@ bool ChainStoreRuns(const Setup& setup) {
     const std::string log = setup.base + "/ausgabe-" + name + ".txt";
     char factor_text[32];
     std::snprintf(factor_text, sizeof factor_text, "%g", factor);
-    const ChildRun written = RunProgram(
-        setup.demo, {folder, "--filialkette", "--faktor", factor_text, "--startwert", "1", "--vlup",
-                     setup.vlup},
-        log);
+    const ChildRun written = RunProgram(setup.demo,
+                                        {folder, "--filialkette", "--faktor", factor_text,
+                                         "--startwert", "1", "--vlup", setup.vlup},
+                                        log);
     if (!CheckRun(written, log)) return false;
     const std::string veldra = folder + "/VELDRA";
     const FolderSize size = SizeOf(veldra);
@@ -257,10 +257,10 @@ bool ChainStoreRuns(const Setup& setup) {
     std::printf("  Faktor %g: %ld Dateien, %.0f MB (geschrieben in %.1f s)\n", factor, size.files,
                 size.megabytes, written.seconds);
     Figure("  vlup über die Installation", run.seconds, "Kopie der Installation", copy, 6);
-    std::printf("    Wachstum gegenüber Faktor %g: %.2f (Faktor %.0f); Spitze des "
-                "Arbeitsspeichers von vlup: %.1f MB (Ziel < 64)\n",
-                factors.front(), run.seconds / first_seconds, factor / factors.front(),
-                run.max_rss_mb);
+    std::printf(
+        "    Wachstum gegenüber Faktor %g: %.2f (Faktor %.0f); Spitze des "
+        "Arbeitsspeichers von vlup: %.1f MB (Ziel < 64)\n",
+        factors.front(), run.seconds / first_seconds, factor / factors.front(), run.max_rss_mb);
     fs::remove_all(folder);
   }
   return true;
