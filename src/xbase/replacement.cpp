@@ -39,8 +39,8 @@
 //     replaces or removes it. A failure before c. renames the companions back, so that the
 //     replacement stays pending as it was.
 //     Flushes of a created table: one per file it has (data file always; memo file, index and
-//     long names when the table has them) and two of the folder — against the full rules'
-//     one per file, the journal, and three of the folder.
+//     long names when the table has them) and two of the folder (one when the data file is
+//     its only file) — against rules 1 to 5: one per file, the journal and three of the folder.
 //
 // At every moment the table on disk is therefore either its old version or, once T.replace
 // exists, its complete new version; a table new to its folder is either absent or complete.
