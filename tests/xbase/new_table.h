@@ -65,7 +65,8 @@ inline std::vector<std::string> FolderContents(const std::string& folder) {
   return names;
 }
 
-inline const std::vector<std::string> kCompleteSet = {"kunde.dbf", "kunde.lfn", "kunde.nsx", "kunde.smt"};
+inline const std::vector<std::string> kCompleteSet = {"kunde.dbf", "kunde.lfn", "kunde.nsx",
+                                                      "kunde.smt"};
 
 // The whole table as CreateTable wrote it: fields with their full names, records with memos,
 // both tags agreeing with the data, and no temporary file beside it.
