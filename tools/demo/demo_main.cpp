@@ -62,13 +62,19 @@ int main(int argc, char** argv) {
       vlup = argv[++i];
     } else if (arg == "--filialkette") {
       chain_store = true;
-    } else if (arg == "--faktor" && i + 1 < argc && ParseNumber(argv[i + 1], 1000, &number)) {
+    } else if (arg == "--faktor") {
+      if (i + 1 == argc || !ParseNumber(argv[++i], 1000, &number)) {
+        std::cerr << "vlup-demo: --faktor braucht eine Zahl über 0 bis 1000\n";
+        return 2;
+      }
       size.factor = number;
-      ++i;
-    } else if (arg == "--startwert" && i + 1 < argc &&
-               ParseNumber(argv[i + 1], 4294967295.0, &number) && number == std::floor(number)) {
+    } else if (arg == "--startwert") {
+      if (i + 1 == argc || !ParseNumber(argv[++i], 4294967295.0, &number) ||
+          number != std::floor(number)) {
+        std::cerr << "vlup-demo: --startwert braucht eine ganze Zahl von 1 bis 4294967295\n";
+        return 2;
+      }
       size.seed = static_cast<uint32_t>(number);
-      ++i;
     } else if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       return 0;
