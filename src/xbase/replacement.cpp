@@ -26,8 +26,24 @@
 //     runs steps 4 and 5; otherwise it removes T.replace.tmp and the temporary files. A
 //     damaged T.replace (bad CRC or syntax) is reported as corrupt, never guessed at.
 //
+//  7. A table new to its folder (no file of the set exists under its final name, and the data
+//     file is among the new files) has no old version to protect, so it needs no journal:
+//     a. every new file is flushed (fsync), as in rule 2;
+//     b. the new files other than the data file (T.smt, T.nsx, T.lfn) are renamed to their
+//        final names and the folder is flushed;
+//     c. T.dbf.new is renamed to T.dbf, the commit point, and the folder is flushed.
+//     A table is there when its data file is, and by b. its other files are on disk before it.
+//     A crash before c. leaves no T.dbf: no table. The next open or creation removes the
+//     *.new files (rule 6); a companion already renamed (a half-renamed set) names no table
+//     and makes the set no longer new, so the next creation goes through rules 1 to 5 and
+//     replaces or removes it. A failure before c. renames the companions back, so that the
+//     replacement stays pending as it was.
+//     Flushes of a created table: one per file it has (data file always; memo file, index and
+//     long names when the table has them) and two of the folder (one when the data file is
+//     its only file) — against rules 1 to 5: one per file, the journal and three of the folder.
+//
 // At every moment the table on disk is therefore either its old version or, once T.replace
-// exists, its complete new version.
+// exists, its complete new version; a table new to its folder is either absent or complete.
 #include "xbase/replacement.h"
 
 #include <cerrno>
@@ -267,7 +283,69 @@ platform::File Replacement::CreateNewFile(FileKind kind) {
   return file;
 }
 
+bool Replacement::NewToFolder() const {
+  if (files_.linked() || action(FileKind::Data) != Action::Replace) return false;
+  for (FileKind kind : kAllFileKinds) {
+    if (platform::RegularFileExists(files_.Path(kind))) return false;
+  }
+  return true;
+}
+
+// Rule 7.
+void Replacement::CommitNewTable() {
+  const std::string folder = files_.folder();
+  std::vector<FileKind> companions;
+  for (FileKind kind : kAllFileKinds) {
+    if (action(kind) != Action::Replace) continue;
+    SyncFileOrThrow(NewPath(kind));
+    if (kind != FileKind::Data) companions.push_back(kind);
+  }
+  old_lock_.Close();
+
+  std::vector<FileKind> renamed;
+  try {
+    for (FileKind kind : companions) {
+      int error = 0;
+      if (!platform::RenameReplacing(NewPath(kind), files_.Path(kind), &error)) {
+        IoFailed("Neue Datei " + NewPath(kind) + " kann nicht an ihren Platz gebracht werden",
+                 error);
+      }
+      renamed.push_back(kind);
+      if (renamed.size() == 1) ReportReplacementStep(ReplacementStep::FirstFileRenamed);
+    }
+    if (!companions.empty()) SyncFolderOrThrow(folder);
+    ReportReplacementStep(ReplacementStep::CompanionsInPlace);
+    int error = 0;
+    if (!platform::RenameReplacing(NewPath(FileKind::Data), files_.Path(FileKind::Data), &error)) {
+      IoFailed(
+          "Neue Datei " + NewPath(FileKind::Data) + " kann nicht an ihren Platz gebracht werden",
+          error);
+    }
+  } catch (...) {
+    // No data file, no table: the companions go back to their temporary names, so that the
+    // replacement is pending as before (a retry or Discard finds them there).
+    for (FileKind kind : renamed) {
+      platform::RenameReplacing(files_.Path(kind), NewPath(kind), nullptr);
+    }
+    throw;
+  }
+  // From here on the new table is there, whatever happens.
+  journal_written_ = true;
+  try {
+    SyncFolderOrThrow(folder);
+  } catch (...) {
+    ReleaseLocks();
+    throw;
+  }
+  ReportReplacementStep(ReplacementStep::AllFilesApplied);
+  ReleaseLocks();
+}
+
 void Replacement::Commit() {
+  if (NewToFolder()) {
+    CommitNewTable();
+    return;
+  }
   const std::string folder = files_.folder();
   std::vector<JournalEntry> entries;
   for (FileKind kind : kAllFileKinds) {

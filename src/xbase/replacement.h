@@ -20,6 +20,7 @@ enum class ReplacementStep {
   NewFilesWritten,  // reported by the writer when the new files are complete, before Commit
   JournalWritten,   // the journal is in place: from here on the new version wins
   FirstFileRenamed,
+  CompanionsInPlace,  // a table new to its folder: every file but the data file is in place
   AllFilesApplied,
   JournalRemoved,
 };
@@ -59,12 +60,15 @@ class Replacement {
 
   // Puts the new files in place of the old ones (journal, renames, clean-up) and releases the
   // locks. Error(Io) before the journal is written leaves everything as it was (the
-  // replacement stays pending); after it, the next open finishes the job.
+  // replacement stays pending); after it, the next open finishes the job. A table new to its
+  // folder (no file of its set there yet) has no old version to protect: its files are put in
+  // place by rename without a journal, the data file last (rule 7 in replacement.cpp).
   void Commit();
   // Removes the new files and releases the locks; the old table stays as it was.
   void Discard();
-  // True once Commit has written the journal (the new version is the table from then on,
-  // even when Commit failed afterwards).
+  // True once Commit has passed its commit point (the journal written, or for a table new to
+  // its folder the data file in place): the new version is the table from then on, even when
+  // Commit failed afterwards.
   bool journal_written() const { return journal_written_; }
 
   // Run before a table is opened or created: finishes a replacement whose journal was written
@@ -74,6 +78,8 @@ class Replacement {
 
  private:
   void ReleaseLocks();
+  bool NewToFolder() const;
+  void CommitNewTable();
 
   TableFiles files_;
   std::array<Action, 4> actions_{Action::Keep, Action::Keep, Action::Keep, Action::Keep};

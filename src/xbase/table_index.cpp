@@ -75,7 +75,9 @@ void Table::Impl::CloseIndex(bool flush) {
   index.refusal.clear();
   if (flush && index.writable && index.changed) {
     closing->Flush();
-    closing->Sync();
+    // The new index of a pending replacement is flushed to disk by the replacement's commit,
+    // which follows this close (replacement.cpp, rules 2 and 7): once is enough.
+    if (!pending.open) closing->Sync();
   }
   index.changed = false;
 }

@@ -67,6 +67,7 @@ int WriteDemoTable(const std::string& folder, const DemoTable& table) {
       dbf.SetValue(field.name, value);
     }
     dbf.Post();
+    if (table.deleted && table.deleted(row)) dbf.Delete();
   }
   int built = 0;
   for (const auto& [name, key] : table.tags) {

@@ -20,6 +20,7 @@ struct DemoTable {
   int rows = 0;
   std::vector<std::pair<std::string, std::string>> tags;  // name, key expression
   RowOverride override_value;                             // may be empty
+  std::function<bool(int row)> deleted;                   // rows marked deleted; may be empty
 };
 
 // The fields and tags of the catalog entry with this request name (upper case).

@@ -35,6 +35,24 @@ void WriteOlder(const std::string& folder, const TableRows& table) {
   WriteDemoTable(folder, OlderStructure(CatalogTable(table.request, table.stem, table.rows)));
 }
 
+void WriteClientList(const std::string& daten, const std::string& client_folder) {
+  DemoTable clients;
+  clients.stem = "mandant";
+  clients.fields = {{"MANDPFAD", FieldType::Character, 120, 0},
+                    {"MKZ", FieldType::Character, 3, 0},
+                    {"MANDNAME", FieldType::Character, 40, 0}};
+  clients.rows = 2;
+  clients.override_value = [client_folder](int row, const FieldDef& field) -> xbase::Value {
+    // The first client has no folder of its own yet; the update skips it.
+    if (field.name == "MANDPFAD") return row == 0 ? std::string() : TableText(client_folder, 120);
+    if (field.name == "MKZ") return TableText(row == 0 ? "M01" : "M02", 3);
+    return TableText(row == 0 ? "Filialbetrieb (ohne Daten)" : "Optik Schäfer Zweigstelle", 40);
+  };
+  WriteDemoTable(daten, clients);
+}
+
+}  // namespace
+
 // Place names: pairs of postcode and town, with two empty records that the update removes.
 void WritePlaceNames(const std::string& daten) {
   DemoTable places = OlderStructure(CatalogTable("ORT", "ort", 30));
@@ -65,32 +83,18 @@ void WritePriceLists(const std::string& preise) {
   }
 }
 
-void WriteClientList(const std::string& daten, const std::string& client_folder) {
-  DemoTable clients;
-  clients.stem = "mandant";
-  clients.fields = {{"MANDPFAD", FieldType::Character, 120, 0},
-                    {"MKZ", FieldType::Character, 3, 0},
-                    {"MANDNAME", FieldType::Character, 40, 0}};
-  clients.rows = 2;
-  clients.override_value = [client_folder](int row, const FieldDef& field) -> xbase::Value {
-    // The first client has no folder of its own yet; the update skips it.
-    if (field.name == "MANDPFAD") return row == 0 ? std::string() : TableText(client_folder, 120);
-    if (field.name == "MKZ") return TableText(row == 0 ? "M01" : "M02", 3);
-    return TableText(row == 0 ? "Filialbetrieb (ohne Daten)" : "Optik Schäfer Zweigstelle", 40);
-  };
-  WriteDemoTable(daten, clients);
-}
-
-}  // namespace
-
-void WriteInstallation(const std::string& veldra) {
-  const std::string daten = veldra + "/daten";
+void MakeInstallationFolders(const std::string& veldra) {
   for (const char* folder :
        {"tools", "bild", "daten/alt", "daten/sich", "daten/reports/statistik",
         "daten/reports/brklist", "daten/reports/cllist", "daten/reports/rblist",
         "daten/reports/artlist", "daten/preise", "filiale1/alt", "filiale2/alt"}) {
     platform::ForceDirectories(veldra + "/" + folder);
   }
+}
+
+void WriteInstallation(const std::string& veldra) {
+  const std::string daten = veldra + "/daten";
+  MakeInstallationFolders(veldra);
   for (const TableRows& table : kMainTables) WriteOlder(daten, table);
   WritePlaceNames(daten);
   WriteSupplierList(daten);
