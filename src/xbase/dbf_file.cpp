@@ -159,9 +159,9 @@ uint32_t DbfFile::AppendBlock(const uint8_t* data, uint32_t count) {
   CheckWritable();
   const uint32_t length = header_.record_length;
   if (shared_ || count == 0) {
-    const uint32_t first = count_ + 1;
-    for (uint32_t i = 0; i < count; ++i) Append(data + size_t{i} * length);
-    return first;
+    uint32_t last = count_;
+    for (uint32_t i = 0; i < count; ++i) last = Append(data + size_t{i} * length);
+    return last;
   }
   if (count > 0xFFFFFFFFu - count_) {
     throw Error(ErrorKind::Io, "Tabelle " + name_ + " kann keine weiteren Sätze aufnehmen.");
@@ -175,7 +175,7 @@ uint32_t DbfFile::AppendBlock(const uint8_t* data, uint32_t count) {
   count_ += count;
   flushed_count_ = count_;
   header_dirty_ = true;
-  return first;
+  return count_;
 }
 
 void DbfFile::FlushAppends() {

@@ -28,7 +28,7 @@ void Table::AppendRecords(const uint8_t* records, uint32_t count) {
   if (!t.index) {
     // No tag to keep: the whole block in one write (a shared table still takes them one by
     // one, each with its header, as other programs may append between them).
-    t.pos.recno = t.files.dbf.AppendBlock(records, count) + count - 1;
+    t.pos.recno = t.files.dbf.AppendBlock(records, count);
     t.pos.eof = false;
     return;
   }
