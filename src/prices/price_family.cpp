@@ -10,6 +10,8 @@
 #include "prices/price_families.h"
 #include "prices/price_folders.h"
 #include "run/fortschritt.h"
+#include "structure/append_batch.h"
+#include "structure/copy_plan.h"
 #include "structure/new_table.h"
 #include "structure/record_copy.h"
 #include "xbase/table_open.h"
@@ -35,6 +37,16 @@ class CounterDisplay {
   std::chrono::steady_clock::time_point last_{};
 };
 
+// The memo texts of the backup's current record, for the compiled copy.
+class TableMemos : public structure::MemoSource {
+ public:
+  explicit TableMemos(const xbase::Table& table) : record_(table) {}
+  xbase::Value Memo(size_t index) override { return record_.Get(index); }
+
+ private:
+  structure::TableRecord record_;
+};
+
 // Appends the records of the backup that are not marked deleted to the new file in TempTable.
 // Answers the number of records appended.
 uint32_t Refill(TFortschritt& run, const PriceFolders& folders, const std::string& backup_file) {
@@ -53,14 +65,33 @@ uint32_t Refill(TFortschritt& run, const PriceFolders& folders, const std::strin
   uint32_t position = 0;
   uint32_t moved = 0;
   CounterDisplay display;
-  for (source.First(); !source.Eof(); source.Next()) {
-    ++position;
-    if (display.Due()) {
-      run.DatPBar.SetPosition(static_cast<int>(position));
-      run.SetEdRecNo(std::to_string(position));
+  auto show = [&] {
+    run.DatPBar.SetPosition(static_cast<int>(position));
+    run.SetEdRecNo(std::to_string(position));
+  };
+  if (run.TempTable.CanAppendRecords()) {
+    // The compiled copy, as the record migration makes it: record bytes to record bytes.
+    structure::CopyPlan plan(source.Layout().fields(), run.TempTable.Layout().fields(), pairs);
+    TableMemos memos(source);
+    structure::AppendBatch batch(run.TempTable);
+    for (source.First(); !source.Eof(); source.Next()) {
+      ++position;
+      if (display.Due()) show();
+      run.ProcessMessages();
+      plan.Copy(run, source.CurrentRecord().data, source.RecNo(), memos, run.TempTable,
+                batch.Slot(), nullptr);
+      batch.Keep();
+      ++moved;
     }
-    run.ProcessMessages();
-    if (structure::CopyRecord(run, source, run.TempTable, pairs, /*append=*/true)) ++moved;
+    batch.Flush();
+  } else {
+    // A new file that takes no records now: the copy by name reports that for every record.
+    for (source.First(); !source.Eof(); source.Next()) {
+      ++position;
+      if (display.Due()) show();
+      run.ProcessMessages();
+      if (structure::CopyRecord(run, source, run.TempTable, pairs, /*append=*/true)) ++moved;
+    }
   }
   run.DatPBar.SetPosition(static_cast<int>(position));
   run.SetEdRecNo(std::to_string(position));

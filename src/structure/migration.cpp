@@ -11,11 +11,14 @@
 // never changed, is opened again for exclusive use, so that the catalog's following tag
 // requests recreate its index (the rebuild deleted the index file) instead of failing.
 #include <chrono>
+#include <optional>
 
 #include "base/letters.h"
 
 #include "platform/fs.h"
 #include "run/fortschritt.h"
+#include "structure/append_batch.h"
+#include "structure/copy_plan.h"
 #include "structure/new_table.h"
 #include "structure/record_copy.h"
 #include "structure/repair_text.h"
@@ -42,6 +45,28 @@ class CounterDisplay {
 
  private:
   std::chrono::steady_clock::time_point last_{};
+};
+
+// The records of the old copy not marked deleted, for the message of a failed migration: a
+// pass of their own, as the walk stopped short. When the old copy cannot be read again, its
+// whole records (deleted ones included); 0 when it could not be opened at all.
+uint32_t LiveRecords(xbase::SalvageSource* source) {
+  if (source == nullptr) return 0;
+  try {
+    return source->CountLiveRecords();
+  } catch (const std::exception&) {
+    return source->count();
+  }
+}
+
+// The memo texts of the salvage read's current record, for the compiled copy.
+class SalvageMemos : public structure::MemoSource {
+ public:
+  explicit SalvageMemos(xbase::SalvageSource& source) : source_(source) {}
+  xbase::Value Memo(size_t index) override { return source_.GetValue(index); }
+
+ private:
+  xbase::SalvageSource& source_;
 };
 
 // The current record of the salvage read as the record copy's source.
@@ -116,38 +141,63 @@ void TFortschritt::SaetzeInNeueStruktur(const std::string& cDatei) {
     return;
   }
 
-  uint32_t count = 0;
-  uint32_t position = 0;  // source records handled
+  std::optional<xbase::SalvageSource> source;
+  uint32_t position = 0;  // source records handled (records marked deleted not counted)
   uint32_t moved = 0;     // records posted into the new table
   try {
     if (!TempTable.Active()) TempTable.Open();
 
-    xbase::SalvageSource source(folder, file);
-    // Records marked deleted go for good; the count is what is moved.
-    count = source.CountLiveRecords();
-    DatPBar.SetMax(static_cast<int>(count));
-    SetEdCount(std::to_string(count));
+    source.emplace(folder, file);
+    // The bar runs over every whole record of the old copy; records marked deleted go for good,
+    // so the count of those moved is known, and shown, once the walk is done.
+    const uint32_t records = source->count();
+    DatPBar.SetMax(static_cast<int>(records));
+    SetEdCount(std::to_string(records));
 
-    const std::vector<xbase::FieldDef>& from = source.layout().fields();
+    const std::vector<xbase::FieldDef>& from = source->layout().fields();
     const std::vector<structure::FieldPair> pairs =
-        structure::MatchFields(from, TempTable.Layout().fields(), source.stored_names_only());
+        structure::MatchFields(from, TempTable.Layout().fields(), source->stored_names_only());
     const std::string changes =
         structure::DescribeFieldChanges(from, TempTable.Layout().fields(), pairs);
 
-    SalvageRecord record(source);
     structure::CutValues cuts;
     CounterDisplay display;
-    while (source.Next()) {
-      if (source.Deleted()) continue;
-      ++position;
-      if (display.Due()) {
-        DatPBar.SetPosition(static_cast<int>(position));
-        SetEdRecNo(std::to_string(position));
+    auto show = [&] {
+      DatPBar.SetPosition(static_cast<int>(source->RecNo()));
+      SetEdRecNo(std::to_string(position));
+    };
+    if (TempTable.CanAppendRecords()) {
+      // The compiled copy: record bytes to record bytes, appended in blocks.
+      structure::CopyPlan plan(from, TempTable.Layout().fields(), pairs);
+      SalvageMemos memos(*source);
+      structure::AppendBatch batch(TempTable);
+      while (source->Next()) {
+        if (source->Deleted()) continue;
+        ++position;
+        if (display.Due()) show();
+        ProcessMessages();
+        plan.Copy(*this, source->Record(), source->RecNo(), memos, TempTable, batch.Slot(), &cuts);
+        batch.Keep();
+        ++moved;
+        if (on_record_migrated) on_record_migrated(position);
       }
-      ProcessMessages();
-      if (structure::CopyRecord(*this, record, TempTable, pairs, true, &cuts)) ++moved;
-      if (on_record_migrated) on_record_migrated(position);
+      batch.Flush();
+    } else {
+      // A table that takes no records now: the copy by name reports that for every record.
+      SalvageRecord record(*source);
+      while (source->Next()) {
+        if (source->Deleted()) continue;
+        ++position;
+        if (display.Due()) show();
+        ProcessMessages();
+        if (structure::CopyRecord(*this, record, TempTable, pairs, true, &cuts)) ++moved;
+        if (on_record_migrated) on_record_migrated(position);
+      }
     }
+    // Every record not marked deleted has been handled: their count is exact now.
+    const uint32_t count = position;
+    DatPBar.SetMax(static_cast<int>(count));
+    SetEdCount(std::to_string(count));
     DatPBar.SetPosition(static_cast<int>(position));
     SetEdRecNo(std::to_string(position));
 
@@ -157,8 +207,10 @@ void TFortschritt::SaetzeInNeueStruktur(const std::string& cDatei) {
     Protokolliere(file + ": neu aufgebaut, " + std::to_string(moved) + " von " +
                   std::to_string(count) + " Datensätzen übernommen" +
                   (changes.empty() ? std::string("; Felder unverändert") : "; " + changes));
-    ReportRepairs(*this, file, source.report(), pairs, cuts);
+    ReportRepairs(*this, file, source->report(), pairs, cuts);
   } catch (const std::exception& e) {
+    const uint32_t count = LiveRecords(source ? &*source : nullptr);
+    source.reset();  // the old copy is let go before anything else, as the walk ended
     try {
       StruUpTable.Close();
     } catch (const std::exception& close_error) {

@@ -143,9 +143,6 @@ std::vector<std::string> CutValues::Lines() const {
   return lines;
 }
 
-namespace {
-
-// True when `value`, a text bound for a character field of `width`, loses more than blanks.
 bool CutsText(const xbase::Value& value, size_t width) {
   const auto* text = std::get_if<std::string>(&value);
   if (!text || text->size() <= width) return false;
@@ -154,7 +151,10 @@ bool CutsText(const xbase::Value& value, size_t width) {
   return length > width;
 }
 
-}  // namespace
+void ReportIncompleteRecord(TFortschritt& run, uint32_t recno) {
+  run.Meldung("Update - Fehler", "Datensatz Nummer " + std::to_string(recno) +
+                                     " kann nicht vollständig übernommen werden!");
+}
 
 bool CopyRecord(TFortschritt& run, SourceRecord& source, xbase::Table& target,
                 const std::vector<FieldPair>& pairs, bool append, CutValues* cuts) {
@@ -190,8 +190,7 @@ bool CopyRecord(TFortschritt& run, SourceRecord& source, xbase::Table& target,
         target.SetValue(pair.target, xbase::Null{});
       } catch (const std::exception&) {
       }
-      run.Meldung("Update - Fehler", "Datensatz Nummer " + std::to_string(source.RecNo()) +
-                                         " kann nicht vollständig übernommen werden!");
+      ReportIncompleteRecord(run, source.RecNo());
     }
   }
   target.Post();

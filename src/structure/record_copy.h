@@ -87,6 +87,13 @@ class CutValues {
   std::vector<Field> fields_;
 };
 
+// True when `value`, a text bound for a character field of `width`, loses more than blanks.
+bool CutsText(const xbase::Value& value, size_t width);
+
+// The message for record `recno` when one of its values could not be taken over (the field
+// stays blank).
+void ReportIncompleteRecord(TFortschritt& run, uint32_t recno);
+
 // Copies the current record of `source` into `target` along `pairs`, appending a target
 // record first when `append` is set. A value that cannot be moved is reported (with the
 // source record's number) and its target field stays blank; a text cut by a narrower target

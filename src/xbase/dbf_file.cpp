@@ -155,6 +155,29 @@ uint32_t DbfFile::Append(const uint8_t* data) {
   return count_;
 }
 
+uint32_t DbfFile::AppendBlock(const uint8_t* data, uint32_t count) {
+  CheckWritable();
+  const uint32_t length = header_.record_length;
+  if (shared_ || count == 0) {
+    uint32_t last = count_;
+    for (uint32_t i = 0; i < count; ++i) last = Append(data + size_t{i} * length);
+    return last;
+  }
+  if (count > 0xFFFFFFFFu - count_) {
+    throw Error(ErrorKind::Io, "Tabelle " + name_ + " kann keine weiteren Sätze aufnehmen.");
+  }
+  // What single appends left in the buffer goes first, so that the records stay in order.
+  FlushAppends();
+  const uint32_t first = count_ + 1;
+  if (!file_.WriteAt(OffsetOf(first), data, size_t{count} * length)) {
+    IoFailed("Sätze nicht schreibbar");
+  }
+  count_ += count;
+  flushed_count_ = count_;
+  header_dirty_ = true;
+  return count_;
+}
+
 void DbfFile::FlushAppends() {
   if (appended_.empty()) return;
   if (!file_.WriteAt(OffsetOf(flushed_count_ + 1), appended_.data(), appended_.size())) {

@@ -52,6 +52,10 @@ class DbfFile {
   void WriteRecord(uint32_t recno, const uint8_t* data);
   // Adds a record at the end; answers its record number.
   uint32_t Append(const uint8_t* data);
+  // Adds `count` records (back to back) at the end, as `count` calls of Append would; answers
+  // the number of the last (of the last record when `count` is 0). In exclusive mode the block
+  // goes to the file in one write.
+  uint32_t AppendBlock(const uint8_t* data, uint32_t count);
 
   // Sets bit 0 of the table flags (header byte 28: the table has a production index) and
   // writes the header at once.

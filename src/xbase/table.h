@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "xbase/environment.h"
@@ -114,6 +115,22 @@ class Table {
   // The raw bytes of the current record (the record being edited or inserted in those states;
   // a blank record when there is no current record). Valid until the next operation.
   RecordView CurrentRecord() const;
+
+  // ---- Records made elsewhere (a copy that writes the record bytes itself) ----
+  // Whether AppendRecords and StoreMemo can work now: the table is open and writable, its index
+  // takes changes, and a table with memo fields has its memo file. When not, Append and SetValue
+  // fail with the reason.
+  bool CanAppendRecords() const;
+  // Appends `count` records of Layout().record_length() bytes each, back to back, as `count`
+  // rounds of Append, SetValue and Post that left exactly those bytes would: every tag kept
+  // right, the header's count and the end mark written when Post would write them. The bytes
+  // are taken as they are (the deletion flag included); memo fields must be blank or hold
+  // references that StoreMemo made for these records. Ends on the last record appended, in
+  // state Browse. A failure travels to the caller as Post's does.
+  void AppendRecords(const uint8_t* records, uint32_t count);
+  // Stores `text` in the memo file for a record that AppendRecords is to append and writes the
+  // field's reference (kMemoRefSize bytes) to `ref`, as Post stores a memo set by SetValue.
+  void StoreMemo(std::string_view text, uint8_t* ref);
 
   // ---- Field values by name ----
   Value GetValue(const std::string& field) const;
