@@ -117,8 +117,8 @@ class StepCompiler {
     int decimals = 0;
     if (s.children.size() == 1) {
       decimals = field_decimals;
-      width = std::min(value_width, kMaxDefaultIntegerPositions) +
-              (decimals > 0 ? decimals + 1 : 0);
+      width =
+          std::min(value_width, kMaxDefaultIntegerPositions) + (decimals > 0 ? decimals + 1 : 0);
     } else {
       std::optional<int> w = Constant(s.children[1]);
       if (!w) return false;
@@ -191,7 +191,8 @@ std::unique_ptr<KeyExtractor> KeyExtractor::Compile(std::string_view text,
   }
   std::unique_ptr<KeyExtractor> x(new KeyExtractor());
   StepCompiler compiler(layout, *collation);
-  if (const FieldDef* f = compiler.FindField(tree); f != nullptr && f->type != FieldType::Character) {
+  if (const FieldDef* f = compiler.FindField(tree);
+      f != nullptr && f->type != FieldType::Character) {
     switch (f->type) {
       case FieldType::Numeric:
       case FieldType::Float:

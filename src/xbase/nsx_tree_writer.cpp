@@ -86,8 +86,7 @@ uint32_t TreeWriter::Finish() {
   }
 }
 
-void TreeWriter::WriteLeaf(const LeafEntries& leaf, const uint8_t* prev, bool root,
-                           uint32_t page) {
+void TreeWriter::WriteLeaf(const LeafEntries& leaf, const uint8_t* prev, bool root, uint32_t page) {
   if (!EncodeLeaf(leaf, 0, leaf.size(), prev, root, format_, file_.MutablePage(page), width_)) {
     file_.Corrupt(page, "geplante Blattseite passt nicht");  // cannot happen: sizes planned
   }

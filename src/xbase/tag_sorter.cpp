@@ -22,7 +22,10 @@ constexpr size_t kKeepAliveEvery = 4096;            // entries written between c
 std::string TemporaryFolder() {
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-  if (error) return ".";
+  if (error) {
+    throw Error(ErrorKind::Io,
+                "Für die Hilfsdateien zum Sortieren ist kein Ordner für temporäre Dateien da.");
+  }
   const std::u8string text = folder.u8string();
   return std::string(text.begin(), text.end());
 }
