@@ -1,6 +1,7 @@
 #include "xbase/tag_sorter.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <random>

@@ -48,15 +48,14 @@ std::vector<std::vector<uint8_t>> EdgeRecords(const xbase::RecordLayout& layout)
   r.push_back(MakeRecord(layout, {"\xE9lan \xFF\x9C\x9A", "-0", "-0", "-0.00", "0.000", "-0.0000",
                                   "20230229", "y", "\xFF\x9C\x9A"}));
   // Leading zeros, a number wider than str() allows, decimals not as the field has them.
-  r.push_back(MakeRecord(layout, {"x", "0012", "99999", "1.5", ".500", "1e5", "        ", "F",
-                                  "\xDF\xB5"}));
+  r.push_back(MakeRecord(
+      layout, {"x", "0012", "99999", "1.5", ".500", "1e5", "        ", "F", "\xDF\xB5"}));
   r.push_back(MakeRecord(layout, {"ABC", "12345678", "-9999", "-999.99", "9.999", "**********",
                                   "00000000", "t", "  a"}));
-  r.push_back(MakeRecord(layout,
-                         {"zz", "7", "1", "0.01", "-1.234", "1.0", "99991231", "N", "ZZZ"},
+  r.push_back(MakeRecord(layout, {"zz", "7", "1", "0.01", "-1.234", "1.0", "99991231", "N", "ZZZ"},
                          /*deleted=*/true));
-  r.push_back(MakeRecord(layout, {"  lead", "1 2", "+5", "12.345", "12345", "-123.4567",
-                                  "00010101", "?", ""}));
+  r.push_back(MakeRecord(
+      layout, {"  lead", "1 2", "+5", "12.345", "12345", "-123.4567", "00010101", "?", ""}));
   // Numbers written left-aligned, with blanks after them, and other odd spellings.
   std::vector<uint8_t> odd = MakeRecord(layout, {"odd"});
   Raw(layout, odd, 1, "12      ");
@@ -129,8 +128,8 @@ const Case kCases[] = {
     {"DAT", true},
     {"FLAG", true},
     // Left to the evaluator.
-    {"LONG+LONG", false},          // longer than a key: cut
-    {"str(5)", false},             // no field
+    {"LONG+LONG", false},  // longer than a key: cut
+    {"str(5)", false},     // no field
     {"upper(upper(str(NUM)))", false},
     {"upper(upper(dtos(DAT)))", false},
     {"deleted()", false},
@@ -166,12 +165,26 @@ TEST(KeyExtractorTest, EveryCoveredKeyIsTheEvaluatorsKeyByteForByte) {
 // Numbers written plainly take the short cut of str(); the values around its limits (digits
 // that just fit or just overflow, signs, zeros) must still give the evaluator's text.
 TEST(KeyExtractorTest, StrOfPlainNumbersAroundTheWidthLimits) {
-  const xbase::RecordLayout layout({{"N", FieldType::Numeric, 18, 0},
-                                    {"D", FieldType::Numeric, 18, 3}});
-  const char* texts[] = {"0",        "1",          "-1",         "9",          "-9",
-                         "10",       "99",         "-99",        "100",        "123456789012345",
-                         "-12345678901234", "1234567890123456", "0.000",     "0.001",
-                         "-0.001",   "123.456",    "-123.456",   "99999999999.999"};
+  const xbase::RecordLayout layout(
+      {{"N", FieldType::Numeric, 18, 0}, {"D", FieldType::Numeric, 18, 3}});
+  const char* texts[] = {"0",
+                         "1",
+                         "-1",
+                         "9",
+                         "-9",
+                         "10",
+                         "99",
+                         "-99",
+                         "100",
+                         "123456789012345",
+                         "-12345678901234",
+                         "1234567890123456",
+                         "0.000",
+                         "0.001",
+                         "-0.001",
+                         "123.456",
+                         "-123.456",
+                         "99999999999.999"};
   std::vector<std::string> keys;
   for (int w = 1; w <= 18; ++w) {
     keys.push_back("str(N," + std::to_string(w) + ")");
@@ -202,10 +215,14 @@ TEST(KeyExtractorTest, ConditionsOnTheDeletionFlagDecideAsTheEvaluator) {
     const char* text;
     bool compiled;
   };
-  const Condition conditions[] = {{".not. DELETED()", true}, {".NOT.deleted()", true},
-                                  {"!deleted()", true},      {"deleted()", true},
-                                  {"(deleted())", true},     {"FLAG", false},
-                                  {"deleted() .and. FLAG", false}, {".not. .not. deleted()", false}};
+  const Condition conditions[] = {{".not. DELETED()", true},
+                                  {".NOT.deleted()", true},
+                                  {"!deleted()", true},
+                                  {"deleted()", true},
+                                  {"(deleted())", true},
+                                  {"FLAG", false},
+                                  {"deleted() .and. FLAG", false},
+                                  {".not. .not. deleted()", false}};
   for (const Condition& c : conditions) {
     SCOPED_TRACE(c.text);
     const auto filter = xbase::RecordFilter::Compile(c.text);

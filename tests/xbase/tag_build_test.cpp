@@ -39,7 +39,9 @@ class TemporaryFolder {
  private:
 #ifdef _WIN32
   static constexpr const char* kVariable = "TMP";
-  static void Set(const std::string& value) { _putenv_s(kVariable, value.c_str()); }
+  static void Set(const std::string& value) {
+    _putenv_s(kVariable, value.c_str());
+  }
 #else
   static constexpr const char* kVariable = "TMPDIR";
   static void Set(const std::string& value) {
@@ -141,12 +143,15 @@ struct Table {
     const char* names[] = {"M\xFCller", "meier", "\xC4rzte", "abel", "Azur", "", "Otto", "\xD6l"};
     for (uint32_t i = 0; i < kCount; ++i) {
       const uint32_t x = i * 7919u % kCount;
-      records.Add(MakeRecord(
-          layout,
-          {std::string(names[x % 8]) + std::to_string(x % 1000), std::to_string(static_cast<int>(x % 5000) - 400),
-           std::to_string(x % 300) + "." + std::to_string(10 + x % 90),
-           x % 11 == 0 ? "" : "20" + std::to_string(10 + x % 15) + "0" + std::to_string(1 + x % 9) + "1" + std::to_string(x % 10)},
-          /*deleted=*/x % 13 == 0));
+      records.Add(
+          MakeRecord(layout,
+                     {std::string(names[x % 8]) + std::to_string(x % 1000),
+                      std::to_string(static_cast<int>(x % 5000) - 400),
+                      std::to_string(x % 300) + "." + std::to_string(10 + x % 90),
+                      x % 11 == 0 ? ""
+                                  : "20" + std::to_string(10 + x % 15) + "0" +
+                                        std::to_string(1 + x % 9) + "1" + std::to_string(x % 10)},
+                     /*deleted=*/x % 13 == 0));
     }
   }
   static constexpr uint32_t kCount = 20000;
@@ -185,10 +190,9 @@ TEST(TagBuildTest, SpilledRunsAndCompiledKeysWriteTheSameFileAsTheWholeMemoryBui
     index->SetBuildOptions(options);
     size_t most_runs = 0;
     for (const xbase::TagSpec& spec : specs) {
-      index->CreateTag(spec, t.layout, t.records,
-                       [&](xbase::BuildPhase, uint64_t, uint64_t) {
-                         most_runs = std::max(most_runs, RunFiles(dir / "tmp"));
-                       });
+      index->CreateTag(spec, t.layout, t.records, [&](xbase::BuildPhase, uint64_t, uint64_t) {
+        most_runs = std::max(most_runs, RunFiles(dir / "tmp"));
+      });
     }
     // Re-created in its slot over the old tree: the freed pages are reused the same way.
     index->CreateTag({"NAME", "upper(NAME)+dtos(DAT)", "", false, false}, t.layout, t.records);
