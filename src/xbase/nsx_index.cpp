@@ -79,7 +79,8 @@ TagHeader NewTagHeader(const TagSpec& spec, const KeyExpression& key, bool with_
 
 }  // namespace
 
-NsxIndex::NsxIndex(std::unique_ptr<NsxFile> file) : file_(std::move(file)) {
+NsxIndex::NsxIndex(std::unique_ptr<NsxFile> file)
+    : file_(std::move(file)), sort_memory_(std::make_unique<SortMemory>()) {
   LoadTrees();
 }
 
@@ -207,9 +208,10 @@ void NsxIndex::CreateTag(const TagSpec& spec, const RecordLayout& layout, Record
     filter = RecordFilter::Compile(condition ? spec.condition : std::string());
   }
   uint32_t at = 0;
-  TagSorter sorter(order, k, weighted, *collation, build_options_.sort_budget, record_count, [&] {
-    if (progress) progress(BuildPhase::Keys, at, record_count);
-  });
+  TagSorter sorter(order, k, weighted, *collation, build_options_.sort_budget, record_count,
+                   *sort_memory_, [&] {
+                     if (progress) progress(BuildPhase::Keys, at, record_count);
+                   });
   uint8_t buffer[kMaxKeyLength];
   records.ForEach([&](uint32_t recno, const RecordView& record) {
     at = recno;

@@ -31,6 +31,8 @@
 
 namespace xbase {
 
+class SortMemory;
+
 struct TagInfo {
   std::string name;       // upper case, as stored
   std::string key;        // key expression as written at creation
@@ -150,6 +152,7 @@ class NsxIndex {
   std::vector<TagState> tags_;
   std::optional<RecordLayout> layout_;
   TagBuildOptions build_options_;
+  std::unique_ptr<SortMemory> sort_memory_;  // reused by the tags built one after another
 };
 
 }  // namespace xbase

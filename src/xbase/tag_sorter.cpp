@@ -95,7 +95,7 @@ struct TagSorter::Source {
 
 TagSorter::TagSorter(const KeyOrder& order, uint16_t key_length, bool weighted,
                      const Collation& collation, size_t budget, uint64_t expected,
-                     std::function<void()> keep_alive)
+                     SortMemory& memory, std::function<void()> keep_alive)
     : order_(order),
       k_(key_length),
       weighted_(weighted),
@@ -104,10 +104,11 @@ TagSorter::TagSorter(const KeyOrder& order, uint16_t key_length, bool weighted,
   const size_t per_entry = size_t{k_} + sizeof(uint32_t) + sizeof(Item);
   capacity_ = std::max<size_t>(budget > kWriteBuffer ? (budget - kWriteBuffer) / per_entry : 0,
                                kChunk / 16);
-  const size_t reserve = static_cast<size_t>(std::min<uint64_t>(expected, capacity_));
-  keys_.reserve(reserve * k_);
-  recnos_.reserve(reserve);
-  items_.reserve(reserve);
+  capacity_ = std::max<size_t>(1, static_cast<size_t>(std::min<uint64_t>(expected, capacity_)));
+  uint8_t* block = memory.Take(capacity_ * per_entry);
+  items_ = reinterpret_cast<Item*>(block);
+  recnos_ = reinterpret_cast<uint32_t*>(block + capacity_ * sizeof(Item));
+  keys_ = block + capacity_ * (sizeof(Item) + sizeof(uint32_t));
 }
 
 TagSorter::~TagSorter() = default;
@@ -133,11 +134,11 @@ bool TagSorter::Less(uint64_t pa, const uint8_t* ka, uint32_t ra, uint64_t pb, c
 }
 
 void TagSorter::Add(const uint8_t* key, uint32_t recno) {
-  if (items_.size() == capacity_) SpillRun();
-  const auto entry = static_cast<uint32_t>(recnos_.size());
-  keys_.insert(keys_.end(), key, key + k_);
-  recnos_.push_back(recno);
-  items_.push_back(Item{Prefix(key), entry});
+  if (held_ == capacity_) SpillRun();
+  const auto entry = static_cast<uint32_t>(held_++);
+  std::memcpy(keys_ + size_t{entry} * k_, key, k_);
+  recnos_[entry] = recno;
+  items_[entry] = Item{Prefix(key), entry};
   ++count_;
 }
 
@@ -149,10 +150,9 @@ void TagSorter::SortChunks(const std::function<void(size_t)>& after_chunk) {
     return Less(a.prefix, EntryKey(a.entry), recnos_[a.entry], b.prefix, EntryKey(b.entry),
                 recnos_[b.entry]);
   };
-  for (size_t begin = 0; begin < items_.size(); begin += kChunk) {
-    const size_t end = std::min(items_.size(), begin + kChunk);
-    std::sort(items_.begin() + static_cast<ptrdiff_t>(begin),
-              items_.begin() + static_cast<ptrdiff_t>(end), less);
+  for (size_t begin = 0; begin < held_; begin += kChunk) {
+    const size_t end = std::min(held_, begin + kChunk);
+    std::sort(items_ + begin, items_ + end, less);
     chunks_.emplace_back(begin, end);
     after_chunk(end);
   }
@@ -185,9 +185,7 @@ void TagSorter::SpillRun() {
   }
   if (!buffer.empty()) run->Write(offset, buffer.data(), buffer.size());
   runs_.push_back(std::move(run));
-  keys_.clear();
-  recnos_.clear();
-  items_.clear();
+  held_ = 0;
   chunks_.clear();
   sources_.clear();
   heap_.clear();
@@ -195,7 +193,7 @@ void TagSorter::SpillRun() {
 }
 
 void TagSorter::Sort(const std::function<void(uint64_t)>& report) {
-  const uint64_t spilled = count_ - items_.size();
+  const uint64_t spilled = count_ - held_;
   SortChunks([&](size_t sorted) {
     if (report) report(spilled + sorted);
   });

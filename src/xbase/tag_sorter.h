@@ -31,13 +31,32 @@
 
 namespace xbase {
 
+// The memory the entries of a sort are held in, kept by the index for the tags it builds one
+// after another: one block, grown to the largest need and reused, so that blocks of different
+// sizes freed and taken tag after tag do not pile up in the allocator.
+class SortMemory {
+ public:
+  uint8_t* Take(size_t bytes) {
+    if (bytes > size_) {
+      block_.reset();
+      block_.reset(new uint8_t[bytes]);  // pages are taken as they are filled
+      size_ = bytes;
+    }
+    return block_.get();
+  }
+
+ private:
+  std::unique_ptr<uint8_t[]> block_;
+  size_t size_ = 0;
+};
+
 class TagSorter {
  public:
   // `keep_alive` is called regularly (between sorted chunks of at most 65,536 entries and
   // every few thousand entries written) while a run is sorted and written during Add().
   // `expected` is how many entries may come (memory is set aside for that many at most).
   TagSorter(const KeyOrder& order, uint16_t key_length, bool weighted, const Collation& collation,
-            size_t budget, uint64_t expected, std::function<void()> keep_alive);
+            size_t budget, uint64_t expected, SortMemory& memory, std::function<void()> keep_alive);
   ~TagSorter();
   TagSorter(const TagSorter&) = delete;
   TagSorter& operator=(const TagSorter&) = delete;
@@ -64,7 +83,7 @@ class TagSorter {
   uint64_t Prefix(const uint8_t* key) const;
   bool Less(uint64_t pa, const uint8_t* ka, uint32_t ra, uint64_t pb, const uint8_t* kb,
             uint32_t rb) const;
-  const uint8_t* EntryKey(uint32_t entry) const { return keys_.data() + size_t{entry} * k_; }
+  const uint8_t* EntryKey(uint32_t entry) const { return keys_ + size_t{entry} * k_; }
   void SortChunks(const std::function<void(size_t sorted)>& after_chunk);
   void SpillRun();
   void StartMerge(bool with_runs);
@@ -78,9 +97,11 @@ class TagSorter {
   size_t capacity_;  // entries held in memory at most
   std::function<void()> keep_alive_;
 
-  std::vector<uint8_t> keys_;
-  std::vector<uint32_t> recnos_;
-  std::vector<Item> items_;
+  // The entries in memory, in one block: the sort items, the record numbers, the keys.
+  Item* items_ = nullptr;
+  uint32_t* recnos_ = nullptr;
+  uint8_t* keys_ = nullptr;
+  size_t held_ = 0;                                // entries in memory
   std::vector<std::pair<size_t, size_t>> chunks_;  // sorted ranges of items_
   uint64_t count_ = 0;
 
