@@ -1,5 +1,7 @@
-// Writing a whole tag tree in one pass from entries that are already sorted (creating a tag
-// over existing records, reindexing), bottom-up, page after page.
+// Writing a whole tag tree in one pass from entries that are already sorted and all held in
+// memory, bottom-up, page after page. Tags are built with TreeWriter (nsx_tree_writer.h), which
+// writes the same tree from entries handed over one at a time; this builder is the reference
+// layout it is tested against.
 //
 // Layout, as other NSX writers make it: leaves are filled as long as the next entry fits;
 // the entry that no longer fits moves up as a separator and a new leaf starts after it. Since

@@ -311,6 +311,10 @@ void NsxFile::Sync() {
 
 void NsxFile::TrimCache() {
   if (cache_.size() <= kCacheLimit) return;
+  WriteOut();
+}
+
+void NsxFile::WriteOut() {
   for (uint32_t offset : dirty_pages_) {
     storage_->Write(offset, cache_[offset].bytes.data(), kPageSize);
     stored_size_ = std::max<uint64_t>(stored_size_, uint64_t{offset} + kPageSize);

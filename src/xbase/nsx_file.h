@@ -123,6 +123,9 @@ class NsxFile {
   // Drops cached pages when the cache has grown large (changed pages are written first).
   // Only between operations: page pointers handed out before become invalid.
   void TrimCache();
+  // Writes every changed page and empties the cache, whatever its size (a bulk build keeps
+  // its cache small with it). Same rules as TrimCache().
+  void WriteOut();
   // Re-reads the first 14 header bytes; when another writer changed the file (version, free
   // list or size differ) forgets every cached page and re-reads the tag list. Answers whether
   // it did. Unwritten changes of our own are never dropped: with any, ErrorKind::Usage.

@@ -5,7 +5,9 @@
 
 #include "base/letters.h"
 #include "xbase/error.h"
-#include "xbase/nsx_builder.h"
+#include "xbase/key_extractor.h"
+#include "xbase/nsx_tree_writer.h"
+#include "xbase/tag_sorter.h"
 
 namespace xbase {
 
@@ -18,15 +20,6 @@ bool Blank(std::string_view s) {
 [[noreturn]] void Reject(const std::string& message) {
   throw Error(ErrorKind::Definition, message);
 }
-
-// The keys of the entries of a tag being built, one after the other, with their record
-// numbers; an entry is its position in these lists.
-struct EntryKeys {
-  uint16_t length = 0;
-  std::vector<uint8_t> keys;
-  std::vector<uint32_t> recnos;
-  const uint8_t* key(uint32_t entry) const { return keys.data() + size_t{entry} * length; }
-};
 
 // The tag name as stored (upper case), after the checks of the name and of the lengths of the
 // key expression and FOR condition.
@@ -47,120 +40,30 @@ std::string CheckedTagName(const TagSpec& spec) {
 
 // How often the build reports: every so many records or entries.
 constexpr uint32_t kReportEvery = 4096;
+// The largest step between two reports of one phase.
+constexpr uint64_t kLargestStep = 65536;
 
-// The key of every record for which the FOR condition holds, in record-number order.
-EntryKeys EvaluateKeys(const KeyExpression& key, const std::optional<ForCondition>& condition,
-                       uint32_t record_count, RecordSource& records,
-                       const BuildProgress& progress) {
-  EntryKeys entries;
-  const uint16_t k = key.length();
-  entries.length = k;
-  entries.keys.reserve(static_cast<size_t>(record_count) * k);
-  entries.recnos.reserve(record_count);
-  records.ForEach([&](uint32_t recno, const RecordView& record) {
-    if (progress && recno % kReportEvery == 0) progress(BuildPhase::Keys, recno, record_count);
-    if (condition && !condition->Evaluate(record)) return;
-    const size_t at = entries.keys.size();
-    entries.keys.resize(at + k);
-    key.Evaluate(record, entries.keys.data() + at);
-    entries.recnos.push_back(recno);
-  });
-  if (progress) progress(BuildPhase::Keys, record_count, record_count);
-  return entries;
-}
-
-// What the order compares first, as one number: the leading bytes of the key, or for a
-// character order with weights the leading weights.
-uint64_t SortPrefix(const uint8_t* key_bytes, uint16_t k, bool weighted,
-                    const Collation& collation) {
-  uint64_t prefix = 0;
-  if (weighted) {
-    for (size_t j = 0; j < 4; ++j) {
-      prefix = (prefix << 16) | (j < k ? collation.weight(key_bytes[j]) : 0u);
+// Reports one phase of a build, never leaving more than kLargestStep between two reports.
+class PhaseReport {
+ public:
+  PhaseReport(const BuildProgress& progress, BuildPhase phase, uint64_t total)
+      : progress_(progress), phase_(phase), total_(total) {}
+  void operator()(uint64_t done) {
+    if (!progress_) return;
+    while (done > last_ + kLargestStep) {
+      last_ += kLargestStep;
+      progress_(phase_, last_, total_);
     }
-  } else {
-    for (size_t j = 0; j < 8; ++j) prefix = (prefix << 8) | (j < k ? key_bytes[j] : 0u);
-  }
-  return prefix;
-}
-
-// The entries in the tag's order. Sorted by a 64-bit prefix of each key first; the whole
-// entries are compared only where the prefixes are equal.
-//
-// The entries are sorted in runs of fixed size, which are then merged: no single sort call
-// holds the thread for long (progress is reported between the runs and during the merge),
-// and the runs are the seam for sorting within a memory budget (runs written out and merged
-// from files).
-std::vector<uint32_t> SortEntries(const EntryKeys& entries, const KeyOrder& order, bool weighted,
-                                  const Collation& collation, const BuildProgress& progress) {
-  struct Sortable {
-    uint64_t prefix;
-    uint32_t entry;
-  };
-  const auto less = [&](const Sortable& a, const Sortable& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    return order.Entries(entries.key(a.entry), entries.recnos[a.entry], entries.key(b.entry),
-                         entries.recnos[b.entry]) < 0;
-  };
-  const size_t count = entries.recnos.size();
-  // Sorting counts one step per entry, merging another.
-  const uint64_t steps = 2 * static_cast<uint64_t>(count);
-  std::vector<Sortable> by_prefix(count);
-  for (uint32_t i = 0; i < by_prefix.size(); ++i) {
-    by_prefix[i] = Sortable{SortPrefix(entries.key(i), entries.length, weighted, collation), i};
+    last_ = done;
+    progress_(phase_, done, total_);
   }
 
-  // Runs [begin, end) of the by_prefix list, each sorted on its own.
-  constexpr size_t kRunLength = size_t{1} << 16;
-  std::vector<std::pair<size_t, size_t>> runs;
-  for (size_t begin = 0; begin < count; begin += kRunLength) {
-    const size_t end = std::min(count, begin + kRunLength);
-    std::sort(by_prefix.begin() + static_cast<ptrdiff_t>(begin),
-              by_prefix.begin() + static_cast<ptrdiff_t>(end), less);
-    runs.emplace_back(begin, end);
-    if (progress) progress(BuildPhase::Sort, end, steps);
-  }
-
-  std::vector<uint32_t> sorted;
-  sorted.reserve(count);
-  if (runs.size() <= 1) {
-    for (const Sortable& s : by_prefix) sorted.push_back(s.entry);
-    if (progress) progress(BuildPhase::Sort, steps, steps);
-    return sorted;
-  }
-  // Merge: a heap of the runs, ordered by each run's next entry (the smallest on top). Equal
-  // entries cannot occur (the record number decides), so the order is the one a single sort
-  // gives.
-  const auto run_after = [&](const std::pair<size_t, size_t>& a,
-                             const std::pair<size_t, size_t>& b) {
-    return less(by_prefix[b.first], by_prefix[a.first]);
-  };
-  std::make_heap(runs.begin(), runs.end(), run_after);
-  while (!runs.empty()) {
-    std::pop_heap(runs.begin(), runs.end(), run_after);
-    std::pair<size_t, size_t>& run = runs.back();
-    sorted.push_back(by_prefix[run.first].entry);
-    if (++run.first == run.second) {
-      runs.pop_back();
-    } else {
-      std::push_heap(runs.begin(), runs.end(), run_after);
-    }
-    if (progress && sorted.size() % kReportEvery == 0) {
-      progress(BuildPhase::Sort, count + sorted.size(), steps);
-    }
-  }
-  if (progress) progress(BuildPhase::Sort, steps, steps);
-  return sorted;
-}
-
-// For a unique tag: the first entry of each key value stays.
-void KeepFirstOfEachKey(std::vector<uint32_t>& sorted, const EntryKeys& entries,
-                        const KeyOrder& order) {
-  auto last = std::unique(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
-    return order.Keys(entries.key(a), entries.key(b)) == 0;
-  });
-  sorted.erase(last, sorted.end());
-}
+ private:
+  const BuildProgress& progress_;
+  BuildPhase phase_;
+  uint64_t total_;
+  uint64_t last_ = 0;
+};
 
 // The header of a tag built from `spec`; the root of its tree is filled in when it is written.
 TagHeader NewTagHeader(const TagSpec& spec, const KeyExpression& key, bool with_condition) {
@@ -176,7 +79,8 @@ TagHeader NewTagHeader(const TagSpec& spec, const KeyExpression& key, bool with_
 
 }  // namespace
 
-NsxIndex::NsxIndex(std::unique_ptr<NsxFile> file) : file_(std::move(file)) {
+NsxIndex::NsxIndex(std::unique_ptr<NsxFile> file)
+    : file_(std::move(file)), sort_memory_(std::make_unique<SortMemory>()) {
   LoadTrees();
 }
 
@@ -289,29 +193,73 @@ void NsxIndex::CreateTag(const TagSpec& spec, const RecordLayout& layout, Record
   }
 
   const uint32_t record_count = records.RecordCount();
-  const EntryKeys entries = EvaluateKeys(key, condition, record_count, records, progress);
   const KeyOrder order(key.length(), key.type(), collation);
   const bool weighted = key.type() == KeyType::Character && !collation->byte_order();
-  std::vector<uint32_t> sorted = SortEntries(entries, order, weighted, *collation, progress);
-  if (spec.unique) KeepFirstOfEachKey(sorted, entries, order);
+  const uint16_t k = key.length();
 
+  // Keys: straight from the record bytes where the expressions allow it, else evaluated.
+  std::unique_ptr<KeyExtractor> extractor;
+  std::optional<RecordFilter> filter;
+  if (build_options_.compiled_keys) {
+    extractor = KeyExtractor::Compile(spec.key, layout, collation);
+    if (extractor && (extractor->type() != key.type() || extractor->length() != k)) {
+      extractor.reset();
+    }
+    filter = RecordFilter::Compile(condition ? spec.condition : std::string());
+  }
+  uint32_t at = 0;
+  TagSorter sorter(order, k, weighted, *collation, build_options_.sort_budget, record_count,
+                   *sort_memory_, [&] {
+                     if (progress) progress(BuildPhase::Keys, at, record_count);
+                   });
+  uint8_t buffer[kMaxKeyLength];
+  records.ForEach([&](uint32_t recno, const RecordView& record) {
+    at = recno;
+    if (progress && recno % kReportEvery == 0) progress(BuildPhase::Keys, recno, record_count);
+    if (filter ? !filter->Takes(record.data) : condition && !condition->Evaluate(record)) return;
+    if (extractor) {
+      extractor->Extract(record.data, buffer);
+    } else {
+      key.Evaluate(record, buffer);
+    }
+    sorter.Add(buffer, recno);
+  });
+  if (progress) progress(BuildPhase::Keys, record_count, record_count);
+
+  const uint64_t count = sorter.count();
+  PhaseReport sorted(progress, BuildPhase::Sort, count);
+  sorter.Sort([&](uint64_t done) { sorted(done); });
+
+  // Pages: merged from the sorted runs straight into the tree. A unique tag keeps the first
+  // entry of each key value.
   const TagHeader header = NewTagHeader(spec, key, condition.has_value());
-  const SortedEntries sorted_entries{entries.keys.data(), entries.recnos.data(), sorted.data(),
-                                     sorted.size(), entries.length};
-  StoreTag(name, existing, header, sorted_entries, record_count, collation, progress);
-}
-
-// Writes the tree and puts the tag into its slot: a new tag at the end (its header page comes
-// first), a re-created one in its old slot, its old pages freed.
-void NsxIndex::StoreTag(const std::string& name, std::optional<size_t> existing, TagHeader header,
-                        const SortedEntries& entries, uint32_t record_count,
-                        const std::shared_ptr<const Collation>& collation,
-                        const BuildProgress& progress) {
   const uint32_t header_page =
       existing ? file_->tag(*existing).header_offset : file_->AllocatePage();
-  header.root = BuildTree(*file_, KeyFormat{header.key_length, TrailingByte(header.key_type)},
-                          entries, record_count, progress);
+  TreeWriter writer(*file_, KeyFormat{k, TrailingByte(key.type())}, record_count);
+  PhaseReport written(progress, BuildPhase::Write, 2 * count);
+  std::vector<uint8_t> previous(k);
+  uint64_t merged = 0;
+  const uint8_t* entry_key = nullptr;
+  uint32_t recno = 0;
+  while (sorter.Next(&entry_key, &recno)) {
+    if (++merged % kReportEvery == 0) written(2 * merged);
+    if (spec.unique) {
+      if (writer.count() > 0 && order.Keys(entry_key, previous.data()) == 0) continue;
+      std::memcpy(previous.data(), entry_key, k);
+    }
+    writer.Add(entry_key, recno);
+  }
+  const uint32_t root = writer.Finish();
+  written(2 * count);
+  StoreTag(name, existing, header_page, header, root, collation);
+}
 
+// Puts the tag whose tree is written into its slot: a new tag at the end (its header page
+// comes first), a re-created one in its old slot, its old pages freed.
+void NsxIndex::StoreTag(const std::string& name, std::optional<size_t> existing,
+                        uint32_t header_page, TagHeader header, uint32_t root,
+                        const std::shared_ptr<const Collation>& collation) {
+  header.root = root;
   TagState state;
   state.tree = std::make_unique<NsxTree>(*file_, header_page, header.root, header.key_type,
                                          header.key_length, collation);

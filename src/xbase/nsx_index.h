@@ -31,7 +31,7 @@
 
 namespace xbase {
 
-struct SortedEntries;
+class SortMemory;
 
 struct TagInfo {
   std::string name;       // upper case, as stored
@@ -64,6 +64,15 @@ class RecordSource {
       const std::function<void(uint32_t recno, const RecordView& record)>& visit) = 0;
 };
 
+// How CreateTag builds: the memory its sort may hold (beyond it, sorted runs go to temporary
+// files; 32 MiB keep a whole run's peak memory flat) and whether keys come straight from the record
+// bytes where the expressions allow it. The index file is the same either way; the tests compare
+// the paths.
+struct TagBuildOptions {
+  size_t sort_budget = size_t{32} << 20;
+  bool compiled_keys = true;
+};
+
 class NsxIndex {
  public:
   // Opens an existing index file; ErrorKind::Io when it cannot be opened, Corrupt when its
@@ -89,6 +98,7 @@ class NsxIndex {
   // told regularly how far the build has come.
   void CreateTag(const TagSpec& spec, const RecordLayout& layout, RecordSource& records,
                  const BuildProgress& progress = {});
+  void SetBuildOptions(const TagBuildOptions& options) { build_options_ = options; }
   // Removes a tag and frees its pages; Flush() follows. Cursors of the tag become invalid.
   void DeleteTag(std::string_view name);
 
@@ -135,13 +145,14 @@ class NsxIndex {
   void RequireWritable() const;
   void FreeTree(NsxTree& tree);
   void AddKey(size_t tag, const uint8_t* key, uint32_t recno);
-  void StoreTag(const std::string& name, std::optional<size_t> existing, TagHeader header,
-                const SortedEntries& entries, uint32_t record_count,
-                const std::shared_ptr<const Collation>& collation, const BuildProgress& progress);
+  void StoreTag(const std::string& name, std::optional<size_t> existing, uint32_t header_page,
+                TagHeader header, uint32_t root, const std::shared_ptr<const Collation>& collation);
 
   std::unique_ptr<NsxFile> file_;
   std::vector<TagState> tags_;
   std::optional<RecordLayout> layout_;
+  TagBuildOptions build_options_;
+  std::unique_ptr<SortMemory> sort_memory_;  // reused by the tags built one after another
 };
 
 }  // namespace xbase

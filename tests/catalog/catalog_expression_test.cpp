@@ -12,6 +12,7 @@
 #include "xbase/error.h"
 #include "xbase/expression.h"
 #include "xbase/field.h"
+#include "xbase/key_extractor.h"
 
 namespace {
 
@@ -78,6 +79,38 @@ TEST(CatalogExpressionTest, EveryKeyCompilesAndEvaluatesOnABlankRecord) {
         }
       } catch (const xbase::Error& e) {
         ADD_FAILURE() << e.what();
+      }
+    }
+  }
+}
+
+// The tag build takes every catalog key and its FOR condition straight from the record bytes:
+// none of them may fall back to the general evaluator, and on records with edge values the
+// keys are the evaluator's, byte for byte (the engine's own tests cover the steps in detail).
+TEST(CatalogExpressionTest, EveryKeyAndItsConditionCompileForTheTagBuild) {
+  const auto collation = xbase::ActiveCollation();
+  EXPECT_TRUE(xbase::RecordFilter::Compile(".not. DELETED()"));
+  for (const Entry& entry : catalog::Entries()) {
+    const xbase::RecordLayout layout = LayoutOf(entry);
+    // A blank record, one with every byte a digit, one with '-' and letters.
+    std::vector<std::vector<uint8_t>> records;
+    records.emplace_back(layout.record_length(), ' ');
+    records.emplace_back(layout.record_length(), '7');
+    records.emplace_back(layout.record_length(), '-');
+    for (size_t i = 0; i < records[2].size(); i += 3) records[2][i] = 0xE4;  // ä
+    for (const TagSpec& tag : entry.tags) {
+      SCOPED_TRACE(Label(entry) + " tag " + std::string(tag.name) + " \"" + std::string(tag.key) +
+                   '"');
+      const auto extractor = xbase::KeyExtractor::Compile(tag.key, layout, collation);
+      ASSERT_NE(extractor, nullptr);
+      const xbase::KeyExpression key(tag.key, layout, collation);
+      ASSERT_EQ(extractor->length(), key.length());
+      ASSERT_EQ(extractor->type(), key.type());
+      for (const std::vector<uint8_t>& record : records) {
+        std::vector<uint8_t> want(key.length()), got(key.length());
+        key.Evaluate({&layout, record.data()}, want.data());
+        extractor->Extract(record.data(), got.data());
+        EXPECT_EQ(got, want);
       }
     }
   }

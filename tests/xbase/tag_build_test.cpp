@@ -1,0 +1,284 @@
+// Building a tag in bulk within a memory budget: the tree written while sorted runs are merged
+// is the tree the whole-memory builder (nsx_builder.h) writes, page for page; a build that
+// spills runs to temporary files, or that takes its keys from the record bytes, writes the same
+// index file as one that sorts everything in memory with the general evaluator; the run files
+// exist while the build needs them and are gone afterwards, also when the build fails.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/nsx_probe.h"
+#include "support/record_builder.h"
+#include "support/temp_dir.h"
+#include "xbase/error.h"
+#include "xbase/nsx_builder.h"
+#include "xbase/nsx_index.h"
+#include "xbase/nsx_storage.h"
+#include "xbase/nsx_tree_writer.h"
+
+namespace {
+
+using testing_support::MakeRecord;
+using testing_support::MemoryRecords;
+using xbase::FieldType;
+
+// The temporary folder of this process, pointed at a folder of the test while it lives.
+class TemporaryFolder {
+ public:
+  explicit TemporaryFolder(const std::string& folder) {
+    const char* old = std::getenv(kVariable);
+    if (old != nullptr) old_ = old;
+    Set(folder);
+  }
+  ~TemporaryFolder() { Set(old_); }
+
+ private:
+#ifdef _WIN32
+  static constexpr const char* kVariable = "TMP";
+  static void Set(const std::string& value) {
+    _putenv_s(kVariable, value.c_str());
+  }
+#else
+  static constexpr const char* kVariable = "TMPDIR";
+  static void Set(const std::string& value) {
+    if (value.empty()) {
+      unsetenv(kVariable);
+    } else {
+      setenv(kVariable, value.c_str(), 1);
+    }
+  }
+#endif
+  std::string old_;
+};
+
+size_t RunFiles(const std::string& folder) {
+  size_t n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    n += e.path().filename().string().rfind("vlup-sortierlauf-", 0) == 0 ? 1 : 0;
+  }
+  return n;
+}
+
+// Keys of length k with many equal leading bytes and equal keys (so that leaves compress
+// differently), from a fixed sequence.
+std::vector<uint8_t> SortedKeys(size_t count, uint16_t k, std::vector<uint32_t>& recnos) {
+  std::vector<std::pair<std::string, uint32_t>> entries;
+  uint32_t x = 12345;
+  for (size_t i = 0; i < count; ++i) {
+    x = x * 1103515245u + 12345u;
+    std::string key(k, ' ');
+    const std::string digits = std::to_string((x >> 8) % (count / 3 + 2));
+    for (size_t j = 0; j < digits.size() && j < k; ++j) key[j] = digits[j];
+    if (k > 12 && (x & 1)) key[k - 1] = 'z';
+    entries.emplace_back(key, static_cast<uint32_t>(i + 1));
+  }
+  std::sort(entries.begin(), entries.end());
+  std::vector<uint8_t> keys;
+  recnos.clear();
+  for (const auto& [key, recno] : entries) {
+    keys.insert(keys.end(), key.begin(), key.end());
+    recnos.push_back(recno);
+  }
+  return keys;
+}
+
+std::vector<uint8_t> Image(xbase::NsxFile& file, const std::string& path) {
+  file.Flush();
+  const std::string bytes = testing_support::ReadFile(path);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// Every count up to a few levels of branches, with short keys (many entries per leaf, wide
+// branches) and the longest keys (three separators per branch, so that every count near a
+// leaf or branch boundary, and the case where the last leaf would stay empty, comes by).
+TEST(TagBuildTest, TheStreamedTreeIsTheWholeMemoryTreePageForPage) {
+  testing_support::TempDir dir;
+  struct Shape {
+    uint16_t k;
+    size_t largest;
+    size_t step;
+  };
+  const Shape shapes[] = {{250, 700, 1}, {8, 3000, 7}, {1, 600, 1}, {20, 40000, 9973}};
+  for (const Shape& shape : shapes) {
+    for (size_t count = 0; count <= shape.largest; count += shape.step) {
+      SCOPED_TRACE("key length " + std::to_string(shape.k) + ", " + std::to_string(count) +
+                   " entries");
+      std::vector<uint32_t> recnos;
+      const std::vector<uint8_t> keys = SortedKeys(count, shape.k, recnos);
+      const xbase::KeyFormat format{shape.k, ' '};
+      const uint32_t records = static_cast<uint32_t>(count + 70000 * (count % 2));
+
+      auto whole = xbase::NsxFile::Create(xbase::CreateIndexFile(dir / "whole.nsx"));
+      whole->AllocatePage();  // as a tag header page comes first
+      const xbase::SortedEntries entries{keys.data(), recnos.data(), nullptr, count, shape.k};
+      const uint32_t whole_root = xbase::BuildTree(*whole, format, entries, records);
+
+      auto streamed = xbase::NsxFile::Create(xbase::CreateIndexFile(dir / "streamed.nsx"));
+      streamed->AllocatePage();
+      xbase::TreeWriter writer(*streamed, format, records);
+      for (size_t i = 0; i < count; ++i) writer.Add(keys.data() + i * shape.k, recnos[i]);
+      const uint32_t streamed_root = writer.Finish();
+
+      ASSERT_EQ(streamed_root, whole_root);
+      ASSERT_EQ(Image(*streamed, dir / "streamed.nsx"), Image(*whole, dir / "whole.nsx"));
+      streamed.reset();
+      whole.reset();
+      std::filesystem::remove(dir / "whole.nsx");
+      std::filesystem::remove(dir / "streamed.nsx");
+    }
+  }
+}
+
+struct Table {
+  Table()
+      : layout({{"NAME", FieldType::Character, 14, 0},
+                {"NUM", FieldType::Numeric, 7, 0},
+                {"PRICE", FieldType::Numeric, 8, 2},
+                {"DAT", FieldType::Date, 8, 0}}),
+        records(layout) {
+    const char* names[] = {"M\xFCller", "meier", "\xC4rzte", "abel", "Azur", "", "Otto", "\xD6l"};
+    for (uint32_t i = 0; i < kCount; ++i) {
+      const uint32_t x = i * 7919u % kCount;
+      records.Add(
+          MakeRecord(layout,
+                     {std::string(names[x % 8]) + std::to_string(x % 1000),
+                      std::to_string(static_cast<int>(x % 5000) - 400),
+                      std::to_string(x % 300) + "." + std::to_string(10 + x % 90),
+                      x % 11 == 0 ? ""
+                                  : "20" + std::to_string(10 + x % 15) + "0" +
+                                        std::to_string(1 + x % 9) + "1" + std::to_string(x % 10)},
+                     /*deleted=*/x % 13 == 0));
+    }
+  }
+  static constexpr uint32_t kCount = 20000;
+  xbase::RecordLayout layout;
+  MemoryRecords records;
+};
+
+// Tiny budget (many runs in files) and keys from the record bytes against everything in memory
+// with the general evaluator: the same file, byte for byte, tag after tag.
+TEST(TagBuildTest, SpilledRunsAndCompiledKeysWriteTheSameFileAsTheWholeMemoryBuild) {
+  Table t;
+  testing_support::TempDir dir;
+  std::filesystem::create_directories(dir / "tmp");
+  const TemporaryFolder temporary(dir / "tmp");
+  const xbase::TagSpec specs[] = {
+      {"NAME", "upper(NAME)", ".not. DELETED()", false, false},
+      {"NUMNAME", "str(NUM,7)+upper(NAME)", "", false, false},
+      {"UNIQ", "upper(NAME)", "", false, true},
+      {"PRICE", "PRICE", "deleted()", true, false},
+      {"DAT", "dtos(DAT)+str(PRICE,8,2)", ".not. deleted()", false, false},
+      {"DAY", "DAT", "", false, false},
+      // Left to the general evaluator in every build.
+      {"EVAL", "upper(upper(str(NUM)))", ".not. .not. deleted()", false, false},
+  };
+  xbase::TagBuildOptions whole_memory;
+  whole_memory.sort_budget = size_t{1} << 30;
+  whole_memory.compiled_keys = false;
+  xbase::TagBuildOptions spilled;
+  spilled.sort_budget = 1;  // the smallest run the sorter takes (4,096 entries)
+  const xbase::TagBuildOptions as_shipped;
+
+  std::vector<std::vector<uint8_t>> images;
+  for (const xbase::TagBuildOptions& options : {whole_memory, spilled, as_shipped}) {
+    const std::string path = dir / ("t" + std::to_string(images.size()) + ".nsx");
+    auto index = xbase::NsxIndex::Create(path);
+    index->SetBuildOptions(options);
+    size_t most_runs = 0;
+    for (const xbase::TagSpec& spec : specs) {
+      index->CreateTag(spec, t.layout, t.records, [&](xbase::BuildPhase, uint64_t, uint64_t) {
+        most_runs = std::max(most_runs, RunFiles(dir / "tmp"));
+      });
+    }
+    // Re-created in its slot over the old tree: the freed pages are reused the same way.
+    index->CreateTag({"NAME", "upper(NAME)+dtos(DAT)", "", false, false}, t.layout, t.records);
+    index.reset();
+    EXPECT_EQ(RunFiles(dir / "tmp"), 0u);
+    EXPECT_EQ(most_runs > 0, options.sort_budget == 1) << most_runs << " run files seen";
+    const std::string bytes = testing_support::ReadFile(path);
+    images.emplace_back(bytes.begin(), bytes.end());
+  }
+  EXPECT_EQ(images[1], images[0]);
+  EXPECT_EQ(images[2], images[0]);
+
+  auto index = xbase::NsxIndex::Open(dir / "t1.nsx", true);
+  index->Bind(t.layout);
+  for (size_t tag = 0; tag < index->TagCount(); ++tag) EXPECT_NO_THROW(index->CheckTag(tag));
+}
+
+// Records that fail half-way through the key pass, after runs were written: the error comes
+// through as it was, and no run file stays behind.
+class FailingRecords : public xbase::RecordSource {
+ public:
+  explicit FailingRecords(MemoryRecords& records) : records_(records) {}
+  uint32_t RecordCount() override { return records_.RecordCount(); }
+  void ForEach(const std::function<void(uint32_t, const xbase::RecordView&)>& visit) override {
+    records_.ForEach([&](uint32_t recno, const xbase::RecordView& record) {
+      if (recno == 15000) {
+        throw xbase::Error(xbase::ErrorKind::Io, "Satz 15000 kann nicht gelesen werden.");
+      }
+      visit(recno, record);
+    });
+  }
+
+ private:
+  MemoryRecords& records_;
+};
+
+TEST(TagBuildTest, RunFilesAreRemovedWhenTheBuildFails) {
+  Table t;
+  testing_support::TempDir dir;
+  std::filesystem::create_directories(dir / "tmp");
+  const TemporaryFolder temporary(dir / "tmp");
+  auto index = xbase::NsxIndex::Create(dir / "t.nsx");
+  xbase::TagBuildOptions options;
+  options.sort_budget = 1;
+  index->SetBuildOptions(options);
+  index->CreateTag({"FIRST", "upper(NAME)", "", false, false}, t.layout, t.records);
+  FailingRecords failing(t.records);
+  size_t most_runs = 0;
+  try {
+    index->CreateTag({"SECOND", "upper(NAME)", "", false, false}, t.layout, failing,
+                     [&](xbase::BuildPhase, uint64_t, uint64_t) {
+                       most_runs = std::max(most_runs, RunFiles(dir / "tmp"));
+                     });
+    ADD_FAILURE() << "the failing records were taken";
+  } catch (const xbase::Error& e) {
+    EXPECT_STREQ(e.what(), "Satz 15000 kann nicht gelesen werden.");
+  }
+  EXPECT_GE(most_runs, 2u);
+  EXPECT_EQ(RunFiles(dir / "tmp"), 0u);
+  // The index keeps the tag it had.
+  ASSERT_EQ(index->TagCount(), 1u);
+  EXPECT_EQ(testing_support::WalkForward(*index, 0).size(), Table::kCount);
+}
+
+// No temporary folder to write runs to: an error that names the file, before the index is
+// touched.
+TEST(TagBuildTest, ARunThatCannotBeWrittenIsAnError) {
+  Table t;
+  testing_support::TempDir dir;
+  const TemporaryFolder temporary(dir / "missing");
+  auto index = xbase::NsxIndex::Create(dir / "t.nsx");
+  xbase::TagBuildOptions options;
+  options.sort_budget = 1;
+  index->SetBuildOptions(options);
+  try {
+    index->CreateTag({"NAME", "upper(NAME)", "", false, false}, t.layout, t.records);
+    ADD_FAILURE() << "built without a place for its runs";
+  } catch (const xbase::Error& e) {
+    EXPECT_EQ(e.kind(), xbase::ErrorKind::Io);
+    EXPECT_NE(std::string(e.what()).find("Hilfsdatei"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(index->TagCount(), 0u);
+  // With room in memory the same tag builds.
+  index->SetBuildOptions({});
+  index->CreateTag({"NAME", "upper(NAME)", "", false, false}, t.layout, t.records);
+  EXPECT_EQ(testing_support::WalkForward(*index, 0).size(), Table::kCount);
+}
+
+}  // namespace
