@@ -208,14 +208,15 @@ bool WriteBackupManifest(const std::string& backup_folder, const BackupManifest&
 
 bool WriteCompleteManifest(const std::string& backup_folder, const std::string& data_folder,
                            int64_t written, const std::vector<std::string>& names,
-                           std::string* failure) {
+                           std::string* failure, const ManifestReading& reading) {
   BackupManifest manifest;
   manifest.written = written;
   manifest.data_folder = data_folder;
   for (const std::string& name : names) {
     std::string why;
     const std::optional<FileSum> sum =
-        ChecksumOfFile(platform::ResolvePath(Join(backup_folder, name)), &why);
+        ChecksumOfFile(platform::ResolvePath(Join(backup_folder, name)), &why,
+                       reading ? reading(name) : platform::FileProgress{});
     if (!sum) {
       *failure = why;
       return false;

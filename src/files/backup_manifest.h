@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,9 +73,12 @@ bool WriteBackupManifest(const std::string& backup_folder, const BackupManifest&
 
 // The complete manifest of the files `names` in `backup_folder`, each read for its size and
 // checksum; false with the reason when a file cannot be read or the manifest not written.
+// `reading` is told the name of each file before it is read and gives the progress of that read
+// (a window stays alive through a large table).
+using ManifestReading = std::function<platform::FileProgress(const std::string& name)>;
 bool WriteCompleteManifest(const std::string& backup_folder, const std::string& data_folder,
                            int64_t written, const std::vector<std::string>& names,
-                           std::string* failure);
+                           std::string* failure, const ManifestReading& reading = {});
 
 // "15.12.2026 10:47:03": seconds since 1970 as local time.
 std::string LocalTimeText(int64_t seconds);

@@ -1,5 +1,6 @@
 #include "files/file_checksum.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/crc32.h"
@@ -10,7 +11,8 @@ namespace {
 
 constexpr size_t kPiece = 1 << 20;
 
-// Reads `source` piece by piece; each piece goes to `use`, which answers false to stop.
+// Reads `source` piece by piece; each piece goes to `use` with the file's size at the start,
+// which answers false to stop.
 template <typename Use>
 std::optional<FileSum> ReadPieces(const std::string& source, std::string* failure, Use use) {
   platform::File in;
@@ -18,6 +20,8 @@ std::optional<FileSum> ReadPieces(const std::string& source, std::string* failur
     *failure = source + " ist nicht lesbar (" + platform::SystemErrorText(in.error()) + ")";
     return std::nullopt;
   }
+  uint64_t total = 0;
+  if (!in.Size(&total)) total = 0;  // only for progress; the reads below decide
   std::vector<uint8_t> buffer(kPiece);
   FileSum sum;
   for (;;) {
@@ -27,7 +31,7 @@ std::optional<FileSum> ReadPieces(const std::string& source, std::string* failur
       return std::nullopt;
     }
     if (got == 0) break;
-    if (!use(sum.size, buffer.data(), got)) return std::nullopt;
+    if (!use(sum.size, buffer.data(), got, total)) return std::nullopt;
     sum.crc = base::Crc32Extend(sum.crc, buffer.data(), got);
     sum.size += got;
     if (got < buffer.size()) break;
@@ -37,18 +41,25 @@ std::optional<FileSum> ReadPieces(const std::string& source, std::string* failur
 
 }  // namespace
 
-std::optional<FileSum> ChecksumOfFile(const std::string& path, std::string* failure) {
-  return ReadPieces(path, failure, [](uint64_t, const uint8_t*, size_t) { return true; });
+std::optional<FileSum> ChecksumOfFile(const std::string& path, std::string* failure,
+                                      const platform::FileProgress& progress) {
+  return ReadPieces(path, failure,
+                    [&](uint64_t offset, const uint8_t*, size_t size, uint64_t total) {
+                      if (progress)
+                        progress(offset + size, std::max<uint64_t>(total, offset + size));
+                      return true;
+                    });
 }
 
 std::optional<FileSum> CopyIntoFile(const std::string& source, platform::File& target,
                                     const std::string& target_path, std::string* failure) {
-  return ReadPieces(source, failure, [&](uint64_t offset, const uint8_t* data, size_t size) {
-    if (target.WriteAt(offset, data, size)) return true;
-    *failure =
-        target_path + " ist nicht schreibbar (" + platform::SystemErrorText(target.error()) + ")";
-    return false;
-  });
+  return ReadPieces(source, failure,
+                    [&](uint64_t offset, const uint8_t* data, size_t size, uint64_t) {
+                      if (target.WriteAt(offset, data, size)) return true;
+                      *failure = target_path + " ist nicht schreibbar (" +
+                                 platform::SystemErrorText(target.error()) + ")";
+                      return false;
+                    });
 }
 
 }  // namespace files

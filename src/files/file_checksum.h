@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/file.h"
+#include "platform/fs.h"  // FileProgress
 
 namespace files {
 
@@ -18,7 +19,10 @@ struct FileSum {
 };
 
 // Reads the file at `path`; nullopt when it cannot be read (the German reason in `failure`).
-std::optional<FileSum> ChecksumOfFile(const std::string& path, std::string* failure);
+// `progress` hears the bytes read so far of the whole after each piece, so that a window stays
+// alive while a large table is read.
+std::optional<FileSum> ChecksumOfFile(const std::string& path, std::string* failure,
+                                      const platform::FileProgress& progress = {});
 
 // Writes the content of the file `source` into `target` (open for writing, from offset 0) and
 // answers the size and checksum of the bytes read and written; nullopt with the reason in

@@ -93,8 +93,15 @@ bool Backup(TFortschritt& run) {
       },
       /*name_in_window=*/false);
   if (run.backup_failures.empty() && !run.keep_copies_since &&
-      !files::WriteCompleteManifest(run.cSichPath, run.cPath, began, backed_up,
-                                    &manifest_failure)) {
+      !files::WriteCompleteManifest(run.cSichPath, run.cPath, began, backed_up, &manifest_failure,
+                                    [&run](const std::string& name) -> platform::FileProgress {
+                                      // Each backup is read once more for the manifest's checksum;
+                                      // the window follows it.
+                                      run.SetSchritt("Sicherung: " + name);
+                                      return [&run](uint64_t done, uint64_t total) {
+                                        run.StepProgress(done, total, 0, TFortschritt::kStepBar);
+                                      };
+                                    })) {
     run.backup_failures.push_back({files::kBackupManifestName, manifest_failure});
   }
   if (run.backup_failures.empty()) {

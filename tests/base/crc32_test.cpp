@@ -63,4 +63,30 @@ TEST(Crc32Test, PiecesGiveTheChecksumOfTheWhole) {
   EXPECT_EQ(byte_by_byte, whole);
 }
 
+// The checksum folds several bytes per step; it must equal the plain bit-by-bit definition for
+// every length around the step's size and at every alignment of the first byte.
+TEST(Crc32Test, AgreesWithTheBitwiseDefinitionAtEveryLengthAndAlignment) {
+  const auto bitwise = [](const uint8_t* data, size_t size) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+      c ^= data[i];
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xFFFFFFFFu;
+  };
+  std::vector<uint8_t> bytes(200);
+  uint32_t seed = 12345;
+  for (uint8_t& b : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    b = static_cast<uint8_t>(seed >> 16);
+  }
+  for (size_t offset = 0; offset < 8; ++offset) {
+    for (size_t size = 0; size + offset <= 70; ++size) {
+      EXPECT_EQ(base::Crc32(bytes.data() + offset, size), bitwise(bytes.data() + offset, size))
+          << offset << " " << size;
+    }
+  }
+  EXPECT_EQ(base::Crc32(bytes.data(), bytes.size()), bitwise(bytes.data(), bytes.size()));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/crc32.h"
@@ -118,6 +119,43 @@ TEST(BackupManifestTest, AManifestThatIsNotExactlyAsWrittenIsNotComplete) {
   }
   TempDir empty;
   EXPECT_EQ(files::ReadBackupManifest(empty.path()).state, ManifestState::Missing);
+}
+
+// Reading the backups for their checksums is followed file by file up to each file's size, so
+// that a window stays alive through a large table; the manifest is the same with or without.
+TEST(BackupManifestTest, TheChecksumReadTellsItsProgressPerFile) {
+  TempDir dir;
+  WriteFile(dir / "sich/artikel.dbf", std::string((3 << 20) + 5, 'A'));  // several pieces
+  WriteFile(dir / "sich/leer.dbf", "");
+  struct Heard {
+    std::string name;
+    std::vector<std::pair<uint64_t, uint64_t>> steps;
+  };
+  std::vector<Heard> heard;
+  std::string failure;
+  ASSERT_TRUE(files::WriteCompleteManifest(
+      dir / "sich", dir / "daten", 1, {"artikel.dbf", "leer.dbf"}, &failure,
+      [&heard](const std::string& name) -> platform::FileProgress {
+        heard.push_back({name, {}});
+        const size_t index = heard.size() - 1;
+        return [&heard, index](uint64_t done, uint64_t total) {
+          heard[index].steps.emplace_back(done, total);
+        };
+      }))
+      << failure;
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].name, "artikel.dbf");
+  ASSERT_EQ(heard[0].steps.size(), 4u);
+  EXPECT_EQ(heard[0].steps.front(), std::make_pair(uint64_t{1} << 20, uint64_t{(3 << 20) + 5}));
+  EXPECT_EQ(heard[0].steps.back(),
+            std::make_pair(uint64_t{(3 << 20) + 5}, uint64_t{(3 << 20) + 5}));
+  EXPECT_EQ(heard[1].name, "leer.dbf");
+  EXPECT_TRUE(heard[1].steps.empty());
+
+  const files::ManifestRead read = files::ReadBackupManifest(dir / "sich");
+  ASSERT_EQ(read.state, ManifestState::Complete) << read.problem;
+  EXPECT_EQ(read.manifest.files[0].sum.size, uint64_t{(3 << 20) + 5});
+  EXPECT_EQ(read.manifest.files[0].sum.crc, Crc(std::string((3 << 20) + 5, 'A')));
 }
 
 // What the restore offers: table sets by their data file, with the manifest's figures; files of
