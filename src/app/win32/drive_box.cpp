@@ -9,8 +9,8 @@
 namespace win32 {
 
 void DriveBox::Create(HWND parent, int id) {
-  box_ = MakeControl(parent, WC_COMBOBOXW, "", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
-                     id);
+  box_ = MakeControl(parent, WC_COMBOBOXW, "",
+                     WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, id);
   wchar_t drives[512] = {};
   const DWORD length = ::GetLogicalDriveStringsW(511, drives);
   for (const wchar_t* drive = drives; length > 0 && *drive != L'\0'; drive += wcslen(drive) + 1) {
@@ -24,9 +24,8 @@ void DriveBox::ShowDriveOf(const std::string& folder) {
   if (box_ == nullptr) return;
   const std::wstring drive = Wide(DriveOf(platform::ResolvePath(folder)));
   if (drive.empty()) return;
-  const LRESULT index =
-      ::SendMessageW(box_, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                     reinterpret_cast<LPARAM>(drive.c_str()));
+  const LRESULT index = ::SendMessageW(box_, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(drive.c_str()));
   // Selecting by message reports no choice.
   if (index != CB_ERR) ::SendMessageW(box_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }

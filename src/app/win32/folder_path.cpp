@@ -35,8 +35,8 @@ std::string NormalRoot(const std::string& root) {
   }
   if (out.size() == 2 && out[1] == ':') out += '/';
   if (out.back() != '/') out += '/';
-  out[0] = out[1] == ':' ? static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])))
-                         : out[0];
+  out[0] =
+      out[1] == ':' ? static_cast<char>(std::toupper(static_cast<unsigned char>(out[0]))) : out[0];
   return out;
 }
 

@@ -57,10 +57,10 @@ std::string ItemText(HWND tree, HTREEITEM item) {
 FolderTree::FolderTree() : directory_(platform::CurrentFolder()) {}
 
 void FolderTree::Create(HWND parent, int id) {
-  tree_ = MakeControl(parent, WC_TREEVIEWW, "",
-                      WS_VISIBLE | WS_TABSTOP | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT |
-                          TVS_SHOWSELALWAYS,
-                      id, WS_EX_CLIENTEDGE);
+  tree_ = MakeControl(
+      parent, WC_TREEVIEWW, "",
+      WS_VISIBLE | WS_TABSTOP | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+      id, WS_EX_CLIENTEDGE);
   // The drives at the top.
   wchar_t drives[512] = {};
   const DWORD length = ::GetLogicalDriveStringsW(511, drives);

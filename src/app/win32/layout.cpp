@@ -31,35 +31,10 @@ constexpr int kRedButtonHeight = 66;
 constexpr int kRestoreWidth = 220;
 constexpr int kRestoreHeight = 28;
 
-// Everything of the main window but the tree.
-int FixedHeight() {
-  return 2 * kBorder + kDriveHeight + kGap + kGap + kLabelHeight + kSmallGap + kEditHeight +
-         kGap + 3 * kCheckHeight + 2 * kSmallGap + kGap + kLabelHeight + kSmallGap +
-         kEditHeight + kGap + kGap + kStartHeight;
-}
-
-}  // namespace
-
-int Scaled(int pixels, int dpi) {
-  return static_cast<int>((static_cast<long long>(pixels) * dpi + 48) / 96);
-}
-
-int MainPreferredWidth(int dpi) {
-  return Scaled(kWidth, dpi);
-}
-
-int MainPreferredHeight(int dpi) {
-  return Scaled(FixedHeight() + kTreePreferred, dpi);
-}
-
-int MainMinimumHeight(int dpi) {
-  return Scaled(FixedHeight() + kTreeMinimum, dpi);
-}
-
-MainLayout LayOutMainWindow(int width, int height, int dpi) {
+// The main window with a tree of `tree` pixels (already scaled).
+MainLayout Stack(int width, int tree, int dpi) {
   const auto s = [dpi](int pixels) { return Scaled(pixels, dpi); };
   const int inner = std::max(0, width - 2 * s(kBorder));
-  const int tree = std::max(s(kTreeMinimum), height - s(FixedHeight()));
   MainLayout layout;
   int y = s(kBorder);
   const auto next = [&](Box& box, int box_height, int gap_after) {
@@ -77,6 +52,33 @@ MainLayout LayOutMainWindow(int width, int height, int dpi) {
   next(layout.backup_path, s(kEditHeight), s(kGap) + s(kGap));
   next(layout.start, s(kStartHeight), 0);
   return layout;
+}
+
+// The client height that everything but the tree takes, borders included.
+int FixedHeight(int dpi) {
+  return Stack(0, 0, dpi).start.bottom() + Scaled(kBorder, dpi);
+}
+
+}  // namespace
+
+int Scaled(int pixels, int dpi) {
+  return static_cast<int>((static_cast<long long>(pixels) * dpi + 48) / 96);
+}
+
+int MainPreferredWidth(int dpi) {
+  return Scaled(kWidth, dpi);
+}
+
+int MainPreferredHeight(int dpi) {
+  return FixedHeight(dpi) + Scaled(kTreePreferred, dpi);
+}
+
+int MainMinimumHeight(int dpi) {
+  return FixedHeight(dpi) + Scaled(kTreeMinimum, dpi);
+}
+
+MainLayout LayOutMainWindow(int width, int height, int dpi) {
+  return Stack(width, std::max(Scaled(kTreeMinimum, dpi), height - FixedHeight(dpi)), dpi);
 }
 
 ProgressLayout LayOutProgress(int screen_width, int dpi) {

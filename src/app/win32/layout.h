@@ -20,8 +20,7 @@ int Scaled(int pixels, int dpi);
 // the three check boxes, "Pfad der Sicherung", the backup path, "Update starten". The tree
 // takes the height that the others leave, but no less than its minimum.
 struct MainLayout {
-  Box drive, tree, path_label, path, all, backup_box, price_lists, backup_label, backup_path,
-      start;
+  Box drive, tree, path_label, path, all, backup_box, price_lists, backup_label, backup_path, start;
 };
 // The client size that shows everything with the tree at its preferred height, and the
 // smallest one (the tree at its minimum).

@@ -56,11 +56,11 @@ MainWindow::MainWindow(platform::Dialogs& dialogs, const std::string& program_di
   ::AdjustWindowRectEx(&outer, kStyle, FALSE, WS_EX_CONTROLPARENT);
   const int width = std::min<int>(outer.right - outer.left, work.right - work.left);
   const int height = std::min<int>(outer.bottom - outer.top, work.bottom - work.top);
-  window_ = ::CreateWindowExW(
-      WS_EX_CONTROLPARENT, kMainWindowClass, L"Update-Routine     VELDRA für Windows", kStyle,
-      work.left + (work.right - work.left - width) / 2,
-      work.top + (work.bottom - work.top - height) / 2, width, height, nullptr, nullptr,
-      ::GetModuleHandleW(nullptr), nullptr);
+  window_ = ::CreateWindowExW(WS_EX_CONTROLPARENT, kMainWindowClass,
+                              L"Update-Routine     VELDRA für Windows", kStyle,
+                              work.left + (work.right - work.left - width) / 2,
+                              work.top + (work.bottom - work.top - height) / 2, width, height,
+                              nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
   ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   ::SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
   BuildControls();
@@ -197,9 +197,9 @@ void MainWindow::ControlsChanged() {
   updating_ = true;
   SetText(Item(kEdPath), form_.edPath);
   SetText(Item(kEdSichPath), form_.edSichPath);
-  for (const auto& [id, on] : {std::pair{kCbAll, form_.cbAll}, std::pair{kCbSich, form_.cbSich},
-                               std::pair{kCbOhneGPreise, form_.cbOhneGPreise},
-                               std::pair{kCbReorg, form_.cbReorg}}) {
+  for (const auto& [id, on] :
+       {std::pair{kCbAll, form_.cbAll}, std::pair{kCbSich, form_.cbSich},
+        std::pair{kCbOhneGPreise, form_.cbOhneGPreise}, std::pair{kCbReorg, form_.cbReorg}}) {
     ::SendMessageW(Item(id), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
   }
   UpDrive_.ShowDriveOf(UpDir_.Directory());
@@ -208,14 +208,20 @@ void MainWindow::ControlsChanged() {
 
 void MainWindow::SetControlsEnabled(bool enabled) {
   if (window_ == nullptr) return;
-  for (int id : {kUpDrive, kUpDir, kEdPath, kCbAll, kCbSich, kCbOhneGPreise, kCbReorg,
-                 kEdSichPath, kBtStart, kBtGPreise}) {
+  for (int id : {kUpDrive, kUpDir, kEdPath, kCbAll, kCbSich, kCbOhneGPreise, kCbReorg, kEdSichPath,
+                 kBtStart, kBtGPreise}) {
     ::EnableWindow(Item(id), enabled ? TRUE : FALSE);
   }
 }
 
 void MainWindow::Command(int id, int code) {
   if (updating_) return;
+  // The controls are locked during a run; one that still reports a change (a click sent to
+  // it) is set back to the state the run uses.
+  if (run_going_on_) {
+    ControlsChanged();
+    return;
+  }
   switch (id) {
     case kEdPath:
       if (code == EN_CHANGE) {

@@ -36,8 +36,7 @@ LRESULT CALLBACK GermanButtons(int code, WPARAM wparam, LPARAM lparam) {
 // The box over the window the user works in (the progress window during a run).
 int Show(const std::string& caption, const std::string& text, UINT type) {
   const HWND owner = ::GetActiveWindow();
-  german_hook =
-      ::SetWindowsHookExW(WH_CBT, GermanButtons, nullptr, ::GetCurrentThreadId());
+  german_hook = ::SetWindowsHookExW(WH_CBT, GermanButtons, nullptr, ::GetCurrentThreadId());
   const int answer = ::MessageBoxW(owner, Wide(DisplayText(text)).c_str(),
                                    Wide(DisplayText(caption)).c_str(), type | MB_SETFOREGROUND);
   if (german_hook != nullptr) ::UnhookWindowsHookEx(german_hook);
@@ -52,15 +51,13 @@ void MessageBoxes::Meldung(const std::string& caption, const std::string& text) 
 }
 
 int MessageBoxes::Abfrage(const std::string& caption, const std::string& text) {
-  return Show(caption, text, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON1) == IDYES
-             ? platform::kIdYes
-             : platform::kIdNo;
+  return Show(caption, text, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON1) == IDYES ? platform::kIdYes
+                                                                                 : platform::kIdNo;
 }
 
 int MessageBoxes::AskDefaultNo(const std::string& caption, const std::string& text) {
-  return Show(caption, text, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES
-             ? platform::kIdYes
-             : platform::kIdNo;
+  return Show(caption, text, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES ? platform::kIdYes
+                                                                                 : platform::kIdNo;
 }
 
 void MessageBoxes::ShowException(const std::string& message) {

@@ -54,8 +54,8 @@ ProgressWindow::ProgressWindow(TUpdateform& form, const std::string& update_fold
   ::AdjustWindowRectEx(&outer, kStyle, FALSE, 0);
   window_ = ::CreateWindowExW(WS_EX_CONTROLPARENT, kProgressWindowClass, L"aufstat", kStyle,
                               CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left,
-                              outer.bottom - outer.top, owner, nullptr,
-                              ::GetModuleHandleW(nullptr), nullptr);
+                              outer.bottom - outer.top, owner, nullptr, ::GetModuleHandleW(nullptr),
+                              nullptr);
   ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   ::SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
   font_ = MakeFont(0, false, dpi_);
@@ -79,8 +79,8 @@ ProgressWindow::~ProgressWindow() {
 }
 
 void ProgressWindow::BuildControls() {
-  const auto add = [this](const wchar_t* window_class, const std::string& text, DWORD style,
-                          int id, const Box& box, DWORD ex_style = 0) {
+  const auto add = [this](const wchar_t* window_class, const std::string& text, DWORD style, int id,
+                          const Box& box, DWORD ex_style = 0) {
     const HWND control = MakeControl(window_, window_class, text, style, id, ex_style);
     ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     Place(control, box);
@@ -88,8 +88,7 @@ void ProgressWindow::BuildControls() {
   };
   // The display fields: read-only, no frame, not reached by Tab.
   add(WC_EDITW, "", WS_VISIBLE | ES_READONLY | ES_AUTOHSCROLL, kEdDatei, layout_.table);
-  add(WC_EDITW, "", WS_VISIBLE | ES_READONLY | ES_RIGHT | ES_AUTOHSCROLL, kEdRecNo,
-      layout_.record);
+  add(WC_EDITW, "", WS_VISIBLE | ES_READONLY | ES_RIGHT | ES_AUTOHSCROLL, kEdRecNo, layout_.record);
   add(WC_STATICW, "Datensätze von", WS_VISIBLE, kLaDS, layout_.records_of);
   add(WC_EDITW, "", WS_VISIBLE | ES_READONLY | ES_AUTOHSCROLL, kEdCount, layout_.count);
   for (int id : {kDatPBar, kGesPBar}) {
@@ -97,9 +96,9 @@ void ProgressWindow::BuildControls() {
                          id == kDatPBar ? layout_.table_bar : layout_.total_bar);
     ::SendMessageW(bar, PBM_SETRANGE32, 0, 100);
   }
-  const HWND notice = add(WC_STATICW, "Bitte haben Sie Geduld. Daten werden neugeordnet !",
-                          WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, kPanel1, layout_.notice,
-                          WS_EX_DLGMODALFRAME);
+  const HWND notice =
+      add(WC_STATICW, "Bitte haben Sie Geduld. Daten werden neugeordnet !",
+          WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, kPanel1, layout_.notice, WS_EX_DLGMODALFRAME);
   ::SendMessageW(notice, WM_SETFONT, reinterpret_cast<WPARAM>(notice_font_), FALSE);
   // The lines of a check-only run take the notice's place.
   add(WC_EDITW, "", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL, kBericht,
@@ -108,8 +107,8 @@ void ProgressWindow::BuildControls() {
                           kStatus, layout_.status);
   const int parts[] = {layout_.status.width * 3 / 5, -1};
   ::SendMessageW(status, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
-  add(WC_BUTTONW, CloseButtonText("Programmupdate beendet.", false),
-      WS_TABSTOP | BS_OWNERDRAW, kBtSchliessen, layout_.notice);
+  add(WC_BUTTONW, CloseButtonText("Programmupdate beendet.", false), WS_TABSTOP | BS_OWNERDRAW,
+      kBtSchliessen, layout_.notice);
   add(WC_BUTTONW, "Rücksicherung starten", WS_TABSTOP | BS_PUSHBUTTON, kBtRuecksicherung,
       layout_.notice);
 }
@@ -153,16 +152,24 @@ void ProgressWindow::Close() {
 
 void ProgressWindow::ShowStatus() {
   const HWND status = Item(kStatus);
-  ::SendMessageW(status, SB_SIMPLE, refusal_shown_ ? TRUE : FALSE, 0);
+  const auto set = [status](int part, const std::string& text) {
+    const std::wstring wide = Wide(text);
+    ::SendMessageW(status, SB_SETTEXTW, static_cast<WPARAM>(part),
+                   reinterpret_cast<LPARAM>(wide.c_str()));
+  };
+  // The refusal covers the whole line (one part); otherwise folder and step side by side.
+  RECT line{};
+  ::GetClientRect(status, &line);
+  const int both[] = {line.right * 3 / 5, -1};
+  const int whole[] = {-1};
   if (refusal_shown_) {
-    const std::wstring text = Wide(kRefusalText);
-    ::SendMessageW(status, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(text.c_str()));
+    ::SendMessageW(status, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(whole));
+    set(0, kRefusalText);
     return;
   }
-  const std::wstring folder = Wide(folder_text_);
-  const std::wstring step = Wide(step_text_);
-  ::SendMessageW(status, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(folder.c_str()));
-  ::SendMessageW(status, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(step.c_str()));
+  ::SendMessageW(status, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(both));
+  set(0, folder_text_);
+  set(1, step_text_);
 }
 
 void ProgressWindow::TextChanged(Field field, const std::string& text) {
