@@ -18,8 +18,8 @@ bool Overlap(const Box& a, const Box& b) {
 }
 
 std::vector<Box> InOrder(const win32::MainLayout& l) {
-  return {l.drive, l.tree, l.path_label, l.path, l.all, l.backup_box, l.price_lists,
-          l.backup_label, l.backup_path, l.start};
+  return {l.drive,      l.tree,        l.path_label,   l.path,        l.all,
+          l.backup_box, l.price_lists, l.backup_label, l.backup_path, l.start};
 }
 
 TEST(Win32LayoutTest, TheMainWindowStacksItsControlsAndTheTreeTakesTheRest) {
@@ -56,8 +56,8 @@ TEST(Win32LayoutTest, TheMainWindowStacksItsControlsAndTheTreeTakesTheRest) {
   // Scaled with the screen: 150 % makes every distance half as large again.
   const win32::MainLayout normal =
       win32::LayOutMainWindow(win32::MainPreferredWidth(96), win32::MainPreferredHeight(96), 96);
-  const win32::MainLayout large = win32::LayOutMainWindow(win32::MainPreferredWidth(144),
-                                                          win32::MainPreferredHeight(144), 144);
+  const win32::MainLayout large =
+      win32::LayOutMainWindow(win32::MainPreferredWidth(144), win32::MainPreferredHeight(144), 144);
   EXPECT_EQ(large.start.height, normal.start.height * 3 / 2);
   EXPECT_NEAR(large.start.y, normal.start.y * 3 / 2, 10);
 }
@@ -90,7 +90,7 @@ TEST(Win32LayoutTest, TheProgressWindowFitsTheScreenAndIsLoweredAtTheEnd) {
       {false, false, false, 48, true},
       {false, true, false, 48, true},  // a clean end offers no restore, asked or not
       {true, false, false, 66, true},
-      {true, true, false, 66, false},  // three lines and the restore button
+      {true, true, false, 66, false},   // three lines and the restore button
       {false, false, true, 48, false},  // below the report of a check-only run
   };
   for (const End& e : ends) {

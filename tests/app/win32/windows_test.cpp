@@ -17,8 +17,8 @@
 
 #include "app/win32/control_ids.h"
 #include "app/win32/controls.h"
-#include "app/win32/layout.h"
 #include "app/win32/folder_path.h"
+#include "app/win32/layout.h"
 #include "app/win32/main_window.h"
 #include "app/win32/message_boxes.h"
 #include "app/win32/message_loop.h"
@@ -337,13 +337,12 @@ TEST_F(Win32WindowsTest, TheMainWindowShowsEveryControlWithItsCaptionAndState) {
       {win32::kCbSich, "Automatische Sicherung aller Dateien vor dem Update der Dateien", true,
        true},
       {win32::kCbOhneGPreise, "Reorganisation mit Glaspreislisten", false, true},
-      {win32::kCbReorg,
-       "Dateien reorganisieren (Alle Sortierbegriffe aller Dateien neu erstellen)", false, false},
+      {win32::kCbReorg, "Dateien reorganisieren (Alle Sortierbegriffe aller Dateien neu erstellen)",
+       false, false},
   };
   for (const Check& c : checks) {
     EXPECT_EQ(Text(main, c.id), c.caption) << c.id;
-    EXPECT_EQ(::SendMessageW(::GetDlgItem(main, c.id), BM_GETCHECK, 0, 0) == BST_CHECKED,
-              c.checked)
+    EXPECT_EQ(::SendMessageW(::GetDlgItem(main, c.id), BM_GETCHECK, 0, 0) == BST_CHECKED, c.checked)
         << c.id;
     EXPECT_EQ(Visible(main, c.id), c.visible) << c.id;
   }
@@ -373,9 +372,9 @@ TEST_F(Win32WindowsTest, TheMainWindowShowsEveryControlWithItsCaptionAndState) {
 
   // Tab goes through the controls in the order in which they stand, hidden ones passed over,
   // and from the last back to the first.
-  const int order[] = {win32::kUpDrive,       win32::kUpDir,       win32::kEdPath,
-                       win32::kCbAll,         win32::kCbSich,      win32::kCbOhneGPreise,
-                       win32::kEdSichPath,    win32::kBtStart,     win32::kUpDrive};
+  const int order[] = {win32::kUpDrive,    win32::kUpDir,   win32::kEdPath,
+                       win32::kCbAll,      win32::kCbSich,  win32::kCbOhneGPreise,
+                       win32::kEdSichPath, win32::kBtStart, win32::kUpDrive};
   HWND at = ::GetDlgItem(main, order[0]);
   for (size_t i = 1; i < std::size(order); ++i) {
     at = ::GetNextDlgTabItem(main, at, FALSE);
@@ -482,8 +481,7 @@ TEST_F(Win32WindowsTest, ControlsAreLockedAndClosingIsRefusedDuringARun) {
 }
 
 // A run that a failure ended: the failure's own report first (the system's error box with
-// "OK"), then the end in red; it stays in view until closed. No restore is offered (the
-// backup is what failed).
+// "OK"), then the end in red, the restore offered below it; it stays in view until closed.
 TEST_F(Win32WindowsTest, AFailureEndsTheRunInRed) {
   auto main_window = OpenMainWindow(boxes, Installation());
   win32::MainWindow& main = *main_window;
@@ -506,15 +504,16 @@ TEST_F(Win32WindowsTest, AFailureEndsTheRunInRed) {
     EXPECT_EQ(person.boxes.size(), boxes_before);
     EXPECT_FALSE(main.MainWindowClosed());
     EXPECT_FALSE(Visible(window.handle(), win32::kPanel1));
-    EXPECT_FALSE(Visible(window.handle(), win32::kBtRuecksicherung));
+    EXPECT_TRUE(Visible(window.handle(), win32::kBtRuecksicherung));
   };
 
   Click(main.handle(), win32::kBtStart);
 
   ASSERT_EQ(person.ends.size(), 1u);
-  EXPECT_EQ(person.ends[0],
-            "Programmupdate durch einen Fehler abgebrochen, siehe struprot.txt.\nHier klicken um zu "
-            "schließen.");
+  EXPECT_EQ(
+      person.ends[0],
+      "Programmupdate durch einen Fehler abgebrochen, siehe struprot.txt.\nHier klicken um zu "
+      "schließen.");
   EXPECT_TRUE(person.ends_red[0]);
   EXPECT_FALSE(::IsWindow(ended)) << "closed by the button";
   EXPECT_TRUE(main.MainWindowClosed());
@@ -563,8 +562,9 @@ TEST_F(Win32WindowsTest, TheRestoreCanBeStartedAtTheEndOfAnUpdateWithProblems) {
   EXPECT_EQ(person.boxes[0].buttons, (std::vector<std::string>{"Ja", "Nein"}));
   EXPECT_EQ(person.boxes[0].default_button, "Ja");
   EXPECT_TRUE(person.ends[1].starts_with("Rücksicherung")) << person.ends[1];
-  const bool restore_asked = std::any_of(person.boxes.begin(), person.boxes.end(),
-                                         [](const Box& box) { return Contains(box.text, "Rücksicherung"); });
+  const bool restore_asked =
+      std::any_of(person.boxes.begin(), person.boxes.end(),
+                  [](const Box& box) { return Contains(box.text, "Rücksicherung"); });
   EXPECT_TRUE(restore_asked);
   EXPECT_GT(vardat_fields_after_update, 1);     // the update rebuilt it ...
   EXPECT_EQ(FieldCount(Daten(), "vardat"), 1);  // ... and the restore put the old one back
@@ -592,25 +592,42 @@ TEST_F(Win32WindowsTest, MessageBoxesHaveGermanButtons) {
     const char* press;
     int answer;  // -1: a box without an answer
   } cases[] = {
-      {"Abfrage, Ja", [](win32::MessageBoxes& d) { return d.Abfrage("Update", "Weiter?"); },
-       {"Ja", "Nein"}, "Ja", "Ja", platform::kIdYes},
-      {"Abfrage, Nein", [](win32::MessageBoxes& d) { return d.Abfrage("Update", "Weiter?"); },
-       {"Ja", "Nein"}, "Ja", "Nein", platform::kIdNo},
+      {"Abfrage, Ja",
+       [](win32::MessageBoxes& d) { return d.Abfrage("Update", "Weiter?"); },
+       {"Ja", "Nein"},
+       "Ja",
+       "Ja",
+       platform::kIdYes},
+      {"Abfrage, Nein",
+       [](win32::MessageBoxes& d) { return d.Abfrage("Update", "Weiter?"); },
+       {"Ja", "Nein"},
+       "Ja",
+       "Nein",
+       platform::kIdNo},
       {"AskDefaultNo",
        [](win32::MessageBoxes& d) { return d.AskDefaultNo("Update", "Ohne Sicherung?"); },
-       {"Ja", "Nein"}, "Nein", "Ja", platform::kIdYes},
+       {"Ja", "Nein"},
+       "Nein",
+       "Ja",
+       platform::kIdYes},
       {"Meldung",
        [](win32::MessageBoxes& d) {
          d.Meldung("Fehler", "Sie müssen Pfad von VELDRA füllen!");
          return -1;
        },
-       {"OK"}, "OK", "OK", -1},
+       {"OK"},
+       "OK",
+       "OK",
+       -1},
       {"ShowException",
        [](win32::MessageBoxes& d) {
          d.ShowException("Kein Platz");
          return -1;
        },
-       {"OK"}, "OK", "OK", -1},
+       {"OK"},
+       "OK",
+       "OK",
+       -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
