@@ -175,6 +175,19 @@ LRESULT FolderTree::Notify(const NMHDR& header) {
       if (change.action == TVE_EXPAND) Fill(change.itemNew.hItem);
       return 0;
     }
+    case NM_CUSTOMDRAW: {
+      // The selected folder in the colours of a selection also when the tree has no focus
+      // (the user looks at it before he clicks anywhere).
+      auto& draw = const_cast<NMTVCUSTOMDRAW&>(reinterpret_cast<const NMTVCUSTOMDRAW&>(header));
+      if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+      if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT &&
+          reinterpret_cast<HTREEITEM>(draw.nmcd.dwItemSpec) == TreeView_GetSelection(tree_)) {
+        draw.nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED | CDIS_FOCUS);
+        draw.clrText = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+        draw.clrTextBk = ::GetSysColor(COLOR_HIGHLIGHT);
+      }
+      return CDRF_DODEFAULT;
+    }
     case NM_DBLCLK:
       Open(TreeView_GetSelection(tree_));
       return 0;
