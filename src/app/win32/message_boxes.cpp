@@ -36,11 +36,13 @@ LRESULT CALLBACK GermanButtons(int code, WPARAM wparam, LPARAM lparam) {
 // The box over the window the user works in (the progress window during a run).
 int Show(const std::string& caption, const std::string& text, UINT type) {
   const HWND owner = ::GetActiveWindow();
+  // A box opened while another is open (from a timer of its loop) has a hook of its own.
+  const HHOOK outer = german_hook;
   german_hook = ::SetWindowsHookExW(WH_CBT, GermanButtons, nullptr, ::GetCurrentThreadId());
   const int answer = ::MessageBoxW(owner, Wide(DisplayText(text)).c_str(),
                                    Wide(DisplayText(caption)).c_str(), type | MB_SETFOREGROUND);
   if (german_hook != nullptr) ::UnhookWindowsHookEx(german_hook);
-  german_hook = nullptr;
+  german_hook = outer;
   return answer;
 }
 

@@ -226,12 +226,13 @@ class Operator {
     answered_ = nullptr;
     win32::ProgressWindow* window = main_.Fortschritt();
     if (window == nullptr || window->Closed()) return;
-    if (window->fortschritt().Running() && window != running_seen_) {
-      running_seen_ = window;
+    // Each window by its handle: a new window object may take the freed place of the last.
+    if (window->fortschritt().Running() && window->handle() != running_seen_) {
+      running_seen_ = window->handle();
       if (during_run) during_run(*window);
     }
-    if (window->EndShown() && window != end_seen_) {
-      end_seen_ = window;
+    if (window->EndShown() && window->handle() != end_seen_) {
+      end_seen_ = window->handle();
       ends.push_back(Text(window->handle(), win32::kBtSchliessen));
       ends_red.push_back(window->EndRed());
       if (at_end) at_end(*window);
@@ -251,8 +252,8 @@ class Operator {
   Timer timer_;
   std::vector<std::string> script_;
   HWND answered_ = nullptr;
-  win32::ProgressWindow* running_seen_ = nullptr;
-  win32::ProgressWindow* end_seen_ = nullptr;
+  HWND running_seen_ = nullptr;
+  HWND end_seen_ = nullptr;
 };
 
 // A small installation: the update folder with release files, a data folder, two branches.
