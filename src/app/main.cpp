@@ -1,5 +1,5 @@
-// vlup: the updater. It opens the main window when a display is available, else it works on
-// the terminal (see `vlup --help`).
+// vlup: the updater. It opens the main window when a display is available (on Windows always),
+// else it works on the terminal (see `vlup --help`).
 #include <unistd.h>
 
 #include <iostream>
@@ -12,7 +12,10 @@
 #include "platform/fs.h"
 #include "run/exit_status.h"
 
-#ifdef VLUP_HAVE_GUI
+#if defined(VLUP_HAVE_WIN32)
+#include "app/win32/win32_front_end.h"
+constexpr bool kWindowBuilt = true;
+#elif defined(VLUP_HAVE_GUI)
 #include "app/gui/gui_front_end.h"
 constexpr bool kWindowBuilt = true;
 #else
@@ -43,7 +46,9 @@ int main(int argc, char** argv) {
     return kExitFinished;
   }
   const std::string program_dir = platform::ProgramDir();
-#ifdef VLUP_HAVE_GUI
+#if defined(VLUP_HAVE_WIN32)
+  if (!UseConsole(command_line, kWindowBuilt)) return RunWindows(command_line.start, program_dir);
+#elif defined(VLUP_HAVE_GUI)
   if (!UseConsole(command_line, kWindowBuilt)) {
     return RunGui(argc, argv, command_line.start, program_dir);
   }

@@ -8,4 +8,8 @@ namespace platform {
 // (output and input) and to terminal sequences.
 void PrepareConsole();
 
+// Whether windows can be shown: on POSIX when a display is named (DISPLAY or WAYLAND_DISPLAY);
+// Windows always has its desktop.
+bool DisplayAvailable();
+
 }  // namespace platform

@@ -14,4 +14,8 @@ void PrepareConsole() {
   }
 }
 
+bool DisplayAvailable() {
+  return true;
+}
+
 }  // namespace platform

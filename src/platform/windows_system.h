@@ -1,7 +1,7 @@
 // What the Windows versions of the platform files share: the conversion between the UTF-8
 // paths of the program and the UTF-16 text of the system calls, and the system's error codes
 // in the error numbers (errno values) that the rest of the program words as messages.
-// Included only by the *_windows.cpp files.
+// Included only by the *_windows.cpp files and the windows on Windows (app/win32).
 #pragma once
 
 #include <windows.h>

@@ -1,16 +1,12 @@
 #include "app/console/command_line.h"
 
-#include <cstdlib>
 #include <utility>
+
+#include "platform/console.h"
 
 namespace {
 
 constexpr const char* kBackupOption = "--sicherung";
-
-bool EnvironmentSet(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0';
-}
 
 }  // namespace
 
@@ -83,7 +79,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 bool UseConsole(const CommandLine& command_line, bool window_built) {
   if (command_line.console || !window_built) return true;
-  return !EnvironmentSet("DISPLAY") && !EnvironmentSet("WAYLAND_DISPLAY");
+  return !platform::DisplayAvailable();
 }
 
 std::string HelpText() {

@@ -22,6 +22,7 @@ std::string HelpText();
 inline constexpr const char* kUsageHint =
     "Aufruf: vlup [DATENPFAD] [Optionen]   (Hilfe: vlup --help)";
 
-// The terminal front end is used with --konsole, when no display is available (neither
-// DISPLAY nor WAYLAND_DISPLAY is set), or when the program was built without the window.
+// The terminal front end is used with --konsole, when no display is available (on POSIX
+// neither DISPLAY nor WAYLAND_DISPLAY is set; Windows always has its desktop), or when the
+// program was built without the windows.
 bool UseConsole(const CommandLine& command_line, bool window_built);

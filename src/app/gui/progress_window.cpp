@@ -20,6 +20,7 @@
 #include "app/gui/screen_place.h"
 #include "platform/fs.h"
 #include "run/display_text.h"
+#include "run/end_text.h"
 
 namespace {
 
@@ -40,15 +41,6 @@ constexpr int kRestoreWidth = 220;
 constexpr int kRestoreHeight = 28;
 // How long the status line says why the window cannot be closed yet.
 constexpr int kRefusalShownMs = 8000;
-
-constexpr const char* kCloseText = "Hier klicken um zu schließen.";
-// The end of a run that a failure ended (after the failure's own report).
-constexpr const char* kFailureEndText =
-    "Programmupdate durch einen Fehler abgebrochen, siehe "
-    "struprot.txt.";
-constexpr const char* kRefusalText =
-    "Der Lauf muss erst zu Ende gehen; danach kann das "
-    "Fenster geschlossen werden.";
 
 // A display field: no border, the background of menus, the text in capitals.
 QLineEdit* DisplayField(QWidget* parent, const char* name, QRect place, Qt::Alignment align) {
@@ -140,8 +132,9 @@ ProgressWindow::ProgressWindow(TUpdateform& form, const std::string& update_fold
   status_->addWidget(folder_, 3);
   status_->addWidget(step_, 2);
 
-  btSchliessen_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
-                                  QStringLiteral("Programmupdate beendet. ") + kCloseText, this);
+  btSchliessen_ = new QPushButton(
+      style()->standardIcon(QStyle::SP_DialogCloseButton),
+      QString::fromStdString(CloseButtonText("Programmupdate beendet.", false)), this);
   btSchliessen_->setObjectName("btSchliessen");
   btSchliessen_->setGeometry(kMargin, kNoticeTop, inner, kButtonHeight);
   btSchliessen_->setAutoDefault(true);
@@ -206,12 +199,7 @@ void ProgressWindow::RunFinished(const std::string& end_text, bool with_problems
 }
 
 void ProgressWindow::ShowEnd(const std::string& end_text, bool red) {
-  // The end text of a run with problems is long (three-figure counts on a 600-pixel window):
-  // what was left behind and the request to click go on lines of their own, so that the
-  // button shows all of it.
-  QString text = QString::fromStdString(DisplayText(end_text));
-  if (red) text.replace(QStringLiteral(" – "), QStringLiteral("\n"));
-  btSchliessen_->setText(text + (red ? QStringLiteral("\n") : QStringLiteral(" ")) + kCloseText);
+  btSchliessen_->setText(QString::fromStdString(CloseButtonText(end_text, red)));
   const int button_height = red ? kRedButtonHeight : kButtonHeight;
   btSchliessen_->resize(btSchliessen_->width(), button_height);
   if (red) btSchliessen_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));

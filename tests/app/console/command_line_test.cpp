@@ -122,7 +122,13 @@ TEST(CommandLineTest, TheConsoleIsUsedWithoutADisplay) {
     c.wayland ? setenv("WAYLAND_DISPLAY", c.wayland, 1) : unsetenv("WAYLAND_DISPLAY");
     CommandLine command_line;
     command_line.console = c.konsole;
-    EXPECT_EQ(UseConsole(command_line, c.window_built), c.console)
+#ifdef _WIN32
+    // Windows always has its desktop: only --konsole or a build without windows choose it.
+    const bool expected = c.konsole || !c.window_built;
+#else
+    const bool expected = c.console;
+#endif
+    EXPECT_EQ(UseConsole(command_line, c.window_built), expected)
         << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-");
   }
   unsetenv("DISPLAY");
