@@ -2,11 +2,15 @@
 // each beside a baseline measured in the same run:
 //  1. a run over an empty data folder (every catalog table created with its tags) vs. writing
 //     the same files with a plain copy (platform::CopyFile: written, flushed, renamed);
-//  2. a second run over the folder, now up to date, vs. reading every file of it once;
+//  2. a second run over the folder, now up to date, vs. reading every file of it once (an
+//     empty installation is small: this figure is mostly process start-up and file lookups);
 //  3. a run over the folder up to date except for a 200,000-record artikel in an older
 //     structure vs. a plain copy of that old data file;
 //  4. the chain-store installation (vlup-demo --filialkette) at factor 1, 2 and 4: the run's
-//     time and how it grows with the factor, beside copying the whole installation.
+//     time and how it grows with the factor, beside copying the whole installation; at
+//     factor 1 also a second run over it, now up to date, beside reading every file of it once.
+// The reading baselines and the second runs both find the files in the page cache: each
+// reading baseline reads the tree once unmeasured first.
 // vlup runs as a child process; its peak memory is the child's ru_maxrss from wait4. The
 // benchmark itself forks small, so that its own memory does not count for the child.
 //
@@ -153,6 +157,12 @@ double ReadTree(const std::string& folder) {
   return Seconds(start);
 }
 
+// The same with a warm page cache, as a second run finds it: the tree is read once unmeasured.
+double WarmReadTree(const std::string& folder) {
+  ReadTree(folder);
+  return ReadTree(folder);
+}
+
 void Figure(const char* what, double ours, const char* baseline_name, double baseline,
             double target) {
   std::printf("  %-44s %7.2f s   %-22s %6.2f s   Verhältnis %5.1f", what, ours, baseline_name,
@@ -201,11 +211,14 @@ bool DataFolderRuns(const Setup& setup) {
   Figure("vlup über die leere Installation", empty.seconds, "Kopie derselben Dateien", copy, 2);
   std::printf("  Spitze des Arbeitsspeichers von vlup: %.1f MB\n", empty.max_rss_mb);
 
-  std::printf("Zweiter Lauf über die nun aktuelle Installation:\n");
+  std::printf(
+      "Zweiter Lauf über die nun aktuelle, leere Installation (%ld kleine Dateien; "
+      "Seitencache warm):\n",
+      written.files);
   const ChildRun second = RunProgram(setup.vlup, UpdateArgs(root), log);
   if (!CheckRun(second, log)) return false;
-  const double read = ReadTree(root);
-  Figure("vlup über die aktuelle Installation", second.seconds, "jede Datei einmal lesen", read, 3);
+  const double read = WarmReadTree(root);
+  Figure("vlup über die aktuelle leere Inst.", second.seconds, "jede Datei einmal lesen", read, 3);
   std::printf("  Spitze des Arbeitsspeichers von vlup: %.1f MB\n", second.max_rss_mb);
 
   const long records = setup.quick ? 50000 : 200000;
@@ -261,6 +274,20 @@ bool ChainStoreRuns(const Setup& setup) {
         "    Wachstum gegenüber Faktor %g: %.2f (Faktor %.0f); Spitze des "
         "Arbeitsspeichers von vlup: %.1f MB (Ziel < 64)\n",
         factors.front(), run.seconds / first_seconds, factor / factors.front(), run.max_rss_mb);
+    if (factor == 1) {
+      // What a shop sees most days: the installation is already up to date.
+      const ChildRun second =
+          RunProgram(veldra + "/StruUp/vlup", {"--konsole", "--ja", "--ohne-sicherung"}, log);
+      if (!CheckRun(second, log)) return false;
+      const FolderSize now = SizeOf(veldra);
+      const double read = WarmReadTree(veldra);
+      std::printf(
+          "    Zweiter Lauf, Installation aktuell (%ld Dateien, %.0f MB; Seitencache warm):\n",
+          now.files, now.megabytes);
+      Figure("  vlup über die aktuelle Installation", second.seconds, "jede Datei einmal lesen",
+             read, 3);
+      std::printf("    Spitze des Arbeitsspeichers von vlup: %.1f MB\n", second.max_rss_mb);
+    }
     fs::remove_all(folder);
   }
   return true;

@@ -6,6 +6,15 @@
 // differ only in case can exist on POSIX; the first of them in byte order is taken, so the
 // choice does not depend on the order in which the folder lists them.
 //
+// Folder listings are kept for reuse: a run looks up thousands of names that do not exist
+// (leftovers of an interrupted replacement, optional companion files), each of which would
+// list its folder again. A kept listing is used only while the folder is provably unchanged:
+// same device and inode, same change and modification times. That proof needs timestamps that
+// move on every change, so a listing is kept only on local file systems whose timestamps are
+// at least as fine as a second (ext2/3/4, XFS, Btrfs, tmpfs), and only when the folder was
+// last changed clearly before the listing began (see SettledBefore): every later change,
+// ours or another process's, then carries a later time. Network shares are never cached.
+//
 // Copying never truncates a target in place: the copy is written to a fresh temporary file in
 // the target folder, flushed, and renamed over the target. A copy that fails part-way leaves
 // the target as it was and removes the temporary file. A process that dies during a copy can
@@ -13,12 +22,16 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,22 +90,127 @@ std::u32string FoldName(const std::string& name) {
   return out;
 }
 
-// The entry of `folder` whose name equals `name` without regard to case; the first in byte
-// order when there are several.
+// ---- Folder listings ----------------------------------------------------------------------
+
+// How long a folder must have been unchanged before its listing is kept: more than the
+// coarsest timestamp granularity of the file systems below (one second) plus a clock tick.
+constexpr time_t kSettledSeconds = 2;
+
+// The margin on file systems with sub-second timestamps: several ticks of the coarse clock.
+constexpr long long kFineMarginNanoseconds = 50'000'000;
+
+// How many folder listings are kept at most; the whole store is dropped beyond that.
+constexpr size_t kMaxListings = 512;
+
+struct FolderListing {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec changed{};
+  timespec modified{};
+  std::map<std::u32string, std::string> first_by_folded;  // first spelling in byte order
+};
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool Matches(const FolderListing& listing, const struct stat& st) {
+  return listing.device == st.st_dev && listing.inode == st.st_ino &&
+         SameTime(listing.changed, st.st_ctim) && SameTime(listing.modified, st.st_mtim);
+}
+
+// Local file systems that stamp every change of a folder with the current time.
+bool HasReliableFolderTimes(const std::string& folder) {
+  struct statfs info;
+  if (::statfs(folder.c_str(), &info) != 0) return false;
+  switch (static_cast<unsigned long>(info.f_type)) {
+    case 0xEF53UL:      // ext2, ext3, ext4
+    case 0x58465342UL:  // XFS
+    case 0x9123683EUL:  // Btrfs
+    case 0x01021994UL:  // tmpfs
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The kernel stamps folder changes with its coarse real-time clock, the clock read here before
+// the listing, truncated to the file system's granularity. A file system that keeps parts of
+// a second (a non-zero fraction shows it) stamps every later change at least at `began`, so a
+// folder last changed before `began` cannot change unseen; one that keeps whole seconds needs
+// the margin of kSettledSeconds. The fine case keeps a margin of a few clock ticks for safety.
+bool SettledBefore(const struct stat& st, const timespec& listing_began) {
+  const auto nanoseconds = [](const timespec& t) {
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+  };
+  const bool fine = st.st_ctim.tv_nsec != 0 || st.st_mtim.tv_nsec != 0;
+  const long long margin = fine ? kFineMarginNanoseconds : kSettledSeconds * 1000000000LL;
+  const long long limit = nanoseconds(listing_began) - margin;
+  return nanoseconds(st.st_ctim) < limit && nanoseconds(st.st_mtim) < limit;
+}
+
+class ListingStore {
+ public:
+  // The entry of `folder` whose name equals `name` without regard to case; the first in byte
+  // order when there are several.
+  std::optional<std::string> Find(const std::string& folder, const std::string& name) {
+    const std::u32string wanted = FoldName(name);
+    timespec began{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &began);
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0) return std::nullopt;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      const auto kept = listings_.find(folder);
+      if (kept != listings_.end() && Matches(kept->second, st)) return Lookup(kept->second, wanted);
+    }
+    FolderListing listing;
+    if (!List(folder, listing)) return std::nullopt;
+    std::optional<std::string> found = Lookup(listing, wanted);
+    if (SettledBefore(st, began) && HasReliableFolderTimes(folder)) {
+      listing.device = st.st_dev;
+      listing.inode = st.st_ino;
+      listing.changed = st.st_ctim;
+      listing.modified = st.st_mtim;
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (listings_.size() >= kMaxListings) listings_.clear();
+      listings_[folder] = std::move(listing);
+    } else {
+      std::lock_guard<std::mutex> lock(mutex_);
+      listings_.erase(folder);
+    }
+    return found;
+  }
+
+ private:
+  static std::optional<std::string> Lookup(const FolderListing& listing,
+                                           const std::u32string& wanted) {
+    const auto it = listing.first_by_folded.find(wanted);
+    if (it == listing.first_by_folded.end()) return std::nullopt;
+    return it->second;
+  }
+
+  static bool List(const std::string& folder, FolderListing& listing) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return false;
+    while (const dirent* entry = readdir(dir)) {
+      std::string candidate = entry->d_name;
+      if (candidate == "." || candidate == "..") continue;
+      auto [it, added] = listing.first_by_folded.try_emplace(FoldName(candidate), candidate);
+      if (!added && candidate < it->second) it->second = std::move(candidate);
+    }
+    closedir(dir);
+    return true;
+  }
+
+  std::mutex mutex_;
+  std::map<std::string, FolderListing> listings_;
+};
+
 std::optional<std::string> FindEntryIgnoringCase(const std::string& folder,
                                                  const std::string& name) {
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return std::nullopt;
-  const std::u32string wanted = FoldName(name);
-  std::optional<std::string> best;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string candidate = entry->d_name;
-    if (candidate == "." || candidate == "..") continue;
-    if (FoldName(candidate) != wanted) continue;
-    if (!best || candidate < *best) best = candidate;
-  }
-  closedir(dir);
-  return best;
+  static ListingStore store;
+  return store.Find(folder, name);
 }
 
 // ---- Small helpers ------------------------------------------------------------------------

@@ -1,9 +1,13 @@
 // Looking paths up without regard to letter case.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "platform/fs.h"
 #include "support/temp_dir.h"
@@ -98,6 +102,75 @@ TEST(ResolvePathTest, NamesThatAreNotUtf8MatchOnlyThemselves) {
   EXPECT_EQ(platform::ResolvePath(dir / "\xe4RGER.TXT"), dir / "\xe4rger.txt");
   EXPECT_EQ(platform::ResolvePath(dir / "\xc4RGER.TXT"), dir / "\xc4RGER.TXT");
   EXPECT_EQ(platform::ResolvePath(dir / "ÄRGER.TXT"), dir / "ÄRGER.TXT");
+}
+
+// Runs `change` in another process, as another program working on the same folder would.
+void InAnotherProcess(const std::function<void()>& change) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    change();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A folder listing is kept between lookups only while the folder is unchanged. The folders
+// here are left alone long enough to count as settled, so the first lookup keeps its listing;
+// the change that follows at once, by this process or another, must still be seen.
+TEST(ResolvePathTest, SeesEveryChangeOfAFolderBetweenTwoLookups) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  struct Case {
+    const char* name;
+    const char* before;  // the file in the folder at first; "" for none
+    const char* asked;
+    const char* found_before;
+    std::function<void(const fs::path&)> change;
+    const char* found_after;
+  } cases[] = {
+      {"created by us", "a.dbf", "B.DBF", "B.DBF",
+       [](const fs::path& f) { WriteFile(f / "b.dbf", "b"); }, "b.dbf"},
+      {"deleted by us", "c.dbf", "C.DBF", "c.dbf",
+       [](const fs::path& f) { fs::remove(f / "c.dbf"); }, "C.DBF"},
+      {"renamed by us", "d.dbf", "D.DBF", "d.dbf",
+       [](const fs::path& f) { fs::rename(f / "d.dbf", f / "D.dbf"); }, "D.dbf"},
+      {"variant first in byte order added by us", "e.dbf", "e.DBF", "e.dbf",
+       [](const fs::path& f) { WriteFile(f / "E.dbf", "E"); }, "E.dbf"},
+      {"created by another process", "", "F.DBF", "F.DBF",
+       [](const fs::path& f) { InAnotherProcess([&] { WriteFile(f / "f.dbf", "f"); }); }, "f.dbf"},
+      {"deleted by another process", "g.dbf", "G.DBF", "g.dbf",
+       [](const fs::path& f) { InAnotherProcess([&] { fs::remove(f / "g.dbf"); }); }, "G.DBF"},
+      {"renamed by another process", "h.dbf", "H.DBF", "h.dbf",
+       [](const fs::path& f) { InAnotherProcess([&] { fs::rename(f / "h.dbf", f / "H.Dbf"); }); },
+       "H.Dbf"},
+      {"folder replaced by another process", "i.dbf", "I.DBF", "i.dbf",
+       [](const fs::path& f) {
+         InAnotherProcess([&] {
+           fs::remove_all(f);
+           WriteFile(f / "j.dbf", "j");
+           WriteFile(f / "I.dbf", "I");
+         });
+       },
+       "I.dbf"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    fs::create_directories(dir / std::to_string(i));
+    if (*cases[i].before != 0) WriteFile(fs::path(dir / std::to_string(i)) / cases[i].before, "x");
+  }
+  // Longer than the settling time of file systems that keep whole seconds.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const fs::path folder = dir / std::to_string(i);
+    const auto at = [&](const char* name) { return (folder / name).string(); };
+    EXPECT_EQ(platform::ResolvePath(at(c.asked)), at(c.found_before)) << c.name;
+    EXPECT_EQ(platform::ResolvePath(at(c.asked)), at(c.found_before)) << c.name;
+    c.change(folder);
+    EXPECT_EQ(platform::ResolvePath(at(c.asked)), at(c.found_after)) << c.name;
+    EXPECT_EQ(platform::ResolvePath(at(c.asked)), at(c.found_after)) << c.name;
+  }
 }
 
 }  // namespace
