@@ -14,11 +14,7 @@ namespace prices {
 
 namespace {
 
-struct Mark {
-  std::string file;
-  uint64_t size = 0;
-  uint32_t crc = 0;
-};
+using Mark = OwnWritesBatch::Mark;
 
 std::optional<Mark> MarkOf(const std::string& file, const std::string& path) {
   platform::File f;
@@ -66,6 +62,35 @@ std::vector<Mark> ReadList(const std::string& backup_folder) {
   return marks;
 }
 
+// Rewrites the list with `marks` in place of the earlier lines for the same files.
+bool WriteMarks(const std::string& backup_folder, const std::vector<Mark>& marks) {
+  std::string text;
+  auto line_of = [](const Mark& m) {
+    char line[64];
+    std::snprintf(line, sizeof line, "\t%llu\t%08X\r\n", static_cast<unsigned long long>(m.size),
+                  m.crc);
+    return m.file + line;
+  };
+  for (const Mark& m : ReadList(backup_folder)) {
+    bool replaced = false;
+    for (const Mark& n : marks) replaced = replaced || base::EqualIgnoringAsciiCase(m.file, n.file);
+    if (!replaced) text += line_of(m);
+  }
+  for (const Mark& m : marks) text += line_of(m);
+
+  const std::string target = platform::ResolvePath(ListPath(backup_folder));
+  const std::string temp = target + ".tmp";
+  int error = 0;
+  platform::File out;
+  if (!platform::RemoveFileIfExists(temp, &error) ||
+      !out.Open(temp, platform::OpenMode::CreateNew) || !out.WriteAt(0, text.data(), text.size()) ||
+      !out.Sync()) {
+    return false;
+  }
+  out.Close();
+  return platform::RenameReplacing(temp, target, &error);
+}
+
 }  // namespace
 
 bool WrittenByUsUnchanged(const std::string& backup_folder, const std::string& file,
@@ -82,31 +107,26 @@ bool WrittenByUsUnchanged(const std::string& backup_folder, const std::string& f
 bool NoteOwnWrite(const std::string& backup_folder, const std::string& file,
                   const std::string& supplier_path) {
   const std::optional<Mark> now = MarkOf(file, supplier_path);
-  if (!now) return false;
-  std::string text;
-  for (const Mark& m : ReadList(backup_folder)) {
-    if (base::EqualIgnoringAsciiCase(m.file, file)) continue;
-    char line[64];
-    std::snprintf(line, sizeof line, "\t%llu\t%08X\r\n", static_cast<unsigned long long>(m.size),
-                  m.crc);
-    text += m.file + line;
-  }
-  char line[64];
-  std::snprintf(line, sizeof line, "\t%llu\t%08X\r\n", static_cast<unsigned long long>(now->size),
-                now->crc);
-  text += file + line;
+  return now && WriteMarks(backup_folder, {*now});
+}
 
-  const std::string target = platform::ResolvePath(ListPath(backup_folder));
-  const std::string temp = target + ".tmp";
-  int error = 0;
-  platform::File out;
-  if (!platform::RemoveFileIfExists(temp, &error) ||
-      !out.Open(temp, platform::OpenMode::CreateNew) || !out.WriteAt(0, text.data(), text.size()) ||
-      !out.Sync()) {
-    return false;
-  }
-  out.Close();
-  return platform::RenameReplacing(temp, target, &error);
+bool OwnWritesBatch::Note(const std::string& file, const std::string& supplier_path) {
+  const std::optional<Mark> now = MarkOf(file, supplier_path);
+  if (!now) return false;
+  // A file noted twice keeps its last mark, as the list keeps its last line.
+  std::erase_if(pending_,
+                [&](const Mark& m) { return base::EqualIgnoringAsciiCase(m.file, file); });
+  pending_.push_back(*now);
+  return true;
+}
+
+std::vector<std::string> OwnWritesBatch::Write() {
+  std::vector<Mark> marks;
+  marks.swap(pending_);
+  std::vector<std::string> failed;
+  if (marks.empty() || WriteMarks(backup_folder_, marks)) return failed;
+  for (const Mark& m : marks) failed.push_back(m.file);
+  return failed;
 }
 
 }  // namespace prices

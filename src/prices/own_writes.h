@@ -13,7 +13,10 @@
 // from elsewhere, which only ever keeps more backups, never fewer.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace prices {
 
@@ -28,5 +31,35 @@ bool WrittenByUsUnchanged(const std::string& backup_folder, const std::string& f
 // next run then treats the file as one from elsewhere, which keeps the backup safe too).
 bool NoteOwnWrite(const std::string& backup_folder, const std::string& file,
                   const std::string& supplier_path);
+
+// The rebuilt files of one supplier, noted as each is finished and written to the list with
+// one rewrite (one flush) for all of them instead of one per file.
+//
+// A crash after a file was rebuilt and before Write leaves the list without its mark, exactly
+// as a crash between a single rebuild and NoteOwnWrite does: the next run counts the file as
+// one from elsewhere, keeps the earlier backup under a numbered name and backs the file up
+// again. Backups are never lost that way, and every list stays either old or new.
+class OwnWritesBatch {
+ public:
+  explicit OwnWritesBatch(std::string backup_folder) : backup_folder_(std::move(backup_folder)) {}
+
+  // Takes the mark (size, CRC-32) of `supplier_path` as it is now. Answers false when the file
+  // cannot be read; the file is then left out of the list.
+  bool Note(const std::string& file, const std::string& supplier_path);
+
+  // Writes every mark noted since the last Write into the list. Answers the files whose marks
+  // could not be written (none when the list was written); the batch is empty afterwards.
+  std::vector<std::string> Write();
+
+  struct Mark {
+    std::string file;
+    uint64_t size = 0;
+    uint32_t crc = 0;
+  };
+
+ private:
+  std::string backup_folder_;
+  std::vector<Mark> pending_;
+};
 
 }  // namespace prices

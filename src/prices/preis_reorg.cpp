@@ -13,6 +13,7 @@
 
 #include "platform/fs.h"
 #include "platform/system_error.h"
+#include "prices/own_writes.h"
 #include "prices/price_families.h"
 #include "prices/price_family.h"
 #include "prices/price_folders.h"
@@ -92,11 +93,23 @@ void TFortschritt::PreisReorg() {
                   "werden übersprungen.");
       continue;
     }
-    for (const prices::PriceFamily& family : prices::Families()) {
-      if (family.reopen_per_supplier) {
-        OpenShared(this->*family.tmpl, folders.templates, family.central_table);
+    // The supplier's rebuilt files reach the list of own writes together, also when a later
+    // family ends the run (see OwnWritesBatch for what a crash in between leaves).
+    prices::OwnWritesBatch own_writes(folders.backups);
+    auto write_own_writes = [&] {
+      for (const std::string& file : own_writes.Write()) prices::NoteOwnWriteFailed(*this, file);
+    };
+    try {
+      for (const prices::PriceFamily& family : prices::Families()) {
+        if (family.reopen_per_supplier) {
+          OpenShared(this->*family.tmpl, folders.templates, family.central_table);
+        }
+        prices::ReorganiseFamily(*this, folders, family, code.name, own_writes);
       }
-      prices::ReorganiseFamily(*this, folders, family, code.name);
+    } catch (...) {
+      write_own_writes();
+      throw;
     }
+    write_own_writes();
   }
 }

@@ -114,8 +114,14 @@ void AbandonNewFile(TFortschritt& run, const std::string& shown) {
 
 }  // namespace
 
+void NoteOwnWriteFailed(TFortschritt& run, const std::string& file) {
+  run.Protokolliere("preise/" + file + ": " + kOwnWritesFile +
+                    " konnte nicht geschrieben werden; der nächste Lauf sichert die Datei "
+                    "erneut");
+}
+
 void ReorganiseFamily(TFortschritt& run, const PriceFolders& folders, const PriceFamily& family,
-                      const std::string& code) {
+                      const std::string& code, OwnWritesBatch& own_writes) {
   const std::string base = code + std::string(family.suffix);
   const std::string file = base + ".dbf";
   const std::string backup_file = code + std::string(family.backup_suffix) + ".dbf";
@@ -163,11 +169,10 @@ void ReorganiseFamily(TFortschritt& run, const PriceFolders& folders, const Pric
     }
     run.TempTable.Close();  // the new file replaces the supplier file now, complete
     run.TempTable.SetExclusive(false);
-    if (!NoteOwnWrite(folders.backups, file,
-                      platform::ResolvePath(folders.prices + platform::kSeparator + file))) {
-      run.Protokolliere(shown + ": " + kOwnWritesFile +
-                        " konnte nicht geschrieben werden; der nächste Lauf sichert die Datei "
-                        "erneut");
+    // The mark is taken now, as the file was left; the list is written once per supplier.
+    if (!own_writes.Note(file,
+                         platform::ResolvePath(folders.prices + platform::kSeparator + file))) {
+      NoteOwnWriteFailed(run, file);
     }
     run.DatPBar.SetPosition(0);
     run.Protokolliere(shown + ": neu aufgebaut, " +
