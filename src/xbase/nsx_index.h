@@ -65,11 +65,12 @@ class RecordSource {
 };
 
 // How CreateTag builds: the memory its sort may hold (beyond it, sorted runs go to temporary
-// files; 32 MiB keep a whole run's peak memory flat) and whether keys come straight from the record
-// bytes where the expressions allow it. The index file is the same either way; the tests compare
-// the paths.
+// files) and whether keys come straight from the record bytes where the expressions allow it.
+// 16 MiB keep a whole run's peak memory flat and well under 64 MiB beside the rest of the
+// program (binary, page cache of the open tables, tree pages); 32 MiB left it at 62-71 MB.
+// The index file is the same either way; the tests compare the paths.
 struct TagBuildOptions {
-  size_t sort_budget = size_t{32} << 20;
+  size_t sort_budget = size_t{16} << 20;
   bool compiled_keys = true;
 };
 
