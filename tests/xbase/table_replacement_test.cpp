@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "support/old_table.h"
 #include "support/temp_dir.h"
 #include "xbase/error.h"
 #include "xbase/nsx_index.h"
@@ -26,34 +27,8 @@ ErrorKind KindOf(const std::function<void()>& action) {
   return static_cast<ErrorKind>(-1);
 }
 
-void OpenTable(Table& t, const std::string& folder, const std::string& name, bool exclusive) {
-  t.Close();
-  t.SetDatabaseName(folder);
-  t.SetTableName(name);
-  t.SetExclusive(exclusive);
-  t.Open();
-}
-
-// Table "alt" with NAME C 10 and NOTIZ M, long field name "BemerkungLang", an .nsx stand-in and
-// `count` records; every third record marked deleted.
-void WriteOldTable(const std::string& folder, int count) {
-  xbase::Environment env;
-  Table t(env);
-  t.CreateNew(folder + "/alt", xbase::kDriverNsx, 3);
-  t.CreateField("NAME", "C", 10, 0);
-  t.CreateField("NOTIZ", "M", 10, 0);
-  t.CreateField("BemerkungLang", "C", 5, 0);
-  t.CreateExec();
-  OpenTable(t, folder, "alt", true);
-  for (int i = 1; i <= count; ++i) {
-    t.Append();
-    t.SetValue("NAME", "alt" + std::to_string(i));
-    t.SetValue("NOTIZ", std::string(static_cast<size_t>(i) * 30, static_cast<char>('a' + i % 26)));
-    t.Post();
-    if (i % 3 == 0) t.Delete();
-  }
-  t.Close();
-}
+using testing_support::OpenTable;
+using testing_support::WriteOldTable;
 
 std::vector<std::string> Names(Table& t) {
   std::vector<std::string> out;

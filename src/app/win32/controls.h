@@ -13,6 +13,10 @@ namespace win32 {
 std::wstring Wide(const std::string& text);
 std::string Narrow(const std::wstring& text);
 
+// Registers a top-level window class of the program by `name` (the button face as background,
+// the program's icon); false when the system refuses it.
+bool RegisterWindowClass(const wchar_t* name);
+
 // The dots per inch of the screen (the program is marked DPI aware in its manifest).
 int ScreenDpi();
 

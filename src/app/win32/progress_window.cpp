@@ -21,17 +21,8 @@ constexpr COLORREF kEndRed = RGB(0xb0, 0x00, 0x00);
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 
 void RegisterClassOnce() {
-  static bool registered = false;
-  if (registered) return;
-  WNDCLASSEXW window_class{};
-  window_class.cbSize = sizeof(window_class);
-  window_class.lpfnWndProc = DefWindowProcW;
-  window_class.hInstance = ::GetModuleHandleW(nullptr);
-  window_class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  window_class.lpszClassName = kProgressWindowClass;
-  window_class.hIcon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
-  registered = ::RegisterClassExW(&window_class) != 0;
+  static const bool registered = RegisterWindowClass(kProgressWindowClass);
+  (void)registered;
 }
 
 // The text of the top line's fields in capitals, as the window shows them.
