@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "support/shell.h"
 #include "support/temp_dir.h"
 #include "support/xbase_tables.h"
 
@@ -21,14 +22,8 @@ using testing_support::ReadTable;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
 
-int Shell(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Quoted(const std::string& text) {
-  return "'" + text + "'";
-}
+using testing_support::Quoted;
+using testing_support::Shell;
 
 const std::string kDemo = std::string(VLUP_BINARY_DIR) + "/tools/vlup-demo";
 const std::string kVlup = std::string(VLUP_BINARY_DIR) + "/src/vlup";

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "support/shell.h"
 #include "support/temp_dir.h"
 #include "support/xbase_tables.h"
 
@@ -18,14 +19,8 @@ using testing_support::ReadTable;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
 
-int Shell(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Quoted(const std::string& text) {
-  return "'" + text + "'";
-}
+using testing_support::Quoted;
+using testing_support::Shell;
 
 TEST(DemoTest, WritesAnInstallationThatTheUpdaterBringsUpToDate) {
   TempDir temp;
