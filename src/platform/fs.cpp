@@ -34,6 +34,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/letters.h"
@@ -46,48 +47,62 @@ namespace {
 
 // ---- Case folding -------------------------------------------------------------------------
 
-// Decodes UTF-8 and folds each letter. A byte that is not part of a valid sequence stands for
-// itself (mapped above the Unicode range), so a name that is not UTF-8 matches only itself.
+// Decodes the UTF-8 sequence at s[i], folds its letter and moves `i` past it. A byte that is
+// not part of a valid sequence stands for itself (mapped above the Unicode range), so a name
+// that is not UTF-8 matches only itself.
+char32_t NextFolded(const unsigned char* s, size_t n, size_t& i) {
+  const unsigned char b = s[i];
+  if (b < 0x80) {
+    ++i;
+    return base::LowerCp1252(b);  // ASCII: the same byte in both encodings
+  }
+  size_t len = 0;
+  char32_t cp = 0;
+  if ((b & 0xE0) == 0xC0 && b >= 0xC2) {
+    len = 2;
+    cp = b & 0x1F;
+  } else if ((b & 0xF0) == 0xE0) {
+    len = 3;
+    cp = b & 0x0F;
+  } else if ((b & 0xF8) == 0xF0 && b <= 0xF4) {
+    len = 4;
+    cp = b & 0x07;
+  }
+  bool valid = len > 0 && i + len <= n;
+  for (size_t k = 1; valid && k < len; ++k) {
+    if ((s[i + k] & 0xC0) != 0x80) valid = false;
+    cp = (cp << 6) | (s[i + k] & 0x3F);
+  }
+  if (valid && ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))) {
+    valid = false;  // overlong or out of range
+  }
+  if (!valid) {
+    ++i;
+    return 0x110000 + b;
+  }
+  i += len;
+  return base::LowerCp1252Letter(cp);
+}
+
 std::u32string FoldName(const std::string& name) {
   std::u32string out;
   out.reserve(name.size());
   const auto* s = reinterpret_cast<const unsigned char*>(name.data());
-  const size_t n = name.size();
   size_t i = 0;
-  while (i < n) {
-    const unsigned char b = s[i];
-    size_t len = 0;
-    char32_t cp = 0;
-    if (b < 0x80) {
-      len = 1;
-      cp = b;
-    } else if ((b & 0xE0) == 0xC0 && b >= 0xC2) {
-      len = 2;
-      cp = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-      len = 3;
-      cp = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0 && b <= 0xF4) {
-      len = 4;
-      cp = b & 0x07;
-    }
-    bool valid = len > 0 && i + len <= n;
-    for (size_t k = 1; valid && k < len; ++k) {
-      if ((s[i + k] & 0xC0) != 0x80) valid = false;
-      cp = (cp << 6) | (s[i + k] & 0x3F);
-    }
-    if (valid && ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))) {
-      valid = false;  // overlong or out of range
-    }
-    if (!valid) {
-      out.push_back(0x110000 + b);
-      ++i;
-      continue;
-    }
-    out.push_back(base::LowerCp1252Letter(cp));
-    i += len;
-  }
+  while (i < name.size()) out.push_back(NextFolded(s, name.size(), i));
   return out;
+}
+
+// Whether `name` folds to `wanted`, without building its folded form: most entries of a folder
+// differ from the name looked for within the first few letters.
+bool FoldsTo(std::string_view name, const std::u32string& wanted) {
+  if (name.size() < wanted.size()) return false;  // a code point takes at least one byte
+  const auto* s = reinterpret_cast<const unsigned char*>(name.data());
+  size_t i = 0;
+  for (const char32_t c : wanted) {
+    if (i == name.size() || NextFolded(s, name.size(), i) != c) return false;
+  }
+  return i == name.size();
 }
 
 // ---- Folder listings ----------------------------------------------------------------------
@@ -164,21 +179,26 @@ class ListingStore {
       const auto kept = listings_.find(folder);
       if (kept != listings_.end() && Matches(kept->second, st)) return Lookup(kept->second, wanted);
     }
+    if (!SettledBefore(st, began) || !HasReliableFolderTimes(folder)) {
+      // A folder that is changing (a run writing its tables, another program) is read for
+      // this one name only: building a listing that cannot be kept would cost a folded copy
+      // of every entry, and a price folder holds hundreds.
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        listings_.erase(folder);
+      }
+      return Scan(folder, wanted);
+    }
     FolderListing listing;
     if (!List(folder, listing)) return std::nullopt;
     std::optional<std::string> found = Lookup(listing, wanted);
-    if (SettledBefore(st, began) && HasReliableFolderTimes(folder)) {
-      listing.device = st.st_dev;
-      listing.inode = st.st_ino;
-      listing.changed = st.st_ctim;
-      listing.modified = st.st_mtim;
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (listings_.size() >= kMaxListings) listings_.clear();
-      listings_[folder] = std::move(listing);
-    } else {
-      std::lock_guard<std::mutex> lock(mutex_);
-      listings_.erase(folder);
-    }
+    listing.device = st.st_dev;
+    listing.inode = st.st_ino;
+    listing.changed = st.st_ctim;
+    listing.modified = st.st_mtim;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (listings_.size() >= kMaxListings) listings_.clear();
+    listings_[folder] = std::move(listing);
     return found;
   }
 
@@ -201,6 +221,21 @@ class ListingStore {
     }
     closedir(dir);
     return true;
+  }
+
+  // The entry of `folder` that folds to `wanted`, the first in byte order when there are
+  // several; read straight from the folder.
+  static std::optional<std::string> Scan(const std::string& folder, const std::u32string& wanted) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return std::nullopt;
+    std::optional<std::string> found;
+    while (const dirent* entry = readdir(dir)) {
+      const std::string_view candidate(entry->d_name);
+      if (candidate == "." || candidate == ".." || !FoldsTo(candidate, wanted)) continue;
+      if (!found || candidate < *found) found = std::string(candidate);
+    }
+    closedir(dir);
+    return found;
   }
 
   std::mutex mutex_;
