@@ -7,13 +7,16 @@
 // choice does not depend on the order in which the folder lists them.
 //
 // Folder listings are kept for reuse: a run looks up thousands of names that do not exist
-// (leftovers of an interrupted replacement, optional companion files), each of which would
-// list its folder again. A kept listing is used only while the folder is provably unchanged:
-// same device and inode, same change and modification times. That proof needs timestamps that
-// move on every change, so a listing is kept only on local file systems whose timestamps are
-// at least as fine as a second (ext2/3/4, XFS, Btrfs, tmpfs), and only when the folder was
-// last changed clearly before the listing began (see SettledBefore): every later change,
-// ours or another process's, then carries a later time. Network shares are never cached.
+// (leftovers of an interrupted replacement, optional companion files, names asked in another
+// case than on disk), each of which would read its folder again, and a run changes the folders
+// it works in all the time (a price folder of hundreds of files is rewritten file by file). A
+// kept listing follows every change of its folder through the kernel's change notices
+// (inotify): a watch is set before the folder is read, and the notices queued since the last
+// lookup are applied before each lookup, so the listing is exactly the folder as of that
+// moment, whoever changed it. When notices were lost (queue overflow) every listing is
+// dropped. Only folders on local file systems are kept (ext2/3/4, XFS, Btrfs, tmpfs): a change
+// made on a share by another computer is not reported. Other folders are read afresh for each
+// name looked up.
 //
 // Copying never truncates a target in place: the copy is written to a fresh temporary file in
 // the target folder, flushed, and renamed over the target. A copy that fails part-way leaves
@@ -21,6 +24,7 @@
 // leave a hidden ".vlup-copy-*" file behind, never a damaged target.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <time.h>
@@ -34,6 +38,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/letters.h"
@@ -46,81 +51,102 @@ namespace {
 
 // ---- Case folding -------------------------------------------------------------------------
 
-// Decodes UTF-8 and folds each letter. A byte that is not part of a valid sequence stands for
-// itself (mapped above the Unicode range), so a name that is not UTF-8 matches only itself.
+// Decodes the UTF-8 sequence at s[i], folds its letter and moves `i` past it. A byte that is
+// not part of a valid sequence stands for itself (mapped above the Unicode range), so a name
+// that is not UTF-8 matches only itself.
+char32_t NextFolded(const unsigned char* s, size_t n, size_t& i) {
+  const unsigned char b = s[i];
+  if (b < 0x80) {
+    ++i;
+    return base::LowerCp1252(b);  // ASCII: the same byte in both encodings
+  }
+  size_t len = 0;
+  char32_t cp = 0;
+  if ((b & 0xE0) == 0xC0 && b >= 0xC2) {
+    len = 2;
+    cp = b & 0x1F;
+  } else if ((b & 0xF0) == 0xE0) {
+    len = 3;
+    cp = b & 0x0F;
+  } else if ((b & 0xF8) == 0xF0 && b <= 0xF4) {
+    len = 4;
+    cp = b & 0x07;
+  }
+  bool valid = len > 0 && i + len <= n;
+  for (size_t k = 1; valid && k < len; ++k) {
+    if ((s[i + k] & 0xC0) != 0x80) valid = false;
+    cp = (cp << 6) | (s[i + k] & 0x3F);
+  }
+  if (valid && ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))) {
+    valid = false;  // overlong or out of range
+  }
+  if (!valid) {
+    ++i;
+    return 0x110000 + b;
+  }
+  i += len;
+  return base::LowerCp1252Letter(cp);
+}
+
 std::u32string FoldName(const std::string& name) {
   std::u32string out;
   out.reserve(name.size());
   const auto* s = reinterpret_cast<const unsigned char*>(name.data());
-  const size_t n = name.size();
   size_t i = 0;
-  while (i < n) {
-    const unsigned char b = s[i];
-    size_t len = 0;
-    char32_t cp = 0;
-    if (b < 0x80) {
-      len = 1;
-      cp = b;
-    } else if ((b & 0xE0) == 0xC0 && b >= 0xC2) {
-      len = 2;
-      cp = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-      len = 3;
-      cp = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0 && b <= 0xF4) {
-      len = 4;
-      cp = b & 0x07;
-    }
-    bool valid = len > 0 && i + len <= n;
-    for (size_t k = 1; valid && k < len; ++k) {
-      if ((s[i + k] & 0xC0) != 0x80) valid = false;
-      cp = (cp << 6) | (s[i + k] & 0x3F);
-    }
-    if (valid && ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))) {
-      valid = false;  // overlong or out of range
-    }
-    if (!valid) {
-      out.push_back(0x110000 + b);
-      ++i;
-      continue;
-    }
-    out.push_back(base::LowerCp1252Letter(cp));
-    i += len;
-  }
+  while (i < name.size()) out.push_back(NextFolded(s, name.size(), i));
   return out;
+}
+
+// Whether `name` folds to `wanted`, without building its folded form: most entries of a folder
+// differ from the name looked for within the first few letters.
+bool FoldsTo(std::string_view name, const std::u32string& wanted) {
+  if (name.size() < wanted.size()) return false;  // a code point takes at least one byte
+  const auto* s = reinterpret_cast<const unsigned char*>(name.data());
+  size_t i = 0;
+  for (const char32_t c : wanted) {
+    if (i == name.size() || NextFolded(s, name.size(), i) != c) return false;
+  }
+  return i == name.size();
 }
 
 // ---- Folder listings ----------------------------------------------------------------------
 
-// How long a folder must have been unchanged before its listing is kept: more than the
-// coarsest timestamp granularity of the file systems below (one second) plus a clock tick.
-constexpr time_t kSettledSeconds = 2;
-
-// The margin on file systems with sub-second timestamps: several ticks of the coarse clock.
-constexpr long long kFineMarginNanoseconds = 50'000'000;
-
-// How many folder listings are kept at most; the whole store is dropped beyond that.
+// How many folder listings are kept at most; all are dropped beyond that.
 constexpr size_t kMaxListings = 512;
 
-struct FolderListing {
-  dev_t device = 0;
-  ino_t inode = 0;
-  timespec changed{};
-  timespec modified{};
-  std::map<std::u32string, std::string> first_by_folded;  // first spelling in byte order
+// The changes of a folder's entries that a kept listing follows, and the ends of its watch.
+constexpr uint32_t kWatchedChanges =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_UNMOUNT | IN_ONLYDIR;
+
+// The entries of one folder by folded name, each with its spellings in byte order.
+class FolderListing {
+ public:
+  void Add(const std::string& name) {
+    std::vector<std::string>& spellings = by_folded_[FoldName(name)];
+    const auto at = std::lower_bound(spellings.begin(), spellings.end(), name);
+    if (at == spellings.end() || *at != name) spellings.insert(at, name);
+  }
+  void Remove(const std::string& name) {
+    const auto it = by_folded_.find(FoldName(name));
+    if (it == by_folded_.end()) return;
+    std::vector<std::string>& spellings = it->second;
+    spellings.erase(std::remove(spellings.begin(), spellings.end(), name), spellings.end());
+    if (spellings.empty()) by_folded_.erase(it);
+  }
+  std::optional<std::string> Find(const std::u32string& wanted) const {
+    const auto it = by_folded_.find(wanted);
+    if (it == by_folded_.end()) return std::nullopt;
+    return it->second.front();
+  }
+
+ private:
+  std::map<std::u32string, std::vector<std::string>> by_folded_;
 };
 
-bool SameTime(const timespec& a, const timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-bool Matches(const FolderListing& listing, const struct stat& st) {
-  return listing.device == st.st_dev && listing.inode == st.st_ino &&
-         SameTime(listing.changed, st.st_ctim) && SameTime(listing.modified, st.st_mtim);
-}
-
-// Local file systems that stamp every change of a folder with the current time.
-bool HasReliableFolderTimes(const std::string& folder) {
+// Local file systems: every change of their folders passes through this computer's kernel,
+// which reports it to the watches. A share's folder changed by another computer is not
+// reported, so shares are never kept.
+bool IsLocalFileSystem(const std::string& folder) {
   struct statfs info;
   if (::statfs(folder.c_str(), &info) != 0) return false;
   switch (static_cast<unsigned long>(info.f_type)) {
@@ -134,77 +160,168 @@ bool HasReliableFolderTimes(const std::string& folder) {
   }
 }
 
-// The kernel stamps folder changes with its coarse real-time clock, the clock read here before
-// the listing, truncated to the file system's granularity. A file system that keeps parts of
-// a second (a non-zero fraction shows it) stamps every later change at least at `began`, so a
-// folder last changed before `began` cannot change unseen; one that keeps whole seconds needs
-// the margin of kSettledSeconds. The fine case keeps a margin of a few clock ticks for safety.
-bool SettledBefore(const struct stat& st, const timespec& listing_began) {
-  const auto nanoseconds = [](const timespec& t) {
-    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
-  };
-  const bool fine = st.st_ctim.tv_nsec != 0 || st.st_mtim.tv_nsec != 0;
-  const long long margin = fine ? kFineMarginNanoseconds : kSettledSeconds * 1000000000LL;
-  const long long limit = nanoseconds(listing_began) - margin;
-  return nanoseconds(st.st_ctim) < limit && nanoseconds(st.st_mtim) < limit;
-}
-
 class ListingStore {
  public:
+  ~ListingStore() { Forget(); }
+
   // The entry of `folder` whose name equals `name` without regard to case; the first in byte
   // order when there are several.
   std::optional<std::string> Find(const std::string& folder, const std::string& name) {
     const std::u32string wanted = FoldName(name);
-    timespec began{};
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &began);
     struct stat st;
-    if (::stat(folder.c_str(), &st) != 0) return std::nullopt;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      const auto kept = listings_.find(folder);
-      if (kept != listings_.end() && Matches(kept->second, st)) return Lookup(kept->second, wanted);
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    const FolderId id{st.st_dev, st.st_ino};
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!Watching()) return Scan(folder, wanted);
+    TakeNotices();
+    if (const auto kept = listings_.find(id); kept != listings_.end()) {
+      return kept->second.listing.Find(wanted);
     }
-    FolderListing listing;
-    if (!List(folder, listing)) return std::nullopt;
-    std::optional<std::string> found = Lookup(listing, wanted);
-    if (SettledBefore(st, began) && HasReliableFolderTimes(folder)) {
-      listing.device = st.st_dev;
-      listing.inode = st.st_ino;
-      listing.changed = st.st_ctim;
-      listing.modified = st.st_mtim;
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (listings_.size() >= kMaxListings) listings_.clear();
-      listings_[folder] = std::move(listing);
-    } else {
-      std::lock_guard<std::mutex> lock(mutex_);
-      listings_.erase(folder);
-    }
-    return found;
+    if (!IsLocalFileSystem(folder)) return Scan(folder, wanted);
+    if (!Keep(folder, id)) return Scan(folder, wanted);
+    TakeNotices();  // changes made while the folder was read
+    const auto kept = listings_.find(id);
+    if (kept == listings_.end()) return Scan(folder, wanted);
+    return kept->second.listing.Find(wanted);
   }
 
  private:
-  static std::optional<std::string> Lookup(const FolderListing& listing,
-                                           const std::u32string& wanted) {
-    const auto it = listing.first_by_folded.find(wanted);
-    if (it == listing.first_by_folded.end()) return std::nullopt;
-    return it->second;
+  struct FolderId {
+    dev_t device;
+    ino_t inode;
+    bool operator<(const FolderId& o) const {
+      return device != o.device ? device < o.device : inode < o.inode;
+    }
+  };
+  struct Kept {
+    int watch;
+    FolderListing listing;
+  };
+
+  // Whether changes can be watched: one notice queue per process, made at first use. A child
+  // made by fork shares its parent's queue; reading it would take the parent's notices, so
+  // the child lets go of it and makes its own.
+  bool Watching() {
+    if (notices_ >= 0 && owner_ != ::getpid()) {
+      ::close(notices_);  // the child's copy only: the parent's watches stay
+      notices_ = -1;
+      listings_.clear();
+      folder_of_watch_.clear();
+    }
+    if (notices_ < 0 && !given_up_) {
+      notices_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+      owner_ = ::getpid();
+      given_up_ = notices_ < 0;
+    }
+    return notices_ >= 0;
   }
 
-  static bool List(const std::string& folder, FolderListing& listing) {
+  // Starts watching `folder` and reads its entries; false when it cannot be kept.
+  bool Keep(const std::string& folder, const FolderId& id) {
+    if (listings_.size() >= kMaxListings) DropAll();
+    // The watch comes first: every change after it is reported, every change before it is
+    // in the listing read next.
+    const int watch = ::inotify_add_watch(notices_, folder.c_str(), kWatchedChanges);
+    if (watch < 0) return false;
+    struct stat st;
+    Kept kept{watch, {}};
+    if (::stat(folder.c_str(), &st) != 0 || FolderId{st.st_dev, st.st_ino} < id ||
+        id < FolderId{st.st_dev, st.st_ino} || !ReadEntries(folder, kept.listing)) {
+      // The path now names another folder, or cannot be read.
+      ::inotify_rm_watch(notices_, watch);
+      return false;
+    }
+    folder_of_watch_[watch] = id;
+    listings_[id] = std::move(kept);
+    return true;
+  }
+
+  static bool ReadEntries(const std::string& folder, FolderListing& listing) {
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) return false;
     while (const dirent* entry = readdir(dir)) {
-      std::string candidate = entry->d_name;
+      const std::string_view candidate(entry->d_name);
       if (candidate == "." || candidate == "..") continue;
-      auto [it, added] = listing.first_by_folded.try_emplace(FoldName(candidate), candidate);
-      if (!added && candidate < it->second) it->second = std::move(candidate);
+      listing.Add(std::string(candidate));
     }
     closedir(dir);
     return true;
   }
 
+  // Brings every kept listing up to date with the changes reported since the last call.
+  void TakeNotices() {
+    alignas(inotify_event) char buffer[16384];
+    for (;;) {
+      const ssize_t n = ::read(notices_, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno == EAGAIN) return;
+      if (n <= 0) {  // the queue is broken: nothing kept can be trusted any more
+        Forget();
+        given_up_ = true;
+        return;
+      }
+      for (ssize_t at = 0; at < n;) {
+        const auto* notice = reinterpret_cast<const inotify_event*>(buffer + at);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + notice->len);
+        Apply(*notice);
+      }
+    }
+  }
+
+  void Apply(const inotify_event& notice) {
+    if (notice.mask & IN_Q_OVERFLOW) {  // changes were lost
+      DropAll();
+      return;
+    }
+    const auto folder = folder_of_watch_.find(notice.wd);
+    if (folder == folder_of_watch_.end()) return;  // a watch already let go
+    const auto kept = listings_.find(folder->second);
+    if (notice.mask & (IN_IGNORED | IN_DELETE_SELF | IN_UNMOUNT)) {
+      if (!(notice.mask & IN_IGNORED)) ::inotify_rm_watch(notices_, notice.wd);
+      if (kept != listings_.end()) listings_.erase(kept);
+      folder_of_watch_.erase(folder);
+      return;
+    }
+    if (kept == listings_.end() || notice.len == 0) return;
+    const std::string name(notice.name);  // the name is padded with zero bytes
+    if (notice.mask & (IN_CREATE | IN_MOVED_TO)) kept->second.listing.Add(name);
+    if (notice.mask & (IN_DELETE | IN_MOVED_FROM)) kept->second.listing.Remove(name);
+  }
+
+  void DropAll() {
+    for (const auto& [watch, id] : folder_of_watch_) ::inotify_rm_watch(notices_, watch);
+    folder_of_watch_.clear();
+    listings_.clear();
+  }
+
+  void Forget() {
+    if (notices_ >= 0 && owner_ == ::getpid()) ::close(notices_);
+    notices_ = -1;
+    folder_of_watch_.clear();
+    listings_.clear();
+  }
+
+  // The entry of `folder` that folds to `wanted`, the first in byte order when there are
+  // several; read straight from the folder, for a folder whose listing is not kept.
+  static std::optional<std::string> Scan(const std::string& folder, const std::u32string& wanted) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return std::nullopt;
+    std::optional<std::string> found;
+    while (const dirent* entry = readdir(dir)) {
+      const std::string_view candidate(entry->d_name);
+      if (candidate == "." || candidate == ".." || !FoldsTo(candidate, wanted)) continue;
+      if (!found || candidate < *found) found = std::string(candidate);
+    }
+    closedir(dir);
+    return found;
+  }
+
   std::mutex mutex_;
-  std::map<std::string, FolderListing> listings_;
+  int notices_ = -1;
+  pid_t owner_ = 0;
+  bool given_up_ = false;
+  std::map<FolderId, Kept> listings_;
+  std::map<int, FolderId> folder_of_watch_;
 };
 
 std::optional<std::string> FindEntryIgnoringCase(const std::string& folder,

@@ -3,9 +3,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -116,9 +119,9 @@ void InAnotherProcess(const std::function<void()>& change) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-// A folder listing is kept between lookups only while the folder is unchanged. The folders
-// here are left alone long enough to count as settled, so the first lookup keeps its listing;
-// the change that follows at once, by this process or another, must still be seen.
+// The first lookup of a missing name keeps the folder's listing; the change that follows at
+// once, by this process or another, must still be seen. The folders are left alone for a
+// while first, as most folders of an installation are when a run begins.
 TEST(ResolvePathTest, SeesEveryChangeOfAFolderBetweenTwoLookups) {
   namespace fs = std::filesystem;
   TempDir dir;
@@ -171,6 +174,98 @@ TEST(ResolvePathTest, SeesEveryChangeOfAFolderBetweenTwoLookups) {
     EXPECT_EQ(platform::ResolvePath(at(c.asked)), at(c.found_after)) << c.name;
     EXPECT_EQ(platform::ResolvePath(at(c.asked)), at(c.found_after)) << c.name;
   }
+}
+
+// What a lookup must give, worked out from a fresh listing: the exact name when it exists,
+// else the first spelling in byte order that differs from it only in ASCII case, else the
+// name as asked.
+std::string Expected(const std::filesystem::path& folder, const std::string& asked) {
+  const auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  std::string found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name == asked) return name;
+    if (lower(name) == lower(asked) && (found.empty() || name < found)) found = name;
+  }
+  return found.empty() ? asked : found;
+}
+
+// A folder that a run keeps changing (files created, renamed to other spellings, removed,
+// folders made) between its lookups: every lookup answers for the folder as it is then.
+TEST(ResolvePathTest, FollowsAFolderThatKeepsChanging) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  const fs::path folder = dir / "preise";
+  fs::create_directories(folder);
+  const char* const stems[] = {"aatyp", "AAtyp", "AATYP", "abzu", "ABZU", "Abzu", "neu"};
+  const char* const endings[] = {".dbf", ".DBF", ".nsx", ".dbf.new", ""};
+  std::mt19937 random(20261215);
+  const auto pick_name = [&] {
+    return std::string(stems[random() % std::size(stems)]) + endings[random() % std::size(endings)];
+  };
+  for (int step = 0; step < 3000; ++step) {
+    const std::string name = pick_name();
+    const fs::path path = folder / name;
+    std::error_code ec;
+    switch (random() % 5) {
+      case 0:
+      case 1:
+        if (!fs::exists(path)) WriteFile(path, "x");
+        break;
+      case 2:
+        fs::rename(path, folder / pick_name(), ec);  // onto another spelling, or missing
+        break;
+      case 3:
+        fs::remove(path, ec);
+        break;
+      case 4:
+        fs::create_directory(path, ec);
+        break;
+    }
+    const std::string asked = pick_name();
+    ASSERT_EQ(platform::ResolvePath((folder / asked).string()),
+              (folder / Expected(folder, asked)).string())
+        << "step " << step << ", asked " << asked;
+  }
+}
+
+// More changes between two lookups than the kernel queues notices of: the lost notices must
+// not leave a listing behind that misses the last of them.
+TEST(ResolvePathTest, SeesChangesBeyondTheNoticesQueued) {
+  namespace fs = std::filesystem;
+  long queued = 16384;
+  if (std::ifstream limit("/proc/sys/fs/inotify/max_queued_events"); limit) limit >> queued;
+  if (queued > 200000) GTEST_SKIP() << "the notice queue holds " << queued << " changes";
+  TempDir dir;
+  const fs::path folder = dir / "viele";
+  fs::create_directories(folder);
+  EXPECT_EQ(platform::ResolvePath((folder / "LETZTE.DBF").string()),
+            (folder / "LETZTE.DBF").string());
+  for (long i = 0; i <= queued; ++i) WriteFile(folder / ("f" + std::to_string(i)), "");
+  WriteFile(folder / "letzte.dbf", "l");
+  EXPECT_EQ(platform::ResolvePath((folder / "LETZTE.DBF").string()),
+            (folder / "letzte.dbf").string());
+  EXPECT_EQ(platform::ResolvePath((folder / "F0").string()), (folder / "f0").string());
+}
+
+// A child process made by fork looks names up too (a run's worker, a test's other program).
+// It must not take the change notices meant for its parent's listings.
+TEST(ResolvePathTest, AChildLookingUpNamesLeavesItsParentsListingRight) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  const fs::path folder = dir / "geteilt";
+  fs::create_directories(folder);
+  EXPECT_EQ(platform::ResolvePath((folder / "K.DBF").string()), (folder / "K.DBF").string());
+  InAnotherProcess([&] {
+    WriteFile(folder / "k.dbf", "k");
+    if (platform::ResolvePath((folder / "K.DBF").string()) != (folder / "k.dbf").string()) {
+      _exit(1);
+    }
+  });
+  EXPECT_EQ(platform::ResolvePath((folder / "K.DBF").string()), (folder / "k.dbf").string());
 }
 
 }  // namespace
