@@ -432,6 +432,10 @@ class FileDescriptor {
 // ---- Public operations ----------------------------------------------------------------------
 
 std::string ResolvePath(const std::string& path) {
+  // A path that exists as written needs no lookup: every folder above it exists as written
+  // too, which is what the walk below would find one component at a time.
+  struct stat whole;
+  if (!path.empty() && ::lstat(path.c_str(), &whole) == 0) return path;
   std::string out;
   out.reserve(path.size());
   bool resolvable = true;  // false once a component is missing: nothing below it exists
