@@ -435,7 +435,19 @@ std::string ResolvePath(const std::string& path) {
   // A path that exists as written needs no lookup: every folder above it exists as written
   // too, which is what the walk below would find one component at a time.
   struct stat whole;
-  if (!path.empty() && ::lstat(path.c_str(), &whole) == 0) return path;
+  if (path.empty()) return path;
+  if (::lstat(path.c_str(), &whole) == 0) return path;
+  // Most names looked up and not found are files missing in a folder that exists as written
+  // (companions, leftovers of a replacement): only the last component needs the lookup.
+  const size_t slash = path.rfind(kSeparator);
+  if (errno == ENOENT && slash != std::string::npos && slash > 0 && slash + 1 < path.size()) {
+    const std::string folder = path.substr(0, slash + 1);
+    const std::string name = path.substr(slash + 1);
+    if (name != "." && name != ".." && ::stat(folder.c_str(), &whole) == 0 &&
+        S_ISDIR(whole.st_mode)) {
+      return folder + FindEntryIgnoringCase(folder, name).value_or(name);
+    }
+  }
   std::string out;
   out.reserve(path.size());
   bool resolvable = true;  // false once a component is missing: nothing below it exists

@@ -40,6 +40,8 @@ TEST(ResolvePathTest, FindsEntriesSpelledInAnotherCase) {
   WriteFile(dir / "Café/Élan/Šéf/œuvre/ÿ.txt", "x");
   WriteFile(dir / "daten/straße.dbf", "s");
   WriteFile(dir / "daten/MiXeD.Nsx", "m");
+  std::filesystem::create_directory_symlink("daten", dir / "verweis");
+  std::filesystem::create_symlink("daten/artikel.dbf", dir / "dateiverweis");
 
   struct Case {
     const char* asked;
@@ -61,6 +63,10 @@ TEST(ResolvePathTest, FindsEntriesSpelledInAnotherCase) {
       {"DATEN/", "daten/"},
       {"DATEN/REPORTS/../ARTIKEL.DBF", "daten/reports/../artikel.dbf"},  // ".." passed through
       {"./DATEN/./ARTIKEL.DBF", "./daten/./artikel.dbf"},
+      {"verweis/ARTIKEL.DBF", "verweis/artikel.dbf"},  // a folder reached through a link
+      {"VERWEIS/ARTIKEL.DBF", "verweis/artikel.dbf"},
+      {"dateiverweis/ARTIKEL.DBF", "dateiverweis/ARTIKEL.DBF"},  // a link to a file
+      {"daten/reports/../MIXED.NSX", "daten/reports/../MiXeD.Nsx"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(platform::ResolvePath(dir / c.asked), dir / c.expected) << c.asked;
