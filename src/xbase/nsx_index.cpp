@@ -261,18 +261,18 @@ NsxIndex::Plan NsxIndex::PlanTags(const std::vector<TagSpec>& specs,
   return plan;
 }
 
-// How many tags from `first` on share one pass over the records: as many as keep the run files
-// that their sorts, each with its share of the budget, would write within open_runs.
+// How many tags from `first` on share one pass over the records: as many as keep the runs that
+// each of their sorts, with its share of the budget, would write within runs_per_tag.
 size_t NsxIndex::PassSize(const Plan& plan, size_t first, uint32_t record_count) const {
   for (size_t count = plan.size() - first; count > 1; --count) {
     const size_t share = build_options_.sort_budget / count;
-    uint64_t runs = 0;
+    uint64_t most = 0;
     for (size_t i = first; i < first + count; ++i) {
       // An entry in memory takes its key and 20 bytes (tag_sorter.h).
       const uint64_t held = std::max<uint64_t>(1, share / (plan[i]->key.length() + 20u));
-      if (record_count > held) runs += (record_count - 1) / held;
+      if (record_count > held) most = std::max<uint64_t>(most, (record_count - 1) / held);
     }
-    if (runs <= build_options_.open_runs) return count;
+    if (most <= build_options_.runs_per_tag) return count;
   }
   return 1;
 }

@@ -71,14 +71,16 @@ class RecordSource {
 // The index file is the same either way; the tests compare the paths.
 //
 // CreateTags shares the budget among the tags of one pass over the records. Each tag's sort
-// then fills its smaller share sooner and writes more runs, and all of them stay open until
-// that tag is merged; `open_runs` bounds the run files one pass may have open at once (a
-// table far larger than the budget takes several passes, fewer tags each), so that a large
-// table does not run into the limit of open files.
+// then fills its smaller share sooner and writes more runs, all of them open until that tag
+// is merged, and merging many runs costs more than another pass over the records: a pass
+// takes as many tags as leave each sort about `runs_per_tag` runs at most (a table far larger
+// than the budget is read in a few passes, fewer tags each). With 8, the ten artikel tags take
+// one pass at 200,000 records and four at 1,000,000, faster there than fewer passes with more
+// runs or more passes with fewer; the run files open at once stay at about 8 per tag.
 struct TagBuildOptions {
   size_t sort_budget = size_t{16} << 20;
   bool compiled_keys = true;
-  size_t open_runs = 128;
+  size_t runs_per_tag = 8;
 };
 
 // Told when the work on a tag of a CreateTags list begins, with its place in the list; the
@@ -112,7 +114,7 @@ class NsxIndex {
                  const BuildProgress& progress = {});
   // Creates the tags of `specs` in their order, with the index file byte for byte what
   // CreateTag for each of them, one after another, writes; but the records are read once for
-  // all of them (or once per few tags, see TagBuildOptions::open_runs), each tag's entries
+  // all of them (or once per few tags, see TagBuildOptions::runs_per_tag), each tag's entries
   // going to its own sort. Then tag by tag: sort, pages, stored and flushed. Every check
   // CreateTag makes before it touches the file is made for every tag first (also: a name
   // twice in the list); a rejected list leaves the file as it was (ErrorKind::Definition).

@@ -324,7 +324,7 @@ struct OnePassCase {
   std::vector<xbase::TagSpec> before;  // tags in the file before the list is built
   std::vector<xbase::TagSpec> list;
   size_t sort_budget;
-  size_t open_runs;
+  size_t runs_per_tag;
   size_t passes;  // over the records, for the whole list
   bool spills;    // every sort of the list writes runs
 };
@@ -337,7 +337,7 @@ std::vector<uint8_t> Build(const OnePassCase& c, MemoryRecords& records,
   auto index = xbase::NsxIndex::Create(path);
   xbase::TagBuildOptions options;
   options.sort_budget = c.sort_budget;
-  options.open_runs = c.open_runs;
+  options.runs_per_tag = c.runs_per_tag;
   index->SetBuildOptions(options);
   for (const xbase::TagSpec& spec : c.before) index->CreateTag(spec, layout, records);
   const auto progress = [&](xbase::BuildPhase, uint64_t, uint64_t) {
@@ -373,13 +373,13 @@ TEST(TagBuildTest, OnePassWritesTheFileThatOneTagAfterAnotherWrites) {
       {"NAME", "NAME", "deleted()", true, true},
   };
   const OnePassCase cases[] = {
-      {"as shipped", true, {}, kSeveralKinds, shipped.sort_budget, shipped.open_runs, 1, false},
+      {"as shipped", true, {}, kSeveralKinds, shipped.sort_budget, shipped.runs_per_tag, 1, false},
       {"every sort spills", true, {}, kSeveralKinds, 1, many, 1, true},
-      // 2 MiB shared by 5 tags keeps within 6 estimated runs, by 6 or 7 not: two passes.
-      {"runs bounded", true, {}, kSeveralKinds, size_t{2} << 20, 6, 2, true},
+      // 2 MiB shared by 5 tags keeps each within 1 estimated run, by 6 or 7 not: two passes.
+      {"runs bounded", true, {}, kSeveralKinds, size_t{2} << 20, 1, 2, true},
       {"one tag a pass", true, {}, kSeveralKinds, 1, 0, kSeveralKinds.size(), true},
       {"re-created tags", true, old_tags, kSeveralKinds, 1, many, 1, true},
-      {"no records", false, old_tags, kSeveralKinds, shipped.sort_budget, shipped.open_runs, 1,
+      {"no records", false, old_tags, kSeveralKinds, shipped.sort_budget, shipped.runs_per_tag, 1,
        false},
       {"one tag", true, {}, {kSeveralKinds[1]}, 1, many, 1, true},
   };
@@ -518,7 +518,7 @@ TEST(TagBuildTest, AFailedPassLeavesTheFileUntouched) {
   auto index = xbase::NsxIndex::Open(path, true);
   xbase::TagBuildOptions options;
   options.sort_budget = 1;
-  options.open_runs = size_t{1} << 30;  // every tag in the one pass
+  options.runs_per_tag = size_t{1} << 30;  // every tag in the one pass
   index->SetBuildOptions(options);
   FailingRecords failing(t.records);
   size_t most_runs = 0;
