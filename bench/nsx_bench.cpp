@@ -41,6 +41,24 @@ double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
+// Processor time (user and system) of this process so far.
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return sec(usage.ru_utime) + sec(usage.ru_stime);
+}
+
+std::string ReadAll(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return std::string();
+  std::string bytes;
+  char buffer[1 << 16];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+  std::fclose(f);
+  return bytes;
+}
+
 // The article table's key fields, plus filler so that a record has a realistic length.
 xbase::RecordLayout ArticleLayout() {
   return xbase::RecordLayout({{"ART_NR", FieldType::Numeric, 8, 0},
@@ -253,6 +271,7 @@ int main() {
   double ten_baseline = 0;
   for (const auto& t : tags) ten_baseline += EvaluateAndSort(t[1], layout, records);
   start = Clock::now();
+  const double ten_cpu_start = CpuSeconds();
   // How much of it is the pass over the records (up to the first report of the sort): what
   // building the ten tags from one pass could save at most.
   double key_passes = 0;
@@ -271,6 +290,7 @@ int main() {
     }
   }
   const double ten = Seconds(start);
+  const double ten_cpu = CpuSeconds() - ten_cpu_start;
   std::printf(
       "2. ten article tags over %u records: %.2f s; evaluate + std::sort of the same keys: "
       "%.2f s; ratio %.2f (aim <= 1.5); index file %.1f MB\n",
@@ -279,6 +299,26 @@ int main() {
   std::printf(
       "   of which the ten passes over the records (keys, runs sorted and written): %.2f s\n",
       key_passes);
+
+  // The same ten tags from one pass over the records (CreateTags), beside the ten passes; the
+  // index file must be the same. CPU time too: the wall clock of a busy machine varies more.
+  {
+    std::vector<xbase::TagSpec> specs;
+    for (const auto& t : tags) specs.push_back({t[0], t[1], ".not. DELETED()", false, false});
+    const double cpu_start = CpuSeconds();
+    const auto list_start = Clock::now();
+    {
+      auto index = xbase::NsxIndex::Create(folder + "/liste.nsx");
+      index->CreateTags(specs, layout, records);
+    }
+    const double list = Seconds(list_start);
+    const double list_cpu = CpuSeconds() - cpu_start;
+    const bool same = ReadAll(folder + "/liste.nsx") == ReadAll(folder + "/artikel.nsx");
+    std::printf(
+        "   from one pass over the records (CreateTags): %.2f s (processor time %.2f s against "
+        "%.2f s), %.2f of the ten passes; index file %s\n",
+        list, list_cpu, ten_cpu, list / ten, same ? "the same" : "DIFFERENT");
+  }
 
   // What building the ten tags from one pass over the records could save at most: the keys of
   // all ten computed in one pass, against ten passes computing one key each (no sorting).

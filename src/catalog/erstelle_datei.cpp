@@ -59,9 +59,11 @@ bool TFortschritt::ErstelleDatei(const std::string& cTabPath, const std::string&
     CreateOneTable(cTabPath, stem);
     // Also after a failed rebuild: the tags then go onto the table that stayed, or the first
     // request fails for a table that is not open, which ends the walk over the folders.
+    std::vector<NewIndex> tags;
     for (const catalog::TagSpec& tag : entry->tags) {
-      AddNewIndex(std::string(tag.name), std::string(tag.key), tag.descending ? 1 : 0);
+      tags.push_back({std::string(tag.name), std::string(tag.key), tag.descending ? 1 : 0});
     }
+    AddNewIndexes(tags);
     if (!entry->tags.empty()) {
       Protokolliere(stem + ".dbf: " + std::to_string(entry->tags.size()) +
                     " Sortierbegriffe erstellt");

@@ -162,11 +162,14 @@ void ReorganiseFamily(TFortschritt& run, const PriceFolders& folders, const Pric
     const bool has_backup =
         platform::FileExists(folders.backups + platform::kSeparator + backup_file);
     const uint32_t moved = has_backup ? Refill(run, folders, backup_file) : 0;
-    // The tags are built once the records are in: one pass over the file instead of an index
-    // update per appended record (the same tags, well over twice as fast).
+    // The tags are built once the records are in: one pass over the file for all of them
+    // instead of an index update per appended record (the same tags, well over twice as fast).
+    std::vector<xbase::IndexDef> tags;
     for (const PriceTag& tag : family.tags) {
-      run.TempTable.IndexTag("", std::string(tag.name), std::string(tag.key), 0, false, "");
+      tags.push_back(
+          xbase::IndexDef{std::string(tag.name), std::string(tag.key), "", false, false});
     }
+    run.TempTable.IndexTags("", tags);
     run.TempTable.Close();  // the new file replaces the supplier file now, complete
     run.TempTable.SetExclusive(false);
     // The mark is taken now, as the file was left; the list is written once per supplier.

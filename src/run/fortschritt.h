@@ -61,6 +61,14 @@ class TFortschritt {
   void InitFD();
   void AddFD(const std::string& cFName, const std::string& typ, int nGr, int nGrNK);
   void AddNewIndex(const std::string& cName, const std::string& cFields, int nOptions);
+  // AddNewIndex for each request in order, with the same steps shown and the same outcome
+  // (also on a failure), the tags built from one pass over the records where the table allows.
+  struct NewIndex {
+    std::string cName;
+    std::string cFields;
+    int nOptions = 0;
+  };
+  void AddNewIndexes(const std::vector<NewIndex>& requests);
   bool IndexVorhanden(const std::string& cName);
   bool TableChanged(const std::string& cTabPath, const std::string& cDatei,
                     const std::vector<std::string>& IndexNames);

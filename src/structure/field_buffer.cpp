@@ -36,6 +36,25 @@ void TFortschritt::AddNewIndex(const std::string& cName, const std::string& cFie
   SetSchritt("");
 }
 
+void TFortschritt::AddNewIndexes(const std::vector<NewIndex>& requests) {
+  std::vector<xbase::IndexDef> tags;
+  for (const NewIndex& request : requests) {
+    if (request.nOptions != 0 && request.nOptions != 1) continue;
+    tags.push_back(xbase::IndexDef{request.cName, request.cFields, ".not. DELETED()",
+                                   request.nOptions == 1, false});
+  }
+  if (tags.empty()) return;
+  // The step names each tag as AddNewIndex does, the first one also while the records are read
+  // for all of them; a failure leaves the failing tag's name standing, as there.
+  SetSchritt("Sortierbegriffe: " + tags[0].name);
+  TempTable.IndexTags("", tags, [&](size_t tag) {
+    if (tag == 0) return;
+    SetSchritt("");
+    SetSchritt("Sortierbegriffe: " + tags[tag].name);
+  });
+  SetSchritt("");
+}
+
 bool TFortschritt::IndexVorhanden(const std::string& cName) {
   const std::string wanted = base::UpperAscii(cName);
   for (const xbase::IndexDef& def : TempTable.IndexDefs()) {

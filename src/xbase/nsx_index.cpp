@@ -79,8 +79,7 @@ TagHeader NewTagHeader(const TagSpec& spec, const KeyExpression& key, bool with_
 
 }  // namespace
 
-NsxIndex::NsxIndex(std::unique_ptr<NsxFile> file)
-    : file_(std::move(file)), sort_memory_(std::make_unique<SortMemory>()) {
+NsxIndex::NsxIndex(std::unique_ptr<NsxFile> file) : file_(std::move(file)) {
   LoadTrees();
 }
 
@@ -177,65 +176,165 @@ void NsxIndex::BindTag(size_t tag) {
   }
 }
 
-void NsxIndex::CreateTag(const TagSpec& spec, const RecordLayout& layout, RecordSource& records,
-                         const BuildProgress& progress) {
-  RequireWritable();
-  file_->TrimCache();
-  const std::string name = CheckedTagName(spec);
-  const auto collation = ActiveCollation();
-  const KeyExpression key(spec.key, layout, collation);
-  std::optional<ForCondition> condition;
-  if (!Blank(spec.condition)) condition.emplace(spec.condition, layout, collation);
-  const std::optional<size_t> existing = FindTag(name);
-  if (!existing && tags_.size() >= kMaxTags) {
-    Reject("Die Indexdatei " + path() + " hat schon 50 Tags; der Tag " + name +
-           " kann nicht dazukommen.");
+// One tag of a build, checked and compiled before any record is read.
+struct NsxIndex::PlannedTag {
+  PlannedTag(const TagSpec& s, std::string stored_name, const RecordLayout& layout,
+             const std::shared_ptr<const Collation>& active)
+      : spec(s),
+        name(std::move(stored_name)),
+        collation(active),
+        key(spec.key, layout, active),
+        order(key.length(), key.type(), active),
+        weighted(key.type() == KeyType::Character && !active->byte_order()) {
+    if (!Blank(spec.condition)) condition.emplace(spec.condition, layout, active);
   }
 
-  const uint32_t record_count = records.RecordCount();
-  const KeyOrder order(key.length(), key.type(), collation);
-  const bool weighted = key.type() == KeyType::Character && !collation->byte_order();
-  const uint16_t k = key.length();
-
-  // Keys: straight from the record bytes where the expressions allow it, else evaluated.
+  const TagSpec& spec;
+  std::string name;
+  std::shared_ptr<const Collation> collation;  // the order in force when the build began
+  KeyExpression key;
+  std::optional<ForCondition> condition;
+  KeyOrder order;
+  bool weighted;
+  std::optional<size_t> existing;  // the slot of the tag of that name, re-created there
+  // Keys straight from the record bytes where the expressions allow it, else evaluated.
   std::unique_ptr<KeyExtractor> extractor;
   std::optional<RecordFilter> filter;
-  if (build_options_.compiled_keys) {
-    extractor = KeyExtractor::Compile(spec.key, layout, collation);
-    if (extractor && (extractor->type() != key.type() || extractor->length() != k)) {
-      extractor.reset();
+  std::unique_ptr<TagSorter> sorter;  // while its pass and its write last
+};
+
+void NsxIndex::CreateTag(const TagSpec& spec, const RecordLayout& layout, RecordSource& records,
+                         const BuildProgress& progress) {
+  CreateTags({spec}, layout, records, progress);
+}
+
+void NsxIndex::CreateTags(const std::vector<TagSpec>& specs, const RecordLayout& layout,
+                          RecordSource& records, const BuildProgress& progress,
+                          const TagStart& starting) {
+  RequireWritable();
+  file_->TrimCache();
+  Plan plan = PlanTags(specs, layout);
+  const uint32_t record_count = records.RecordCount();
+  for (size_t first = 0; first < plan.size();) {
+    const size_t count = PassSize(plan, first, record_count);
+    if (first > 0 && starting) starting(first);
+    ReadKeys(plan, first, count, records, record_count, progress);
+    for (size_t i = first; i < first + count; ++i) {
+      if (starting && (i > first || first == 0)) starting(i);
+      WriteTag(*plan[i], record_count, progress);
+      plan[i]->sorter.reset();  // its run files go now
     }
-    filter = RecordFilter::Compile(condition ? spec.condition : std::string());
+    first += count;
   }
+}
+
+// Every check before the file is touched, for every tag of the list.
+NsxIndex::Plan NsxIndex::PlanTags(const std::vector<TagSpec>& specs,
+                                  const RecordLayout& layout) const {
+  const auto collation = ActiveCollation();
+  Plan plan;
+  size_t added = 0;
+  for (const TagSpec& spec : specs) {
+    std::string name = CheckedTagName(spec);
+    for (const auto& before : plan) {
+      if (before->name == name) {
+        Reject("Der Tag " + name + " steht zweimal in der Liste der Tags, die für die " +
+               "Indexdatei " + path() + " erstellt werden sollen.");
+      }
+    }
+    auto tag = std::make_unique<PlannedTag>(spec, std::move(name), layout, collation);
+    tag->existing = FindTag(tag->name);
+    if (!tag->existing && tags_.size() + added++ >= kMaxTags) {
+      Reject("Die Indexdatei " + path() + " hat schon 50 Tags; der Tag " + tag->name +
+             " kann nicht dazukommen.");
+    }
+    if (build_options_.compiled_keys) {
+      tag->extractor = KeyExtractor::Compile(spec.key, layout, collation);
+      if (tag->extractor && (tag->extractor->type() != tag->key.type() ||
+                             tag->extractor->length() != tag->key.length())) {
+        tag->extractor.reset();
+      }
+      tag->filter = RecordFilter::Compile(tag->condition ? spec.condition : std::string());
+    }
+    plan.push_back(std::move(tag));
+  }
+  return plan;
+}
+
+// How many tags from `first` on share one pass over the records: as many as keep the runs that
+// each of their sorts, with its share of the budget, would write within runs_per_tag.
+size_t NsxIndex::PassSize(const Plan& plan, size_t first, uint32_t record_count) const {
+  for (size_t count = plan.size() - first; count > 1; --count) {
+    const size_t share = build_options_.sort_budget / count;
+    uint64_t most = 0;
+    for (size_t i = first; i < first + count; ++i) {
+      // An entry in memory takes its key and 20 bytes (tag_sorter.h).
+      const uint64_t held = std::max<uint64_t>(1, share / (plan[i]->key.length() + 20u));
+      if (record_count > held) most = std::max<uint64_t>(most, (record_count - 1) / held);
+    }
+    if (most <= build_options_.runs_per_tag) return count;
+  }
+  return 1;
+}
+
+SortMemory& NsxIndex::Memory(size_t sort, size_t sorts) {
+  if (sort_memory_.size() != sorts) {
+    sort_memory_.clear();  // blocks sized for another number of sorts go first
+    for (size_t i = 0; i < sorts; ++i) sort_memory_.push_back(std::make_unique<SortMemory>());
+  }
+  return *sort_memory_[sort];
+}
+
+// One pass over the records for the tags [first, first + count): every tag's entries go to its
+// own sort, within its share of the budget.
+void NsxIndex::ReadKeys(Plan& plan, size_t first, size_t count, RecordSource& records,
+                        uint32_t record_count, const BuildProgress& progress) {
   uint32_t at = 0;
-  TagSorter sorter(order, k, weighted, *collation, build_options_.sort_budget, record_count,
-                   *sort_memory_, [&] {
-                     if (progress) progress(BuildPhase::Keys, at, record_count);
-                   });
+  const auto keep_alive = [&] {
+    if (progress) progress(BuildPhase::Keys, at, record_count);
+  };
+  std::vector<PlannedTag*> tags;
+  for (size_t i = first; i < first + count; ++i) {
+    PlannedTag& tag = *plan[i];
+    tag.sorter = std::make_unique<TagSorter>(tag.order, tag.key.length(), tag.weighted,
+                                             *tag.collation, build_options_.sort_budget / count,
+                                             record_count, Memory(i - first, count), keep_alive);
+    tags.push_back(&tag);
+  }
   uint8_t buffer[kMaxKeyLength];
   records.ForEach([&](uint32_t recno, const RecordView& record) {
     at = recno;
     if (progress && recno % kReportEvery == 0) progress(BuildPhase::Keys, recno, record_count);
-    if (filter ? !filter->Takes(record.data) : condition && !condition->Evaluate(record)) return;
-    if (extractor) {
-      extractor->Extract(record.data, buffer);
-    } else {
-      key.Evaluate(record, buffer);
+    for (PlannedTag* tag : tags) {
+      if (tag->filter ? !tag->filter->Takes(record.data)
+                      : tag->condition && !tag->condition->Evaluate(record)) {
+        continue;
+      }
+      if (tag->extractor) {
+        tag->extractor->Extract(record.data, buffer);
+      } else {
+        tag->key.Evaluate(record, buffer);
+      }
+      tag->sorter->Add(buffer, recno);
     }
-    sorter.Add(buffer, recno);
   });
   if (progress) progress(BuildPhase::Keys, record_count, record_count);
+}
 
+// Sorts one tag's entries and writes its tree, header page first, then stores it.
+void NsxIndex::WriteTag(PlannedTag& tag, uint32_t record_count, const BuildProgress& progress) {
+  TagSorter& sorter = *tag.sorter;
+  const uint16_t k = tag.key.length();
   const uint64_t count = sorter.count();
   PhaseReport sorted(progress, BuildPhase::Sort, count);
   sorter.Sort([&](uint64_t done) { sorted(done); });
 
   // Pages: merged from the sorted runs straight into the tree. A unique tag keeps the first
   // entry of each key value.
-  const TagHeader header = NewTagHeader(spec, key, condition.has_value());
+  const TagHeader header = NewTagHeader(tag.spec, tag.key, tag.condition.has_value());
   const uint32_t header_page =
-      existing ? file_->tag(*existing).header_offset : file_->AllocatePage();
-  TreeWriter writer(*file_, KeyFormat{k, TrailingByte(key.type())}, record_count);
+      tag.existing ? file_->tag(*tag.existing).header_offset : file_->AllocatePage();
+  TreeWriter writer(*file_, KeyFormat{k, TrailingByte(tag.key.type())}, record_count);
   PhaseReport written(progress, BuildPhase::Write, 2 * count);
   std::vector<uint8_t> previous(k);
   uint64_t merged = 0;
@@ -243,15 +342,15 @@ void NsxIndex::CreateTag(const TagSpec& spec, const RecordLayout& layout, Record
   uint32_t recno = 0;
   while (sorter.Next(&entry_key, &recno)) {
     if (++merged % kReportEvery == 0) written(2 * merged);
-    if (spec.unique) {
-      if (writer.count() > 0 && order.Keys(entry_key, previous.data()) == 0) continue;
+    if (tag.spec.unique) {
+      if (writer.count() > 0 && tag.order.Keys(entry_key, previous.data()) == 0) continue;
       std::memcpy(previous.data(), entry_key, k);
     }
     writer.Add(entry_key, recno);
   }
   const uint32_t root = writer.Finish();
   written(2 * count);
-  StoreTag(name, existing, header_page, header, root, collation);
+  StoreTag(tag.name, tag.existing, header_page, header, root, tag.collation);
 }
 
 // Puts the tag whose tree is written into its slot: a new tag at the end (its header page

@@ -69,10 +69,23 @@ class RecordSource {
 // 16 MiB keep a whole run's peak memory flat and well under 64 MiB beside the rest of the
 // program (binary, page cache of the open tables, tree pages); 32 MiB left it at 62-71 MB.
 // The index file is the same either way; the tests compare the paths.
+//
+// CreateTags shares the budget among the tags of one pass over the records. Each tag's sort
+// then fills its smaller share sooner and writes more runs, all of them open until that tag
+// is merged, and merging many runs costs more than another pass over the records: a pass
+// takes as many tags as leave each sort about `runs_per_tag` runs at most (a table far larger
+// than the budget is read in a few passes, fewer tags each). With 8, the ten artikel tags take
+// one pass at 200,000 records and four at 1,000,000, faster there than fewer passes with more
+// runs or more passes with fewer; the run files open at once stay at about 8 per tag.
 struct TagBuildOptions {
   size_t sort_budget = size_t{16} << 20;
   bool compiled_keys = true;
+  size_t runs_per_tag = 8;
 };
+
+// Told when the work on a tag of a CreateTags list begins, with its place in the list; the
+// tags before it are in the file then.
+using TagStart = std::function<void(size_t tag)>;
 
 class NsxIndex {
  public:
@@ -99,6 +112,18 @@ class NsxIndex {
   // told regularly how far the build has come.
   void CreateTag(const TagSpec& spec, const RecordLayout& layout, RecordSource& records,
                  const BuildProgress& progress = {});
+  // Creates the tags of `specs` in their order, with the index file byte for byte what
+  // CreateTag for each of them, one after another, writes; but the records are read once for
+  // all of them (or once per few tags, see TagBuildOptions::runs_per_tag), each tag's entries
+  // going to its own sort. Then tag by tag: sort, pages, stored and flushed. Every check
+  // CreateTag makes before it touches the file is made for every tag first (also: a name
+  // twice in the list); a rejected list leaves the file as it was (ErrorKind::Definition).
+  // `starting(i)` is called once per tag: for the first tag when its pass over the records is
+  // done, for a tag that opens a later pass before that pass, for any other before its sort.
+  // A failure before the first call has left the file untouched.
+  void CreateTags(const std::vector<TagSpec>& specs, const RecordLayout& layout,
+                  RecordSource& records, const BuildProgress& progress = {},
+                  const TagStart& starting = {});
   void SetBuildOptions(const TagBuildOptions& options) { build_options_ = options; }
   // Removes a tag and frees its pages; Flush() follows. Cursors of the tag become invalid.
   void DeleteTag(std::string_view name);
@@ -140,7 +165,16 @@ class NsxIndex {
     std::string bind_error;  // why the expressions did not compile
   };
 
+  struct PlannedTag;
+  using Plan = std::vector<std::unique_ptr<PlannedTag>>;
+
   explicit NsxIndex(std::unique_ptr<NsxFile> file);
+  Plan PlanTags(const std::vector<TagSpec>& specs, const RecordLayout& layout) const;
+  size_t PassSize(const Plan& plan, size_t first, uint32_t record_count) const;
+  void ReadKeys(Plan& plan, size_t first, size_t count, RecordSource& records,
+                uint32_t record_count, const BuildProgress& progress);
+  void WriteTag(PlannedTag& tag, uint32_t record_count, const BuildProgress& progress);
+  SortMemory& Memory(size_t sort, size_t sorts);
   void LoadTrees();
   void BindTag(size_t tag);
   void RequireWritable() const;
@@ -153,7 +187,8 @@ class NsxIndex {
   std::vector<TagState> tags_;
   std::optional<RecordLayout> layout_;
   TagBuildOptions build_options_;
-  std::unique_ptr<SortMemory> sort_memory_;  // reused by the tags built one after another
+  // One per sort of a pass, reused by the passes that follow with as many sorts.
+  std::vector<std::unique_ptr<SortMemory>> sort_memory_;
 };
 
 }  // namespace xbase

@@ -561,6 +561,16 @@ void Table::IndexTag(const std::string& index_file, const std::string& tag, cons
   impl_->AddTag(index_file, TagSpec{tag, key, for_condition, descending, options == 1});
 }
 
+void Table::IndexTags(const std::string& index_file, const std::vector<IndexDef>& tags,
+                      const std::function<void(size_t)>& starting) {
+  impl_->CheckActive();
+  std::vector<TagSpec> specs;
+  for (const IndexDef& tag : tags) {
+    specs.push_back(TagSpec{tag.name, tag.key, tag.for_expr, tag.descending, tag.unique});
+  }
+  impl_->AddTags(index_file, specs, starting);
+}
+
 std::vector<IndexDef> Table::IndexDefs() const {
   impl_->CheckActive();
   return impl_->Tags();

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -150,6 +151,12 @@ class Table {
   // into the new index, which replaces the old one together with the data file.
   void IndexTag(const std::string& index_file, const std::string& tag, const std::string& key,
                 int options, bool descending, const std::string& for_condition);
+  // IndexTag for each of `tags` in their order, with the same outcome (the same index file,
+  // byte for byte; on a failure the same error and the same tags left in the file), but on a
+  // table opened exclusively or waiting for its replacement the records are read once for all
+  // of them. `starting(i)`, when set, is told when the work on tags[i] begins.
+  void IndexTags(const std::string& index_file, const std::vector<IndexDef>& tags,
+                 const std::function<void(size_t tag)>& starting = {});
   // The tags of the production index of the open table, in file order (as the file holds
   // them now, also when another program changed them).
   std::vector<IndexDef> IndexDefs() const;

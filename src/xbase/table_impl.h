@@ -267,6 +267,11 @@ struct Table::Impl {
   void RefreshIndex();
   void UpdateIndex(uint32_t r, const uint8_t* old_image, const uint8_t* new_image);
   void AddTag(const std::string& index_file, const TagSpec& spec);
+  void AddTags(const std::string& index_file, const std::vector<TagSpec>& specs,
+               const TagStart& starting);
+  bool AddTagsInOnePass(const std::string& index_file, const std::vector<TagSpec>& specs,
+                        const TagStart& starting);
+  void TagsAdded();
   // A production index created for a first tag: its path, and what the pending replacement was
   // to do with the index before.
   struct CreatedIndex {

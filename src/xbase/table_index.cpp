@@ -148,9 +148,58 @@ void Table::Impl::AddTag(const std::string& index_file, const TagSpec& spec) {
     }
     throw;
   }
+  TagsAdded();
+}
+
+void Table::Impl::TagsAdded() {
   files.dbf.MarkProductionIndex();
   BindIndex();
   if (order.tag) SetOrder(props.index_name);  // a re-created tag has a new tree
+}
+
+void Table::Impl::AddTags(const std::string& index_file, const std::vector<TagSpec>& specs,
+                          const TagStart& starting) {
+  // Alone on the table (exclusive, or on the new files of a replacement) the records cannot
+  // change between the tags, so one pass serves them all.
+  const bool alone = props.exclusive || pending.open;
+  if (alone && specs.size() > 1 && AddTagsInOnePass(index_file, specs, starting)) return;
+  for (size_t i = 0; i < specs.size(); ++i) {
+    if (starting) starting(i);
+    AddTag(index_file, specs[i]);
+  }
+}
+
+// False when the build failed before it touched the index (a rejected tag, or a failure while
+// the records were read): the tags then go one by one, which ends as that path ends, with the
+// tags before a rejected one in the file. Any later failure is one that path would meet at
+// the same tag with the same tags before it, and comes through as it is.
+bool Table::Impl::AddTagsInOnePass(const std::string& index_file, const std::vector<TagSpec>& specs,
+                                   const TagStart& starting) {
+  CheckWritable();
+  PostIfEditing();
+  if (!index_file.empty()) CheckIndexFileName(index_file, files.names);
+  RefreshIndex();
+  std::optional<CreatedIndex> created;
+  if (!index) created = CreateProductionIndex();
+  size_t begun = 0;  // tags whose work began; the ones before the last are in the file
+  try {
+    TableRecords records(files.dbf, layout);
+    index.changed = true;
+    index->CreateTags(specs, layout, records, env.build_progress, [&](size_t tag) {
+      begun = tag + 1;
+      if (starting) starting(tag);
+    });
+  } catch (...) {
+    if (created && index->TagCount() == 0) {
+      CloseIndex(false);
+      RemoveCreatedIndex(*created);
+    }
+    if (begun == 0) return false;
+    if (begun > 1) TagsAdded();
+    throw;
+  }
+  TagsAdded();
+  return true;
 }
 
 // Without an index the production index is created, beside the table or, for a table that

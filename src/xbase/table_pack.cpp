@@ -185,10 +185,12 @@ void PackWriter::RebuildTags(uint32_t kept) {
   KeptRecords records(dbf_, layout_, kept);
   const std::unique_ptr<NsxIndex> rebuilt =
       NsxIndex::Create(WrapIndexFile(std::move(nsx), index_path_));
+  // All from one pass over the kept records; a failure drops the new files anyway.
+  std::vector<TagSpec> specs;
   for (const TagInfo& t : index_->Tags()) {
-    rebuilt->CreateTag(TagSpec{t.name, t.key, t.condition, t.descending, t.unique}, layout_,
-                       records, progress_);
+    specs.push_back(TagSpec{t.name, t.key, t.condition, t.descending, t.unique});
   }
+  rebuilt->CreateTags(specs, layout_, records, progress_);
   rebuilt->Flush();
 }
 

@@ -2,7 +2,9 @@
 // is the tree the whole-memory builder (nsx_builder.h) writes, page for page; a build that
 // spills runs to temporary files, or that takes its keys from the record bytes, writes the same
 // index file as one that sorts everything in memory with the general evaluator; the run files
-// exist while the build needs them and are gone afterwards, also when the build fails.
+// exist while the build needs them and are gone afterwards, also when the build fails. Several
+// tags built from one pass over the records write the file that building them one after another
+// writes, and a list with a rejected tag leaves the file as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -279,6 +281,265 @@ TEST(TagBuildTest, ARunThatCannotBeWrittenIsAnError) {
   index->SetBuildOptions({});
   index->CreateTag({"NAME", "upper(NAME)", "", false, false}, t.layout, t.records);
   EXPECT_EQ(testing_support::WalkForward(*index, 0).size(), Table::kCount);
+}
+
+// The tags every build below takes: each key kind the extractor covers, one left to the
+// general evaluator, FOR conditions, a unique and a descending tag.
+const std::vector<xbase::TagSpec> kSeveralKinds = {
+    {"NAME", "upper(NAME)", ".not. DELETED()", false, false},
+    {"NUMNAME", "str(NUM,7)+upper(NAME)", "", false, false},
+    {"UNIQ", "upper(NAME)", "", false, true},
+    {"PRICE", "PRICE", "deleted()", true, false},
+    {"DAT", "dtos(DAT)+str(PRICE,8,2)", ".not. deleted()", false, false},
+    {"DAY", "DAT", "", false, false},
+    {"EVAL", "upper(upper(str(NUM)))", ".not. .not. deleted()", false, false},
+};
+
+// Records that count the passes over them.
+class CountedRecords : public xbase::RecordSource {
+ public:
+  explicit CountedRecords(MemoryRecords& records) : records_(records) {}
+  uint32_t RecordCount() override { return records_.RecordCount(); }
+  void ForEach(const std::function<void(uint32_t, const xbase::RecordView&)>& visit) override {
+    ++passes;
+    records_.ForEach(visit);
+  }
+  size_t passes = 0;
+
+ private:
+  MemoryRecords& records_;
+};
+
+// What one build saw: the places the tags were started with, how many passes read the
+// records, and the most run files at once.
+struct Seen {
+  std::vector<size_t> started;
+  size_t passes = 0;
+  size_t most_runs = 0;
+};
+
+struct OnePassCase {
+  const char* what;
+  bool with_records;                   // the 20,000 records, or none
+  std::vector<xbase::TagSpec> before;  // tags in the file before the list is built
+  std::vector<xbase::TagSpec> list;
+  size_t sort_budget;
+  size_t runs_per_tag;
+  size_t passes;  // over the records, for the whole list
+  bool spills;    // every sort of the list writes runs
+};
+
+// Builds `c.before` one by one and then `c.list` as one list or one tag after another; answers
+// the file.
+std::vector<uint8_t> Build(const OnePassCase& c, MemoryRecords& records,
+                           const xbase::RecordLayout& layout, const std::string& path,
+                           const std::string& run_folder, bool one_pass, Seen* seen) {
+  auto index = xbase::NsxIndex::Create(path);
+  xbase::TagBuildOptions options;
+  options.sort_budget = c.sort_budget;
+  options.runs_per_tag = c.runs_per_tag;
+  index->SetBuildOptions(options);
+  for (const xbase::TagSpec& spec : c.before) index->CreateTag(spec, layout, records);
+  const auto progress = [&](xbase::BuildPhase, uint64_t, uint64_t) {
+    seen->most_runs = std::max(seen->most_runs, RunFiles(run_folder));
+  };
+  CountedRecords counted(records);
+  if (one_pass) {
+    index->CreateTags(c.list, layout, counted, progress,
+                      [&](size_t tag) { seen->started.push_back(tag); });
+  } else {
+    for (const xbase::TagSpec& spec : c.list) index->CreateTag(spec, layout, counted, progress);
+  }
+  seen->passes = counted.passes;
+  index.reset();
+  const std::string bytes = testing_support::ReadFile(path);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// One pass for the whole list (or a few passes for a few tags each) against one CreateTag after
+// another: the same file, byte for byte, also over tags already in the file and re-created in
+// their slots, when every sort spills, and over a table without records.
+TEST(TagBuildTest, OnePassWritesTheFileThatOneTagAfterAnotherWrites) {
+  Table t;
+  MemoryRecords no_records(t.layout);
+  testing_support::TempDir dir;
+  std::filesystem::create_directories(dir / "tmp");
+  const TemporaryFolder temporary(dir / "tmp");
+  const xbase::TagBuildOptions shipped;
+  const size_t many = size_t{1} << 30;
+  const std::vector<xbase::TagSpec> old_tags = {
+      {"DAY", "dtos(DAT)", "", false, false},
+      {"OLD", "NUM", "", false, false},
+      {"NAME", "NAME", "deleted()", true, true},
+  };
+  const OnePassCase cases[] = {
+      {"as shipped", true, {}, kSeveralKinds, shipped.sort_budget, shipped.runs_per_tag, 1, false},
+      {"every sort spills", true, {}, kSeveralKinds, 1, many, 1, true},
+      // 2 MiB shared by 5 tags keeps each within 1 estimated run, by 6 or 7 not: two passes.
+      {"runs bounded", true, {}, kSeveralKinds, size_t{2} << 20, 1, 2, true},
+      {"one tag a pass", true, {}, kSeveralKinds, 1, 0, kSeveralKinds.size(), true},
+      {"re-created tags", true, old_tags, kSeveralKinds, 1, many, 1, true},
+      {"no records", false, old_tags, kSeveralKinds, shipped.sort_budget, shipped.runs_per_tag, 1,
+       false},
+      {"one tag", true, {}, {kSeveralKinds[1]}, 1, many, 1, true},
+  };
+  for (const OnePassCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryRecords& records = c.with_records ? t.records : no_records;
+    Seen one_by_one, one_pass;
+    const std::vector<uint8_t> expected =
+        Build(c, records, t.layout, dir / "single.nsx", dir / "tmp", false, &one_by_one);
+    const std::vector<uint8_t> image =
+        Build(c, records, t.layout, dir / "list.nsx", dir / "tmp", true, &one_pass);
+    EXPECT_EQ(image, expected);
+    EXPECT_EQ(one_pass.passes, c.passes);
+    std::vector<size_t> in_order(c.list.size());
+    for (size_t i = 0; i < in_order.size(); ++i) in_order[i] = i;
+    EXPECT_EQ(one_pass.started, in_order);
+    EXPECT_EQ(RunFiles(dir / "tmp"), 0u);
+    if (c.spills && c.passes == 1) {
+      // Every sort of the pass holds its runs until its tag is written.
+      EXPECT_GE(one_pass.most_runs, 2 * c.list.size()) << one_pass.most_runs;
+    } else if (!c.spills) {
+      EXPECT_EQ(one_pass.most_runs, 0u);
+    }
+
+    auto index = xbase::NsxIndex::Open(dir / "list.nsx", true);
+    index->Bind(t.layout);
+    ASSERT_EQ(index->TagCount(), c.list.size() + (c.before.empty() ? 0 : 1));
+    for (size_t tag = 0; tag < index->TagCount(); ++tag) EXPECT_NO_THROW(index->CheckTag(tag));
+    // The records not deleted, in the tag that takes those.
+    if (const std::optional<size_t> name = index->FindTag("NAME")) {
+      EXPECT_EQ(index->Tag(*name).key, "upper(NAME)");
+      EXPECT_EQ(testing_support::WalkForward(*index, *name).size(),
+                c.with_records ? Table::kCount - Table::kCount / 13 - 1 : 0u);
+    }
+    index.reset();
+    std::filesystem::remove(dir / "single.nsx");
+    std::filesystem::remove(dir / "list.nsx");
+  }
+}
+
+// A list with a tag that CreateTag would reject before touching the file is rejected as a
+// whole, before anything is written or a record is read: the file stays as it was, with the
+// message CreateTag gives for that tag.
+TEST(TagBuildTest, ARejectedTagRejectsTheWholeListBeforeTheFileIsTouched) {
+  Table t;
+  testing_support::TempDir dir;
+  std::filesystem::create_directories(dir / "tmp");
+  const TemporaryFolder temporary(dir / "tmp");
+  // 48 tags in the file, so that the third new tag of a list would be the 51st.
+  const std::string path = dir / "t.nsx";
+  MemoryRecords few(t.layout);
+  t.records.ForEach([&](uint32_t recno, const xbase::RecordView& record) {
+    if (recno <= 50)
+      few.Add(std::vector<uint8_t>(record.data, record.data + t.layout.record_length()));
+  });
+  {
+    auto index = xbase::NsxIndex::Create(path);
+    for (int i = 0; i < 48; ++i) {
+      index->CreateTag({"T" + std::to_string(i), "NUM", "", false, false}, t.layout, few);
+    }
+  }
+  const std::string before = testing_support::ReadFile(path);
+  const xbase::TagSpec good = {"GOOD", "upper(NAME)", "", false, false};
+  const xbase::TagSpec again = {"T7", "PRICE", "", false, false};  // re-created in its slot
+  const xbase::TagSpec more = {"MORE", "NUM", "", false, false};
+  struct Case {
+    const char* what;
+    std::vector<xbase::TagSpec> list;
+    std::string message;  // empty: the message CreateTag gives for the last tag of the list
+  };
+  const Case cases[] = {
+      {"no name", {good, {"", "NUM", "", false, false}}, ""},
+      {"name too long", {good, again, {"ZWOELFZEICHEN", "NUM", "", false, false}}, ""},
+      {"unknown field", {good, {"BAD", "upper(NAMEN)", "", false, false}}, ""},
+      {"bad FOR condition", {good, {"BAD", "NUM", "NAME", false, false}}, ""},
+      {"key too long", {good, {"BAD", std::string(257, 'N'), "", false, false}}, ""},
+      {"51st tag", {good, again, more, {"LAST", "NUM", "", false, false}}, ""},
+      {"a name twice",
+       {good, again, {"good", "NUM", "", false, false}},
+       "Der Tag GOOD steht zweimal in der Liste der Tags, die für die Indexdatei " + path +
+           " erstellt werden sollen."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string expected = c.message;
+    if (expected.empty()) {
+      // What CreateTag says to the last tag on a copy of the file with the ones before it.
+      std::filesystem::copy_file(path, dir / "copy.nsx",
+                                 std::filesystem::copy_options::overwrite_existing);
+      auto copy = xbase::NsxIndex::Open(dir / "copy.nsx", true);
+      for (size_t i = 0; i + 1 < c.list.size(); ++i) copy->CreateTag(c.list[i], t.layout, few);
+      try {
+        copy->CreateTag(c.list.back(), t.layout, few);
+        ADD_FAILURE() << "CreateTag took the tag";
+      } catch (const xbase::Error& e) {
+        expected = e.what();
+        // Written for the same file as the list below.
+        const std::string copy_path = dir / "copy.nsx";
+        for (size_t at; (at = expected.find(copy_path)) != std::string::npos;) {
+          expected.replace(at, copy_path.size(), path);
+        }
+      }
+    }
+    auto index = xbase::NsxIndex::Open(path, true);
+    bool started = false;
+    CountedRecords counted(t.records);
+    try {
+      index->CreateTags(c.list, t.layout, counted, {}, [&](size_t) { started = true; });
+      ADD_FAILURE() << "the list was taken";
+    } catch (const xbase::Error& e) {
+      EXPECT_EQ(e.kind(), xbase::ErrorKind::Definition);
+      EXPECT_EQ(e.what(), expected);
+    }
+    EXPECT_EQ(counted.passes, 0u);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(index->TagCount(), 48u);
+    index.reset();
+    EXPECT_EQ(testing_support::ReadFile(path), before);
+    EXPECT_EQ(RunFiles(dir / "tmp"), 0u);
+  }
+}
+
+// Records that fail half-way through the one pass, after every sort wrote runs: the error comes
+// through, no run file stays, the file keeps the tags it had and none of the list.
+TEST(TagBuildTest, AFailedPassLeavesTheFileUntouched) {
+  Table t;
+  testing_support::TempDir dir;
+  std::filesystem::create_directories(dir / "tmp");
+  const TemporaryFolder temporary(dir / "tmp");
+  const std::string path = dir / "t.nsx";
+  {
+    auto index = xbase::NsxIndex::Create(path);
+    index->CreateTag({"FIRST", "upper(NAME)", "", false, false}, t.layout, t.records);
+  }
+  const std::string before = testing_support::ReadFile(path);
+  auto index = xbase::NsxIndex::Open(path, true);
+  xbase::TagBuildOptions options;
+  options.sort_budget = 1;
+  options.runs_per_tag = size_t{1} << 30;  // every tag in the one pass
+  index->SetBuildOptions(options);
+  FailingRecords failing(t.records);
+  size_t most_runs = 0;
+  bool started = false;
+  try {
+    index->CreateTags(
+        kSeveralKinds, t.layout, failing,
+        [&](xbase::BuildPhase, uint64_t, uint64_t) {
+          most_runs = std::max(most_runs, RunFiles(dir / "tmp"));
+        },
+        [&](size_t) { started = true; });
+    ADD_FAILURE() << "the failing records were taken";
+  } catch (const xbase::Error& e) {
+    EXPECT_STREQ(e.what(), "Satz 15000 kann nicht gelesen werden.");
+  }
+  EXPECT_FALSE(started);
+  EXPECT_GE(most_runs, 2 * kSeveralKinds.size());
+  EXPECT_EQ(RunFiles(dir / "tmp"), 0u);
+  EXPECT_EQ(index->TagCount(), 1u);
+  index.reset();
+  EXPECT_EQ(testing_support::ReadFile(path), before);
 }
 
 }  // namespace
