@@ -467,8 +467,9 @@ TEST(TagBuildTest, ARejectedTagRejectsTheWholeListBeforeTheFileIsTouched) {
     std::string expected = c.message;
     if (expected.empty()) {
       // What CreateTag says to the last tag on a copy of the file with the ones before it.
-      std::filesystem::copy_file(path, dir / "copy.nsx",
-                                 std::filesystem::copy_options::overwrite_existing);
+      // Removed first: MinGW's copy_file refuses to overwrite even when told to.
+      std::filesystem::remove(dir / "copy.nsx");
+      std::filesystem::copy_file(path, dir / "copy.nsx");
       auto copy = xbase::NsxIndex::Open(dir / "copy.nsx", true);
       for (size_t i = 0; i + 1 < c.list.size(); ++i) copy->CreateTag(c.list[i], t.layout, few);
       try {
