@@ -16,6 +16,7 @@
 #include "support/nsx_probe.h"
 #include "support/record_builder.h"
 #include "support/temp_dir.h"
+#include "support/temporary_folder.h"
 #include "xbase/error.h"
 #include "xbase/nsx_builder.h"
 #include "xbase/nsx_index.h"
@@ -26,44 +27,9 @@ namespace {
 
 using testing_support::MakeRecord;
 using testing_support::MemoryRecords;
+using testing_support::RunFiles;
+using testing_support::TemporaryFolder;
 using xbase::FieldType;
-
-// The temporary folder of this process, pointed at a folder of the test while it lives.
-class TemporaryFolder {
- public:
-  explicit TemporaryFolder(const std::string& folder) {
-    const char* old = std::getenv(kVariable);
-    if (old != nullptr) old_ = old;
-    Set(folder);
-  }
-  ~TemporaryFolder() { Set(old_); }
-
- private:
-#ifdef _WIN32
-  static constexpr const char* kVariable = "TMP";
-  static void Set(const std::string& value) {
-    _putenv_s(kVariable, value.c_str());
-  }
-#else
-  static constexpr const char* kVariable = "TMPDIR";
-  static void Set(const std::string& value) {
-    if (value.empty()) {
-      unsetenv(kVariable);
-    } else {
-      setenv(kVariable, value.c_str(), 1);
-    }
-  }
-#endif
-  std::string old_;
-};
-
-size_t RunFiles(const std::string& folder) {
-  size_t n = 0;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) {
-    n += e.path().filename().string().rfind("vlup-sortierlauf-", 0) == 0 ? 1 : 0;
-  }
-  return n;
-}
 
 // Keys of length k with many equal leading bytes and equal keys (so that leaves compress
 // differently), from a fixed sequence.
