@@ -47,8 +47,8 @@ TEST(TagSorterFailureTest, AFullTemporaryFolderIsAnErrorAndLeavesNoRunFile) {
   testing_support::FullDisk disk(dir / "voll");
   if (!disk.mounted()) GTEST_SKIP() << "no small file system can be mounted here (needs root)";
   size_t most_runs = 0;
-  const std::string message =
-      SortUntilItFails(dir / "voll", 60000, [&](size_t runs) { most_runs = std::max(most_runs, runs); });
+  const std::string message = SortUntilItFails(
+      dir / "voll", 60000, [&](size_t runs) { most_runs = std::max(most_runs, runs); });
   EXPECT_GE(most_runs, 3u);
   EXPECT_EQ(message.rfind("Die Hilfsdatei " + dir / "voll/vlup-sortierlauf-", 0), 0u) << message;
   EXPECT_NE(message.find(".tmp zum Sortieren kann nicht geschrieben werden ("), std::string::npos)

@@ -43,6 +43,8 @@ enum class Shape {
   SharedPrefix,    // a long beginning common to all, then mixed-case letters
   LateDifference,  // every key alike except one near the end of the input
   AllEqual,        // one key value: the record numbers alone decide
+  Blocks,          // keys falling in blocks of two runs: each run shares a longer beginning
+                   // than all do
 };
 
 std::string MakeKey(Shape shape, uint16_t k, size_t i, size_t count, uint32_t x) {
@@ -74,6 +76,12 @@ std::string MakeKey(Shape shape, uint16_t k, size_t i, size_t count, uint32_t x)
     case Shape::AllEqual:
       key.assign(k, 'z');
       break;
+    case Shape::Blocks: {
+      const std::string block = "BLOCK-" + std::string(1, static_cast<char>('Z' - i / 8192)) + "-" +
+                                std::to_string(x % 1000);
+      key.replace(0, std::min<size_t>(block.size(), k), block.substr(0, k));
+      break;
+    }
   }
   return key;
 }
@@ -85,8 +93,8 @@ struct SortCase {
   bool weighted;
   size_t count;
   size_t budget;
-  bool backwards;    // record numbers handed in from the largest down
-  size_t min_runs;   // run files at least written
+  bool backwards;   // record numbers handed in from the largest down
+  size_t min_runs;  // run files at least written
   size_t max_runs;
 };
 
@@ -102,6 +110,8 @@ TEST(TagSorterTest, EveryEntryComesBackOnceInTheTagsOrder) {
       {"shared prefix, weighted", Shape::SharedPrefix, 40, true, 30000, 1, false, 5, 10},
       {"late difference, many runs", Shape::LateDifference, 30, false, 20000, 1, false, 3, 6},
       {"late difference, weighted", Shape::LateDifference, 30, true, 20000, 1, false, 3, 6},
+      {"blocks, many runs", Shape::Blocks, 16, false, 40000, 1, false, 8, 12},
+      {"blocks, weighted", Shape::Blocks, 16, true, 40000, 1, false, 8, 12},
       {"all equal, backwards", Shape::AllEqual, 12, false, 20000, 1, true, 3, 6},
       {"one-byte keys", Shape::RightAligned, 1, false, 20000, 1, false, 3, 6},
       {"numbers, weighted", Shape::RightAligned, 10, true, 30000, 1, true, 5, 10},
@@ -221,13 +231,12 @@ TEST(TagSorterTest, ASorterThatGoesAwayAtAnyPointLeavesNoRunFile) {
     size_t taken;  // entries taken by Next()
   };
   // Runs hold 4,096 entries: the entry after each full half hands it to the second thread.
-  const Stop stops[] = {{4097, false, 0},  {8193, false, 0},     {12289, false, 0},
-                        {20000, false, 0}, {20000, true, 0},     {20000, true, 9000},
+  const Stop stops[] = {{4097, false, 0},  {8193, false, 0},    {12289, false, 0},
+                        {20000, false, 0}, {20000, true, 0},    {20000, true, 9000},
                         {4100, true, 1},   {20000, true, 20000}};
   const uint16_t k = 200;  // long keys: a run takes a while to write
   for (const Stop& stop : stops) {
-    SCOPED_TRACE(std::to_string(stop.added) + " added, " + std::to_string(stop.taken) +
-                 " taken");
+    SCOPED_TRACE(std::to_string(stop.added) + " added, " + std::to_string(stop.taken) + " taken");
     size_t seen = 0;
     {
       xbase::TagSorter sorter(k, false, *bytes, 1, 20000, memory, nullptr);
