@@ -51,14 +51,11 @@ struct EntryPlan {
 void PlanEntry(const uint8_t* key, const uint8_t* prev, const KeyFormat& f, EntryPlan& plan) {
   const size_t k = f.length;
   plan.duplicate = false;
-  if (prev != nullptr && std::memcmp(key, prev, k) == 0) {
+  const size_t d = prev != nullptr ? base::SharedLength(key, prev, k) : 0;
+  if (prev != nullptr && d == k) {
     plan.duplicate = true;
     plan.data_size = 0;
     return;
-  }
-  size_t d = 0;
-  if (prev != nullptr) {
-    while (d < k && key[d] == prev[d]) ++d;
   }
   plan.shared = static_cast<uint8_t>(d);
   size_t end = k;

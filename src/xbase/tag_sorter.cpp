@@ -122,12 +122,6 @@ void WaitFor(Future& job, const std::function<void()>& tick) {
   }
 }
 
-size_t SharedLength(const uint8_t* a, const uint8_t* b, size_t n) {
-  size_t i = 0;
-  while (i < n && a[i] == b[i]) ++i;
-  return i;
-}
-
 }  // namespace
 
 TagSorter::TagSorter(uint16_t key_length, bool weighted, const Collation& collation, size_t budget,
@@ -197,8 +191,8 @@ void TagSorter::Add(const uint8_t* key, uint32_t recno) {
   std::memcpy(p.keys + entry * k_, key, k_);
   if (entry == 0) {
     p.common = k_;
-  } else if (p.common != 0 && std::memcmp(p.keys, key, p.common) != 0) {
-    p.common = SharedLength(p.keys, key, p.common);
+  } else if (p.common != 0) {
+    p.common = base::SharedLength(p.keys, key, p.common);
   }
   p.items[entry] = Item{0, static_cast<uint32_t>(entry), recno};
   ++count_;
@@ -220,10 +214,19 @@ void TagSorter::SortRange(Part& part, size_t begin, size_t end) const {
   });
 }
 
-// On the second thread: sorts a full part and writes it as a run.
-std::unique_ptr<TagSorter::RunFile> TagSorter::WriteRun(Part& part) const {
+// On the second thread: creates the run file (telling `created` when it exists or failed),
+// sorts a full part and writes it as the run.
+std::unique_ptr<TagSorter::RunFile> TagSorter::WriteRun(Part& part,
+                                                        std::promise<void>& created) const {
+  std::unique_ptr<RunFile> run;
+  try {
+    run = std::make_unique<RunFile>();
+  } catch (...) {
+    created.set_value();
+    throw;
+  }
+  created.set_value();
   SortRange(part, 0, part.held);
-  auto run = std::make_unique<RunFile>();
   run->common = part.common;
   const size_t entry_size = size_t{k_} + 4;
   std::vector<uint8_t> buffer(std::max<size_t>(1, kWriteBuffer / entry_size) * entry_size);
@@ -245,10 +248,17 @@ std::unique_ptr<TagSorter::RunFile> TagSorter::WriteRun(Part& part) const {
   return run;
 }
 
+// Hands a full part to the second thread, and waits until its run file exists: a run is on
+// disk from the moment its part is handed over, whichever thread writes it.
 void TagSorter::StartRun(int part) {
   writing_part_ = part;
   Part* p = &parts_[part];
-  writing_ = Launch([this, p] { return WriteRun(*p); });
+  auto created = std::make_shared<std::promise<void>>();
+  std::future<void> exists = created->get_future();
+  writing_ = Launch([this, p, created] { return WriteRun(*p, *created); });
+  if (writing_.wait_for(std::chrono::seconds(0)) != std::future_status::deferred) {
+    WaitFor(exists, keep_alive_);
+  }
 }
 
 // Waits for the run being written, if any, calling `tick` meanwhile, and takes it; its part
@@ -330,7 +340,7 @@ void TagSorter::StartMerge() {
     Advance(s);
     if (s.done) continue;
     if (first == nullptr) first = &s;
-    merge_common_ = std::min(merge_common_, SharedLength(first->key, s.key, s.common));
+    merge_common_ = std::min(merge_common_, base::SharedLength(first->key, s.key, s.common));
   }
   for (Source& s : sources_) {
     if (!s.done) s.prefix = Prefix(s.key, merge_common_);

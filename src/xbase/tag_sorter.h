@@ -112,7 +112,7 @@ class TagSorter {
   // the prefixes go.
   int Tail(const uint8_t* a, const uint8_t* b, size_t from) const;
   void SortRange(Part& part, size_t begin, size_t end) const;
-  std::unique_ptr<RunFile> WriteRun(Part& part) const;
+  std::unique_ptr<RunFile> WriteRun(Part& part, std::promise<void>& created) const;
   void HandOver();
   void StartRun(int part);
   void FinishRun(const std::function<void()>& tick);

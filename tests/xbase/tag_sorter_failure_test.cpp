@@ -56,7 +56,7 @@ TEST(TagSorterFailureTest, AFullTemporaryFolderIsAnErrorAndLeavesNoRunFile) {
   EXPECT_EQ(RunFiles(dir / "voll"), 0u);
 }
 
-// The folder turns read-only after the first run: the next run cannot be created. (Such a
+// The folder turns read-only after the first run: the third run cannot be created. (Such a
 // folder refuses the removal of the runs in it too, so what stays behind is not checked.)
 TEST(TagSorterFailureTest, AFolderThatTurnsReadOnlyIsAnErrorAndLeavesNoRunFile) {
   testing_support::TempDir dir;
@@ -68,7 +68,7 @@ TEST(TagSorterFailureTest, AFolderThatTurnsReadOnlyIsAnErrorAndLeavesNoRunFile) 
     bool locked = false;
     message = SortUntilItFails(dir / "tmp", 60000, [&](size_t runs) {
       if (runs == 0 || locked) return;
-      EXPECT_EQ(RunFiles(dir / "tmp"), 1u);
+      EXPECT_EQ(RunFiles(dir / "tmp"), 2u);  // the run written, the next one being written
       fs::permissions(dir / "tmp", fs::perms::owner_read | fs::perms::owner_exec);
       locked = true;
     });
