@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -22,6 +23,7 @@
 #include "xbase/nsx_index.h"
 #include "xbase/nsx_storage.h"
 #include "xbase/nsx_tree_writer.h"
+#include "xbase/sysprop.h"
 
 namespace {
 
@@ -176,6 +178,76 @@ TEST(TagBuildTest, SpilledRunsAndCompiledKeysWriteTheSameFileAsTheWholeMemoryBui
   auto index = xbase::NsxIndex::Open(dir / "t1.nsx", true);
   index->Bind(t.layout);
   for (size_t tag = 0; tag < index->TagCount(); ++tag) EXPECT_NO_THROW(index->CheckTag(tag));
+}
+
+// Under a character order with weights (umlauts with their vowels, case folded, the blank
+// heaviest), with names that share long beginnings: the build spilled to many runs sorted on
+// the second thread writes the file of the whole-memory build, byte for byte.
+TEST(TagBuildTest, UnderAWeightedOrderTheSpilledBuildWritesTheSameFile) {
+  struct RestoreByteOrder {
+    ~RestoreByteOrder() {
+      std::array<uint16_t, 256> w{};
+      for (int i = 0; i < 256; ++i) w[i] = static_cast<uint16_t>(i);
+      xbase::sx_SysProp(xbase::kSysPropCollation, w.data());
+    }
+  } restore;
+  std::array<uint16_t, 256> w{};
+  for (int i = 0; i < 256; ++i) w[i] = static_cast<uint16_t>(i);
+  for (int c = 'a'; c <= 'z'; ++c) w[c] = static_cast<uint16_t>(c - 'a' + 'A');
+  w[0xE4] = w[0xC4] = 'A';  // ä Ä
+  w[0xF6] = w[0xD6] = 'O';  // ö Ö
+  w[0xFC] = w[0xDC] = 'U';  // ü Ü
+  w[' '] = 600;
+  ASSERT_EQ(xbase::sx_SysProp(xbase::kSysPropCollation, w.data()), 0);
+
+  const xbase::RecordLayout layout(
+      {{"NAME", FieldType::Character, 24, 0}, {"NUM", FieldType::Numeric, 9, 0}});
+  MemoryRecords records(layout);
+  const char* suppliers[] = {"Gl\xE4serwerk M\xFCller ", "GL\xC4SERWERK MUELLER ",
+                             "glaserwerk m\xFCller "};
+  for (uint32_t i = 0; i < 30000; ++i) {
+    const uint32_t x = i * 7919u % 30011u;
+    records.Add(MakeRecord(layout, {std::string(suppliers[x % 3]) + std::to_string(x % 700),
+                                    std::to_string(x % 2000)}));
+  }
+  testing_support::TempDir dir;
+  std::filesystem::create_directories(dir / "tmp");
+  const TemporaryFolder temporary(dir / "tmp");
+  const xbase::TagSpec specs[] = {
+      {"NAME", "NAME", "", false, false},
+      {"UNAME", "upper(NAME)", "", false, true},
+      {"DNAME", "NAME+str(NUM,9)", "", true, false},
+      {"NUMNAME", "str(NUM,9)+NAME", "", false, false},
+  };
+  xbase::TagBuildOptions whole_memory;
+  whole_memory.sort_budget = size_t{1} << 30;
+  whole_memory.compiled_keys = false;
+  xbase::TagBuildOptions spilled;
+  spilled.sort_budget = 1;
+  std::vector<std::string> images;
+  for (const xbase::TagBuildOptions& options : {whole_memory, spilled}) {
+    const std::string path = dir / ("w" + std::to_string(images.size()) + ".nsx");
+    auto index = xbase::NsxIndex::Create(path);
+    index->SetBuildOptions(options);
+    size_t most_runs = 0;
+    for (const xbase::TagSpec& spec : specs) {
+      index->CreateTag(spec, layout, records, [&](xbase::BuildPhase, uint64_t, uint64_t) {
+        most_runs = std::max(most_runs, RunFiles(dir / "tmp"));
+      });
+    }
+    index.reset();
+    EXPECT_EQ(most_runs >= 5, options.sort_budget == 1) << most_runs << " run files seen";
+    EXPECT_EQ(RunFiles(dir / "tmp"), 0u);
+    images.push_back(testing_support::ReadFile(path));
+  }
+  EXPECT_TRUE(images[1] == images[0]);
+  // The order itself, checked entry after entry by the tree's own comparison.
+  auto index = xbase::NsxIndex::Open(dir / "w1.nsx", true);
+  index->Bind(layout);
+  for (size_t tag = 0; tag < index->TagCount(); ++tag) {
+    EXPECT_NO_THROW(index->CheckTag(tag)) << tag;
+    EXPECT_EQ(testing_support::WalkForward(*index, tag).size(), tag == 1 ? 2100u : 30000u);
+  }
 }
 
 // Records that fail half-way through the key pass, after runs were written: the error comes
