@@ -86,7 +86,7 @@ struct TagSorter::RunFile {
 
 // Where the merge takes entries from: a sorted chunk of the part in memory, or a run file.
 struct TagSorter::Source {
-  const Item* at = nullptr;  // a chunk: its items [at, end), the keys of its part
+  const Item* at = nullptr;  // a chunk: its items [at, end) not yet in front, its part's keys
   const Item* end = nullptr;
   const uint8_t* keys = nullptr;
   size_t common = 0;       // leading bytes every key of the source shares
@@ -327,7 +327,7 @@ void TagSorter::StartMerge() {
   const Part& p = parts_[filling_];
   for (const auto& [begin, end] : chunks_) {
     Source& s = sources_.emplace_back();
-    s.at = p.items + begin - 1;  // moved onto its first entry below
+    s.at = p.items + begin;
     s.end = p.items + end;
     s.keys = p.keys;
     s.common = p.common;
@@ -373,13 +373,14 @@ bool TagSorter::SourceLess(const Source& a, const Source& b) const {
 // Moves a source to its next entry, or marks it done.
 void TagSorter::Advance(Source& s) const {
   if (s.run == nullptr) {
-    if (++s.at >= s.end) {
+    if (s.at == s.end) {
       s.done = true;
       return;
     }
-    s.key = s.keys + size_t{s.at->entry} * k_;
-    s.recno = s.at->recno;
-    s.prefix = s.common == merge_common_ ? s.at->prefix : Prefix(s.key, merge_common_);
+    const Item& item = *s.at++;
+    s.key = s.keys + size_t{item.entry} * k_;
+    s.recno = item.recno;
+    s.prefix = s.common == merge_common_ ? item.prefix : Prefix(s.key, merge_common_);
     return;
   }
   const size_t entry_size = size_t{k_} + 4;
