@@ -93,8 +93,9 @@ struct SortCase {
   bool weighted;
   size_t count;
   size_t budget;
-  bool backwards;   // record numbers handed in from the largest down
-  size_t min_runs;  // run files at least written
+  uint64_t expected;  // entries the sorter is told may come (0: as many as come)
+  bool backwards;     // record numbers handed in from the largest down
+  size_t min_runs;    // run files at least written
   size_t max_runs;
 };
 
@@ -105,22 +106,25 @@ TEST(TagSorterTest, EveryEntryComesBackOnceInTheTagsOrder) {
   const size_t kBig = size_t{64} << 20;
   const SortCase cases[] = {
       // Budget 1: runs of the smallest size, written while the other half fills.
-      {"numbers, many runs", Shape::RightAligned, 10, false, 50000, 1, false, 10, 20},
-      {"shared prefix, many runs", Shape::SharedPrefix, 40, false, 30000, 1, false, 5, 10},
-      {"shared prefix, weighted", Shape::SharedPrefix, 40, true, 30000, 1, false, 5, 10},
-      {"late difference, many runs", Shape::LateDifference, 30, false, 20000, 1, false, 3, 6},
-      {"late difference, weighted", Shape::LateDifference, 30, true, 20000, 1, false, 3, 6},
-      {"blocks, many runs", Shape::Blocks, 16, false, 40000, 1, false, 8, 12},
-      {"blocks, weighted", Shape::Blocks, 16, true, 40000, 1, false, 8, 12},
-      {"all equal, backwards", Shape::AllEqual, 12, false, 20000, 1, true, 3, 6},
-      {"one-byte keys", Shape::RightAligned, 1, false, 20000, 1, false, 3, 6},
-      {"numbers, weighted", Shape::RightAligned, 10, true, 30000, 1, true, 5, 10},
-      {"the last half exactly full", Shape::RightAligned, 9, false, 4096 * 6, 1, false, 5, 5},
+      {"numbers, many runs", Shape::RightAligned, 10, false, 50000, 1, 0, false, 10, 20},
+      {"shared prefix, many runs", Shape::SharedPrefix, 40, false, 30000, 1, 0, false, 5, 10},
+      {"shared prefix, weighted", Shape::SharedPrefix, 40, true, 30000, 1, 0, false, 5, 10},
+      {"late difference, many runs", Shape::LateDifference, 30, false, 20000, 1, 0, false, 3, 6},
+      {"late difference, weighted", Shape::LateDifference, 30, true, 20000, 1, 0, false, 3, 6},
+      {"blocks, many runs", Shape::Blocks, 16, false, 40000, 1, 0, false, 8, 12},
+      {"blocks, weighted", Shape::Blocks, 16, true, 40000, 1, 0, false, 8, 12},
+      {"all equal, backwards", Shape::AllEqual, 12, false, 20000, 1, 0, true, 3, 6},
+      {"one-byte keys", Shape::RightAligned, 1, false, 20000, 1, 0, false, 3, 6},
+      {"numbers, weighted", Shape::RightAligned, 10, true, 30000, 1, 0, true, 5, 10},
+      {"the last half exactly full", Shape::RightAligned, 9, false, 4096 * 6, 1, 0, false, 5, 5},
+      // Fewer entries expected than come: one part, written while the caller waits.
+      {"fewer expected than come", Shape::RightAligned, 10, false, 20000, 1, 3000, false, 6, 6},
+      {"fewer expected, weighted", Shape::SharedPrefix, 40, true, 10000, 1, 2500, true, 3, 3},
       // All in memory: several chunks sorted by two threads, merged.
-      {"in memory, numbers", Shape::RightAligned, 10, false, 300000, kBig, false, 0, 0},
-      {"in memory, weighted", Shape::SharedPrefix, 24, true, 200000, kBig, false, 0, 0},
-      {"in memory, one chunk", Shape::SharedPrefix, 24, false, 1000, kBig, true, 0, 0},
-      {"nothing", Shape::RightAligned, 8, false, 0, 1, false, 0, 0},
+      {"in memory, numbers", Shape::RightAligned, 10, false, 300000, kBig, 0, false, 0, 0},
+      {"in memory, weighted", Shape::SharedPrefix, 24, true, 200000, kBig, 0, false, 0, 0},
+      {"in memory, one chunk", Shape::SharedPrefix, 24, false, 1000, kBig, 0, true, 0, 0},
+      {"nothing", Shape::RightAligned, 8, false, 0, 1, 0, false, 0, 0},
   };
   const auto folding = FoldingCollation();
   const auto bytes = std::make_shared<const xbase::Collation>();
@@ -144,7 +148,8 @@ TEST(TagSorterTest, EveryEntryComesBackOnceInTheTagsOrder) {
     std::vector<Entry> got;
     size_t runs = 0;
     {
-      xbase::TagSorter sorter(c.k, c.weighted, *collation, c.budget, c.count, memory, [&] {
+      const uint64_t expected = c.expected != 0 ? c.expected : c.count;
+      xbase::TagSorter sorter(c.k, c.weighted, *collation, c.budget, expected, memory, [&] {
         alive_elsewhere += std::this_thread::get_id() == caller ? 0 : 1;
       });
       for (const Entry& e : entries) {
