@@ -117,6 +117,20 @@ size_t LeafEntrySize(const uint8_t* key, const uint8_t* prev, const KeyFormat& f
   return PlannedSize(plan, n);
 }
 
+size_t EncodeLeafEntry(const uint8_t* key, uint32_t recno, const uint8_t* prev,
+                       const KeyFormat& format, int n, uint8_t* out) {
+  EntryPlan plan;
+  PlanEntry(key, prev, format, plan);
+  const size_t size = PlannedSize(plan, n);
+  PutRecno(out, recno, n);
+  out[n] = static_cast<uint8_t>(size);  // 256 is stored as 0
+  if (!plan.duplicate) {
+    out[n + 1] = plan.shared;
+    std::memcpy(out + n + 2, plan.raw ? key + plan.shared : plan.coded, plan.data_size);
+  }
+  return size;
+}
+
 void DecodeLeaf(const uint8_t* page, const KeyFormat& format, const uint8_t* prev,
                 LeafEntries& out) {
   const uint16_t k = format.length;
