@@ -297,8 +297,8 @@ void NsxIndex::ReadKeys(Plan& plan, size_t first, size_t count, RecordSource& re
   for (size_t i = first; i < first + count; ++i) {
     PlannedTag& tag = *plan[i];
     tag.sorter = std::make_unique<TagSorter>(tag.key.length(), tag.weighted, *tag.collation,
-                                             build_options_.sort_budget / count,
-                                             record_count, Memory(i - first, count), keep_alive);
+                                             build_options_.sort_budget / count, record_count,
+                                             Memory(i - first, count), keep_alive);
     tags.push_back(&tag);
   }
   uint8_t buffer[kMaxKeyLength];

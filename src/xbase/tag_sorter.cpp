@@ -259,6 +259,8 @@ void TagSorter::StartRun(int part) {
   if (writing_.wait_for(std::chrono::seconds(0)) != std::future_status::deferred) {
     WaitFor(exists, keep_alive_);
   }
+  // The caller hears from the sort at every run, as when it wrote each run itself.
+  if (keep_alive_) keep_alive_();
 }
 
 // Waits for the run being written, if any, calling `tick` meanwhile, and takes it; its part

@@ -70,9 +70,9 @@ class TagSorter {
  public:
   // `weighted`: the keys compare by the weights of `collation` (a character key under an
   // order that is not plain byte order); else bytewise. Ties go by record number.
-  // `keep_alive` is called regularly (at least every few milliseconds) while the caller waits
-  // for a run being written. `expected` is how many entries may come (memory is set aside for
-  // that many at most).
+  // `keep_alive` is called at every run handed over, and regularly (at least every few
+  // milliseconds) while the caller waits for a run being written. `expected` is how many entries
+  // may come (memory is set aside for that many at most).
   TagSorter(uint16_t key_length, bool weighted, const Collation& collation, size_t budget,
             uint64_t expected, SortMemory& memory, std::function<void()> keep_alive);
   ~TagSorter();
