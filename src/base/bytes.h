@@ -6,6 +6,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -98,6 +99,19 @@ constexpr void WriteBe32(uint8_t* p, uint32_t v) {
 }
 constexpr void WriteBe64(uint8_t* p, uint64_t v) {
   bytes_detail::Write<uint64_t, std::endian::big>(p, v);
+}
+
+// How many leading bytes of a and b (n bytes each) are equal: eight at a time, the first
+// differing byte of a word found from its lowest differing bits (big-endian words compare
+// from the top), then the rest byte by byte.
+inline size_t SharedLength(const uint8_t* a, const uint8_t* b, size_t n) {
+  size_t d = 0;
+  for (; d + 8 <= n; d += 8) {
+    const uint64_t x = ReadBe64(a + d) ^ ReadBe64(b + d);
+    if (x != 0) return d + static_cast<size_t>(std::countl_zero(x)) / 8;
+  }
+  while (d < n && a[d] == b[d]) ++d;
+  return d;
 }
 
 }  // namespace base

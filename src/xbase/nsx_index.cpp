@@ -296,9 +296,9 @@ void NsxIndex::ReadKeys(Plan& plan, size_t first, size_t count, RecordSource& re
   std::vector<PlannedTag*> tags;
   for (size_t i = first; i < first + count; ++i) {
     PlannedTag& tag = *plan[i];
-    tag.sorter = std::make_unique<TagSorter>(tag.order, tag.key.length(), tag.weighted,
-                                             *tag.collation, build_options_.sort_budget / count,
-                                             record_count, Memory(i - first, count), keep_alive);
+    tag.sorter = std::make_unique<TagSorter>(tag.key.length(), tag.weighted, *tag.collation,
+                                             build_options_.sort_budget / count, record_count,
+                                             Memory(i - first, count), keep_alive);
     tags.push_back(&tag);
   }
   uint8_t buffer[kMaxKeyLength];

@@ -51,14 +51,11 @@ struct EntryPlan {
 void PlanEntry(const uint8_t* key, const uint8_t* prev, const KeyFormat& f, EntryPlan& plan) {
   const size_t k = f.length;
   plan.duplicate = false;
-  if (prev != nullptr && std::memcmp(key, prev, k) == 0) {
+  const size_t d = prev != nullptr ? base::SharedLength(key, prev, k) : 0;
+  if (prev != nullptr && d == k) {
     plan.duplicate = true;
     plan.data_size = 0;
     return;
-  }
-  size_t d = 0;
-  if (prev != nullptr) {
-    while (d < k && key[d] == prev[d]) ++d;
   }
   plan.shared = static_cast<uint8_t>(d);
   size_t end = k;
@@ -118,6 +115,20 @@ size_t LeafEntrySize(const uint8_t* key, const uint8_t* prev, const KeyFormat& f
   EntryPlan plan;
   PlanEntry(key, prev, format, plan);
   return PlannedSize(plan, n);
+}
+
+size_t EncodeLeafEntry(const uint8_t* key, uint32_t recno, const uint8_t* prev,
+                       const KeyFormat& format, int n, uint8_t* out) {
+  EntryPlan plan;
+  PlanEntry(key, prev, format, plan);
+  const size_t size = PlannedSize(plan, n);
+  PutRecno(out, recno, n);
+  out[n] = static_cast<uint8_t>(size);  // 256 is stored as 0
+  if (!plan.duplicate) {
+    out[n + 1] = plan.shared;
+    std::memcpy(out + n + 2, plan.raw ? key + plan.shared : plan.coded, plan.data_size);
+  }
+  return size;
 }
 
 void DecodeLeaf(const uint8_t* page, const KeyFormat& format, const uint8_t* prev,

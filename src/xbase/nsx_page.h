@@ -120,6 +120,12 @@ int RecnoWidth(uint32_t recno);
 // Bytes of one leaf entry (record number width n) encoded against `prev` (nullptr: none).
 size_t LeafEntrySize(const uint8_t* key, const uint8_t* prev, const KeyFormat& format, int n);
 
+// Encodes one leaf entry (record number width n) against `prev` (nullptr: none) at `out`, as
+// EncodeLeaf lays it out, and answers its size (at most kMaxLeafEntry bytes).
+inline constexpr size_t kMaxLeafEntry = 256;
+size_t EncodeLeafEntry(const uint8_t* key, uint32_t recno, const uint8_t* prev,
+                       const KeyFormat& format, int n, uint8_t* out);
+
 // Decodes a leaf page into `out`; `prev` is the key before entry 0 (nullptr for the leftmost
 // leaf). Throws PageFault when the page contradicts the format.
 void DecodeLeaf(const uint8_t* page, const KeyFormat& format, const uint8_t* prev,

@@ -1,5 +1,9 @@
 #include "xbase/nsx_tree_writer.h"
 
+#include <cstring>
+
+#include "base/bytes.h"
+
 namespace xbase {
 
 namespace {
@@ -13,37 +17,38 @@ TreeWriter::TreeWriter(NsxFile& file, const KeyFormat& format, uint32_t max_recn
     : file_(file),
       format_(format),
       width_(RecnoWidth(max_recno)),
-      fan_(static_cast<size_t>(MaxBranchEntries(format.length)) + 1),
-      current_(format.length),
-      pending_(format.length) {}
+      fan_(static_cast<size_t>(MaxBranchEntries(format.length)) + 1) {}
 
 void TreeWriter::Add(const uint8_t* key, uint32_t recno) {
   const uint16_t k = format_.length;
-  if (has_pending_ && current_.empty()) {
+  if (has_pending_ && current_.count == 0) {
     // An entry after the separator: the leaf before it stays as it is.
     const uint32_t page = file_.AllocatePage();
-    WriteLeaf(pending_, pending_has_prev_ ? pending_prev_.data() : nullptr, false, page);
+    WriteLeaf(pending_, false, page);
     has_pending_ = false;
     AddChild(0, page, &separator_);
   }
-  const size_t size = LeafEntrySize(key, has_last_ ? last_key_.data() : nullptr, format_, width_);
-  if (used_ + size <= kPageSize) {
-    used_ += size;
-    current_.Append(key, recno);
+  uint8_t entry[kMaxLeafEntry];
+  const size_t size =
+      EncodeLeafEntry(key, recno, has_last_ ? last_key_.data() : nullptr, format_, width_, entry);
+  if (current_.used + size <= kPageSize) {
+    std::memcpy(current_.bytes.data() + current_.used, entry, size);
+    current_.last_at = current_.used;
+    current_.used += size;
+    ++current_.count;
   } else {
     // The leaf is complete; this entry is its separator and the next leaf starts after it.
     std::swap(pending_, current_);
-    current_.Reset(k);
-    pending_prev_.swap(current_prev_);
-    pending_has_prev_ = current_has_prev_;
+    pending_.last.key.swap(last_key_);
+    pending_.last.recno = last_recno_;
+    current_.used = 6;
+    current_.count = 0;
     has_pending_ = true;
     separator_.key.assign(key, key + k);
     separator_.recno = recno;
-    current_prev_.assign(key, key + k);
-    current_has_prev_ = true;
-    used_ = 6;
   }
   last_key_.assign(key, key + k);
+  last_recno_ = recno;
   has_last_ = true;
   ++count_;
 }
@@ -54,26 +59,26 @@ uint32_t TreeWriter::Finish() {
     EncodeEmptyLeaf(true, file_.MutablePage(page));
     return page;
   }
-  if (has_pending_ && current_.empty()) {
+  if (has_pending_ && current_.count == 0) {
     // The last leaf would stay empty: its separator moves down, the entry before it moves up.
-    const size_t last = pending_.size() - 1;
-    Entry moved{std::vector<uint8_t>(pending_.key(last), pending_.key(last) + format_.length),
-                pending_.recno(last)};
-    pending_.Erase(last);
-    current_.Append(separator_.key.data(), separator_.recno);
-    current_prev_ = moved.key;
-    current_has_prev_ = true;
+    Entry moved = pending_.last;
+    pending_.used = pending_.last_at;
+    --pending_.count;
+    current_.last_at = current_.used;
+    current_.used += EncodeLeafEntry(separator_.key.data(), separator_.recno, moved.key.data(),
+                                     format_, width_, current_.bytes.data() + current_.used);
+    ++current_.count;
     separator_ = std::move(moved);
   }
   if (has_pending_) {
     const uint32_t page = file_.AllocatePage();
-    WriteLeaf(pending_, pending_has_prev_ ? pending_prev_.data() : nullptr, false, page);
+    WriteLeaf(pending_, false, page);
     has_pending_ = false;
     AddChild(0, page, &separator_);
   }
   const bool leaf_is_root = !leaf_written_;
   const uint32_t leaf = file_.AllocatePage();
-  WriteLeaf(current_, current_has_prev_ ? current_prev_.data() : nullptr, leaf_is_root, leaf);
+  WriteLeaf(current_, leaf_is_root, leaf);
   if (leaf_is_root) return leaf;
   AddChild(0, leaf, nullptr);
   for (size_t level = 0;; ++level) {
@@ -86,10 +91,16 @@ uint32_t TreeWriter::Finish() {
   }
 }
 
-void TreeWriter::WriteLeaf(const LeafEntries& leaf, const uint8_t* prev, bool root, uint32_t page) {
-  if (!EncodeLeaf(leaf, 0, leaf.size(), prev, root, format_, file_.MutablePage(page), width_)) {
-    file_.Corrupt(page, "geplante Blattseite passt nicht");  // cannot happen: sizes planned
-  }
+// The page of a leaf: type, record-number width, entry count, end of the used area, the
+// entries, zeros behind them.
+void TreeWriter::WriteLeaf(const Leaf& leaf, bool root, uint32_t page) {
+  uint8_t* p = file_.MutablePage(page);
+  p[0] = root ? kLeafRootPage : kLeafPage;
+  p[1] = static_cast<uint8_t>(width_);
+  base::WriteLe16(p + 2, static_cast<uint16_t>(leaf.count));
+  base::WriteLe16(p + 4, static_cast<uint16_t>(leaf.used));
+  std::memcpy(p + 6, leaf.bytes.data() + 6, leaf.used - 6);
+  std::memset(p + leaf.used, 0, kPageSize - leaf.used);
   leaf_written_ = true;
   WriteOutNow();
 }

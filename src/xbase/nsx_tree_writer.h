@@ -13,6 +13,8 @@
 //    completes a branch before the end has another branch after it.
 //  - At the end the open pages are closed bottom-up; the one that is alone on its level is the
 //    root (allocated last).
+// Each entry is encoded once, as it comes, into the bytes of its leaf (the record-number width
+// is the table's, the same for every leaf); only the move at the end encodes one entry anew.
 // Completed pages are written out from time to time so that the page cache stays small.
 #pragma once
 
@@ -44,6 +46,15 @@ class TreeWriter {
     std::vector<uint8_t> key;
     uint32_t recno = 0;
   };
+  // A leaf being filled: its entries encoded as on the page (from byte 6 on), where its last
+  // entry starts, and (once the leaf is complete) that entry.
+  struct Leaf {
+    std::vector<uint8_t> bytes = std::vector<uint8_t>(kPageSize);
+    size_t used = 6;
+    size_t count = 0;
+    size_t last_at = 0;
+    Entry last;
+  };
   // The open branch of one level: its children, the separators between them and the
   // separator after its last child so far.
   struct Branch {
@@ -53,7 +64,7 @@ class TreeWriter {
     Entry after;
   };
 
-  void WriteLeaf(const LeafEntries& leaf, const uint8_t* prev, bool root, uint32_t page);
+  void WriteLeaf(const Leaf& leaf, bool root, uint32_t page);
   // A finished child page of `level`, followed by `separator` (nullptr for the last one).
   void AddChild(size_t level, uint32_t page, const Entry* separator);
   void WriteOutNow();
@@ -65,18 +76,14 @@ class TreeWriter {
   uint64_t count_ = 0;
   uint64_t pages_written_ = 0;
 
-  // The leaf being filled: its entries, the key before its first entry and its encoded size.
-  LeafEntries current_;
-  std::vector<uint8_t> current_prev_;
-  bool current_has_prev_ = false;
-  size_t used_ = 6;
-  std::vector<uint8_t> last_key_;  // the entry before the next one in key order
+  // The leaf being filled, and the entry before the next one in key order.
+  Leaf current_;
+  std::vector<uint8_t> last_key_;
+  uint32_t last_recno_ = 0;
   bool has_last_ = false;
 
   // The complete leaf waiting for an entry after its separator.
-  LeafEntries pending_;
-  std::vector<uint8_t> pending_prev_;
-  bool pending_has_prev_ = false;
+  Leaf pending_;
   bool has_pending_ = false;
   Entry separator_;
 

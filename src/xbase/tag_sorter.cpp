@@ -1,10 +1,12 @@
 #include "xbase/tag_sorter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <system_error>
 
 #include "base/bytes.h"
 #include "platform/file.h"
@@ -18,7 +20,8 @@ namespace {
 constexpr size_t kChunk = size_t{1} << 16;          // entries sorted in one std::sort call
 constexpr size_t kWriteBuffer = size_t{256} << 10;  // bytes gathered before a run write
 constexpr size_t kReadBuffer = size_t{64} << 10;    // bytes read ahead per run while merging
-constexpr size_t kKeepAliveEvery = 4096;            // entries written between calls
+// How long the caller waits for the second thread between calls of keep_alive (or reports).
+constexpr std::chrono::milliseconds kWaitStep{10};
 
 std::string TemporaryFolder() {
   std::error_code error;
@@ -38,6 +41,7 @@ struct TagSorter::RunFile {
   platform::File file;
   std::string path;
   uint64_t entries = 0;
+  size_t common = 0;  // leading bytes every key of the run shares
 
   RunFile() {
     const std::string folder = TemporaryFolder();
@@ -80,173 +84,314 @@ struct TagSorter::RunFile {
   }
 };
 
-// Where the merge takes entries from: a sorted chunk of the entries in memory, or a run file.
+// Where the merge takes entries from: a sorted chunk of the part in memory, or a run file.
 struct TagSorter::Source {
-  size_t at = 0, end = 0;  // a chunk: items_[at, end)
+  const Item* at = nullptr;  // a chunk: its items [at, end) not yet in front, its part's keys
+  const Item* end = nullptr;
+  const uint8_t* keys = nullptr;
+  size_t common = 0;       // leading bytes every key of the source shares
   RunFile* run = nullptr;  // a run: its entries from `read` on, `buffer` holding some
   uint64_t read = 0;
   std::vector<uint8_t> buffer;
   size_t buffered = 0, pos = 0;
-  // The entry in front.
+  // The entry in front (none when `done`).
+  bool done = false;
   uint64_t prefix = 0;
   const uint8_t* key = nullptr;
   uint32_t recno = 0;
 };
 
-TagSorter::TagSorter(const KeyOrder& order, uint16_t key_length, bool weighted,
-                     const Collation& collation, size_t budget, uint64_t expected,
-                     SortMemory& memory, std::function<void()> keep_alive)
-    : order_(order),
-      k_(key_length),
+namespace {
+
+// Runs `job` on a second thread; where no thread can be started, on the caller's when its
+// result is asked for.
+template <class Job>
+auto Launch(Job job) {
+  try {
+    return std::async(std::launch::async, job);
+  } catch (const std::system_error&) {
+    return std::async(std::launch::deferred, job);
+  }
+}
+
+// Waits for `job`, calling `tick` in between.
+template <class Future>
+void WaitFor(Future& job, const std::function<void()>& tick) {
+  while (job.wait_for(kWaitStep) == std::future_status::timeout) {
+    if (tick) tick();
+  }
+}
+
+}  // namespace
+
+TagSorter::TagSorter(uint16_t key_length, bool weighted, const Collation& collation, size_t budget,
+                     uint64_t expected, SortMemory& memory, std::function<void()> keep_alive)
+    : k_(key_length),
       weighted_(weighted),
       collation_(collation),
       keep_alive_(std::move(keep_alive)) {
-  const size_t per_entry = size_t{k_} + sizeof(uint32_t) + sizeof(Item);
-  capacity_ = std::max<size_t>(budget > kWriteBuffer ? (budget - kWriteBuffer) / per_entry : 0,
-                               kChunk / 16);
-  capacity_ = std::max<size_t>(1, static_cast<size_t>(std::min<uint64_t>(expected, capacity_)));
-  uint8_t* block = memory.Take(capacity_ * per_entry);
-  items_ = reinterpret_cast<Item*>(block);
-  recnos_ = reinterpret_cast<uint32_t*>(block + capacity_ * sizeof(Item));
-  keys_ = block + capacity_ * (sizeof(Item) + sizeof(uint32_t));
+  const size_t per_entry = size_t{k_} + sizeof(Item);
+  size_t capacity = std::max<size_t>(
+      budget > kWriteBuffer ? (budget - kWriteBuffer) / per_entry : 0, kChunk / 16);
+  // More entries than fit: two halves, each at least the smallest run.
+  split_ = expected > capacity;
+  if (split_) capacity = std::max<size_t>(capacity, kChunk / 8);
+  capacity = std::max<size_t>(1, static_cast<size_t>(std::min<uint64_t>(expected, capacity)));
+  uint8_t* block = memory.Take(capacity * per_entry);
+  // The items of both halves first (so that each array starts aligned), then the keys.
+  const size_t first = split_ ? capacity / 2 : capacity;
+  parts_[0].capacity = first;
+  parts_[1].capacity = capacity - first;
+  parts_[0].items = reinterpret_cast<Item*>(block);
+  parts_[1].items = parts_[0].items + first;
+  parts_[0].keys = block + capacity * sizeof(Item);
+  parts_[1].keys = parts_[0].keys + first * k_;
 }
 
-TagSorter::~TagSorter() = default;
+TagSorter::~TagSorter() {
+  // A run still being written is stopped and dropped (its file removed) before the memory it
+  // sorts goes back to the index.
+  stop_.store(true);
+  if (writing_.valid() &&
+      writing_.wait_for(std::chrono::seconds(0)) != std::future_status::deferred) {
+    writing_.wait();
+  }
+  writing_ = {};
+}
 
-uint64_t TagSorter::Prefix(const uint8_t* key) const {
-  // What the order compares first, as one number: the leading bytes of the key, or for a
-  // character order with weights the leading weights.
+uint64_t TagSorter::Prefix(const uint8_t* key, size_t from) const {
+  // What the order compares first, as one number: the key's bytes from `from` on, or for a
+  // character order with weights the weights of those bytes.
   uint64_t prefix = 0;
   if (weighted_) {
-    for (size_t j = 0; j < 4; ++j) {
+    for (size_t j = from; j < from + 4; ++j) {
       prefix = (prefix << 16) | (j < k_ ? collation_.weight(key[j]) : 0u);
     }
+  } else if (from + 8 <= k_) {
+    prefix = base::ReadBe64(key + from);
   } else {
-    for (size_t j = 0; j < 8; ++j) prefix = (prefix << 8) | (j < k_ ? key[j] : 0u);
+    for (size_t j = from; j < from + 8; ++j) prefix = (prefix << 8) | (j < k_ ? key[j] : 0u);
   }
   return prefix;
 }
 
-bool TagSorter::Less(uint64_t pa, const uint8_t* ka, uint32_t ra, uint64_t pb, const uint8_t* kb,
-                     uint32_t rb) const {
-  if (pa != pb) return pa < pb;
-  return order_.Entries(ka, ra, kb, rb) < 0;
+int TagSorter::Tail(const uint8_t* a, const uint8_t* b, size_t from) const {
+  // Weights may be equal for different bytes, so a tie of weight prefixes still needs the
+  // raw bytes of the prefix; a tie of byte prefixes does not.
+  if (weighted_) return collation_.Compare(a + from, b + from, k_ - from);
+  const size_t after = from + 8;
+  if (after >= k_) return 0;
+  return std::memcmp(a + after, b + after, k_ - after);
 }
 
 void TagSorter::Add(const uint8_t* key, uint32_t recno) {
-  if (held_ == capacity_) SpillRun();
-  const auto entry = static_cast<uint32_t>(held_++);
-  std::memcpy(keys_ + size_t{entry} * k_, key, k_);
-  recnos_[entry] = recno;
-  items_[entry] = Item{Prefix(key), entry};
+  if (parts_[filling_].held == parts_[filling_].capacity) HandOver();
+  Part& p = parts_[filling_];
+  const size_t entry = p.held++;
+  std::memcpy(p.keys + entry * k_, key, k_);
+  if (entry == 0) {
+    p.common = k_;
+  } else if (p.common != 0) {
+    p.common = base::SharedLength(p.keys, key, p.common);
+  }
+  p.items[entry] = Item{0, static_cast<uint32_t>(entry), recno};
   ++count_;
 }
 
-// Sorts items_ in chunks of kChunk entries (each chunk on its own, so that no single call
-// holds the thread for long).
-void TagSorter::SortChunks(const std::function<void(size_t)>& after_chunk) {
-  chunks_.clear();
-  const auto less = [this](const Item& a, const Item& b) {
-    return Less(a.prefix, EntryKey(a.entry), recnos_[a.entry], b.prefix, EntryKey(b.entry),
-                recnos_[b.entry]);
-  };
-  for (size_t begin = 0; begin < held_; begin += kChunk) {
-    const size_t end = std::min(held_, begin + kChunk);
-    std::sort(items_ + begin, items_ + end, less);
-    chunks_.emplace_back(begin, end);
-    after_chunk(end);
+// Sorts items [begin, end) of `part`, their prefixes taken behind the part's shared bytes.
+void TagSorter::SortRange(Part& part, size_t begin, size_t end) const {
+  const size_t from = part.common;
+  const uint8_t* keys = part.keys;
+  const size_t k = k_;
+  for (size_t i = begin; i < end; ++i) {
+    part.items[i].prefix = Prefix(keys + size_t{part.items[i].entry} * k, from);
   }
+  std::sort(part.items + begin, part.items + end, [&](const Item& a, const Item& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    const int c = Tail(keys + size_t{a.entry} * k, keys + size_t{b.entry} * k, from);
+    if (c != 0) return c < 0;
+    return a.recno < b.recno;
+  });
 }
 
-void TagSorter::SpillRun() {
-  SortChunks([this](size_t) {
-    if (keep_alive_) keep_alive_();
-  });
-  auto run = std::make_unique<RunFile>();
-  StartMerge(false);
-  const size_t entry_size = size_t{k_} + 4;
-  std::vector<uint8_t> buffer;
-  buffer.reserve(kWriteBuffer / entry_size * entry_size);
-  uint64_t offset = 0;
-  const uint8_t* key = nullptr;
-  uint32_t recno = 0;
-  while (Next(&key, &recno)) {
-    buffer.insert(buffer.end(), key, key + k_);
-    uint8_t r[4];
-    base::WriteLe32(r, recno);
-    buffer.insert(buffer.end(), r, r + 4);
-    ++run->entries;
-    if (buffer.size() + entry_size > buffer.capacity()) {
-      run->Write(offset, buffer.data(), buffer.size());
-      offset += buffer.size();
-      buffer.clear();
-    }
-    if (keep_alive_ && run->entries % kKeepAliveEvery == 0) keep_alive_();
+// On the second thread: creates the run file (telling `created` when it exists or failed),
+// sorts a full part and writes it as the run.
+std::unique_ptr<TagSorter::RunFile> TagSorter::WriteRun(Part& part,
+                                                        std::promise<void>& created) const {
+  std::unique_ptr<RunFile> run;
+  try {
+    run = std::make_unique<RunFile>();
+  } catch (...) {
+    created.set_value();
+    throw;
   }
-  if (!buffer.empty()) run->Write(offset, buffer.data(), buffer.size());
-  runs_.push_back(std::move(run));
-  held_ = 0;
-  chunks_.clear();
-  sources_.clear();
-  heap_.clear();
-  last_ = nullptr;
+  created.set_value();
+  SortRange(part, 0, part.held);
+  run->common = part.common;
+  const size_t entry_size = size_t{k_} + 4;
+  std::vector<uint8_t> buffer(std::max<size_t>(1, kWriteBuffer / entry_size) * entry_size);
+  size_t used = 0;
+  uint64_t offset = 0;
+  for (size_t i = 0; i < part.held; ++i) {
+    const Item& item = part.items[i];
+    std::memcpy(buffer.data() + used, part.keys + size_t{item.entry} * k_, k_);
+    base::WriteLe32(buffer.data() + used + k_, item.recno);
+    used += entry_size;
+    if (used == buffer.size() || i + 1 == part.held) {
+      if (stop_.load(std::memory_order_relaxed)) return nullptr;
+      run->Write(offset, buffer.data(), used);
+      offset += used;
+      used = 0;
+    }
+  }
+  run->entries = part.held;
+  return run;
+}
+
+// Hands a full part to the second thread, and waits until its run file exists: a run is on
+// disk from the moment its part is handed over, whichever thread writes it.
+void TagSorter::StartRun(int part) {
+  writing_part_ = part;
+  Part* p = &parts_[part];
+  auto created = std::make_shared<std::promise<void>>();
+  std::future<void> exists = created->get_future();
+  writing_ = Launch([this, p, created] { return WriteRun(*p, *created); });
+  if (writing_.wait_for(std::chrono::seconds(0)) != std::future_status::deferred) {
+    WaitFor(exists, keep_alive_);
+  }
+  // The caller hears from the sort at every run, as when it wrote each run itself.
+  if (keep_alive_) keep_alive_();
+}
+
+// Waits for the run being written, if any, calling `tick` meanwhile, and takes it; its part
+// is free again.
+void TagSorter::FinishRun(const std::function<void()>& tick) {
+  if (!writing_.valid()) return;
+  WaitFor(writing_, tick);
+  runs_.push_back(writing_.get());
+  parts_[writing_part_].held = 0;
+}
+
+// The part being filled is full: it becomes a run, and gathering goes on in the other half
+// (or, with one part only, in the same one once its run is written).
+void TagSorter::HandOver() {
+  FinishRun(keep_alive_);
+  StartRun(filling_);
+  if (split_) {
+    filling_ ^= 1;
+  } else {
+    FinishRun(keep_alive_);
+  }
 }
 
 void TagSorter::Sort(const std::function<void(uint64_t)>& report) {
-  const uint64_t spilled = count_ - held_;
-  SortChunks([&](size_t sorted) {
-    if (report) report(spilled + sorted);
-  });
-  if (report) report(count_);
-  StartMerge(true);
-}
-
-void TagSorter::StartMerge(bool with_runs) {
-  sources_.clear();
-  heap_.clear();
-  last_ = nullptr;
-  if (with_runs) {
-    for (const auto& run : runs_) {
-      auto s = std::make_unique<Source>();
-      s->run = run.get();
-      const size_t entry_size = size_t{k_} + 4;
-      s->buffer.resize(std::max<size_t>(1, kReadBuffer / entry_size) * entry_size);
-      sources_.push_back(std::move(s));
+  Part& p = parts_[filling_];
+  const uint64_t spilled = count_ - p.held;
+  chunks_.clear();
+  for (size_t begin = 0; begin < p.held; begin += kChunk) {
+    chunks_.emplace_back(begin, std::min(p.held, begin + kChunk));
+  }
+  // The chunks are taken one by one by this thread and a helper; this one reports.
+  std::atomic<size_t> next{0};
+  std::atomic<uint64_t> sorted{0};
+  const auto sort_chunks = [this, &p, &next, &sorted](const std::function<void()>& after) {
+    for (size_t i; (i = next.fetch_add(1)) < chunks_.size();) {
+      SortRange(p, chunks_[i].first, chunks_[i].second);
+      sorted.fetch_add(chunks_[i].second - chunks_[i].first);
+      if (after) after();
     }
+  };
+  const std::function<void()> tell = [&] {
+    if (report) report(spilled + sorted.load());
+  };
+  std::future<void> helper;
+  if (chunks_.size() > 1) helper = Launch([&] { sort_chunks(nullptr); });
+  sort_chunks(tell);
+  if (helper.valid()) {
+    WaitFor(helper, tell);
+    helper.get();
   }
+  FinishRun(tell);
+  if (report) report(count_);
+  StartMerge();
+}
+
+void TagSorter::StartMerge() {
+  sources_.clear();
+  sources_.reserve(runs_.size() + chunks_.size());
+  const size_t entry_size = size_t{k_} + 4;
+  for (const auto& run : runs_) {
+    Source& s = sources_.emplace_back();
+    s.run = run.get();
+    s.common = run->common;
+    s.buffer.resize(std::max<size_t>(1, kReadBuffer / entry_size) * entry_size);
+  }
+  const Part& p = parts_[filling_];
   for (const auto& [begin, end] : chunks_) {
-    auto s = std::make_unique<Source>();
-    s->at = begin;
-    s->end = end;
-    sources_.push_back(std::move(s));
+    Source& s = sources_.emplace_back();
+    s.at = p.items + begin;
+    s.end = p.items + end;
+    s.keys = p.keys;
+    s.common = p.common;
   }
-  for (const auto& s : sources_) {
-    // A chunk starts on its first entry; a run is read from its start.
-    if (s->run == nullptr) --s->at;
-    if (Advance(*s)) heap_.push_back(s.get());
+  // The bytes every entry of every source shares: each source's own, as far as its first
+  // key agrees with the first key of the first source.
+  merge_common_ = k_;
+  const Source* first = nullptr;
+  for (Source& s : sources_) {
+    Advance(s);
+    if (s.done) continue;
+    if (first == nullptr) first = &s;
+    merge_common_ = std::min(merge_common_, base::SharedLength(first->key, s.key, s.common));
   }
-  std::make_heap(heap_.begin(), heap_.end(),
-                 [this](const Source* a, const Source* b) { return SourceLess(*b, *a); });
+  for (Source& s : sources_) {
+    if (!s.done) s.prefix = Prefix(s.key, merge_common_);
+  }
+  // The loser tree: leaves n..2n-1 are the sources, node i plays the winners of 2i and 2i+1.
+  const auto n = static_cast<uint32_t>(sources_.size());
+  tree_.assign(std::max<uint32_t>(n, 1), 0);
+  answered_ = false;
+  if (n == 0) return;
+  const std::function<uint32_t(uint32_t)> play = [&](uint32_t node) -> uint32_t {
+    if (node >= n) return node - n;
+    const uint32_t a = play(2 * node);
+    const uint32_t b = play(2 * node + 1);
+    const bool a_wins = SourceLess(sources_[a], sources_[b]);
+    tree_[node] = a_wins ? b : a;
+    return a_wins ? a : b;
+  };
+  tree_[0] = play(1);
 }
 
+// Whether source a's entry comes before source b's (a source that is done comes last).
 bool TagSorter::SourceLess(const Source& a, const Source& b) const {
-  return Less(a.prefix, a.key, a.recno, b.prefix, b.key, b.recno);
+  if (a.done || b.done) return !a.done;
+  if (a.prefix != b.prefix) return a.prefix < b.prefix;
+  const int c = Tail(a.key, b.key, merge_common_);
+  if (c != 0) return c < 0;
+  return a.recno < b.recno;
 }
 
-// Moves a source to its next entry; false when it has none.
-bool TagSorter::Advance(Source& s) {
+// Moves a source to its next entry, or marks it done.
+void TagSorter::Advance(Source& s) const {
   if (s.run == nullptr) {
-    if (++s.at >= s.end) return false;
-    const Item& item = items_[s.at];
-    s.prefix = item.prefix;
-    s.key = EntryKey(item.entry);
-    s.recno = recnos_[item.entry];
-    return true;
+    if (s.at == s.end) {
+      s.done = true;
+      return;
+    }
+    const Item& item = *s.at++;
+    s.key = s.keys + size_t{item.entry} * k_;
+    s.recno = item.recno;
+    s.prefix = s.common == merge_common_ ? item.prefix : Prefix(s.key, merge_common_);
+    return;
   }
   const size_t entry_size = size_t{k_} + 4;
   if (s.pos == s.buffered) {
     const uint64_t left = s.run->entries - s.read;
-    if (left == 0) return false;
+    if (left == 0) {
+      s.done = true;
+      return;
+    }
     s.buffered = static_cast<size_t>(std::min<uint64_t>(left, s.buffer.size() / entry_size));
     s.run->Read(s.read * entry_size, s.buffer.data(), s.buffered * entry_size);
     s.read += s.buffered;
@@ -254,24 +399,30 @@ bool TagSorter::Advance(Source& s) {
   }
   s.key = s.buffer.data() + s.pos * entry_size;
   s.recno = base::ReadLe32(s.key + k_);
-  s.prefix = Prefix(s.key);
+  s.prefix = Prefix(s.key, merge_common_);
   ++s.pos;
-  return true;
+}
+
+// The source `winner` has a new entry in front: it plays its way up from its leaf.
+void TagSorter::Replay(uint32_t winner) {
+  const auto n = static_cast<uint32_t>(sources_.size());
+  for (uint32_t node = (winner + n) / 2; node >= 1; node /= 2) {
+    if (SourceLess(sources_[tree_[node]], sources_[winner])) std::swap(tree_[node], winner);
+  }
+  tree_[0] = winner;
 }
 
 bool TagSorter::Next(const uint8_t** key, uint32_t* recno) {
-  const auto after = [this](const Source* a, const Source* b) { return SourceLess(*b, *a); };
-  if (last_ != nullptr && Advance(*last_)) {
-    heap_.push_back(last_);
-    std::push_heap(heap_.begin(), heap_.end(), after);
+  if (sources_.empty()) return false;
+  if (answered_) {
+    Advance(sources_[tree_[0]]);
+    Replay(tree_[0]);
   }
-  last_ = nullptr;
-  if (heap_.empty()) return false;
-  std::pop_heap(heap_.begin(), heap_.end(), after);
-  last_ = heap_.back();
-  heap_.pop_back();
-  *key = last_->key;
-  *recno = last_->recno;
+  const Source& front = sources_[tree_[0]];
+  answered_ = !front.done;
+  if (front.done) return false;
+  *key = front.key;
+  *recno = front.recno;
   return true;
 }
 

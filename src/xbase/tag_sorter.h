@@ -6,28 +6,44 @@
 // the runs and that part are merged into one sequence in the tag's order. With the budget
 // large enough for every entry nothing is written.
 //
-// Memory: at most the budget for the entries in memory (K + 20 bytes each: the key, the
-// record number and a sort item of prefix and position) plus one buffer per run while
-// merging.
+// Both cores: when more entries may come than the budget holds, the budget is split into two
+// halves. While one half is sorted and written as a run on a second thread, Add() gathers into
+// the other; only when that one is full too does Add() wait for the run. The part left in
+// memory at the end is sorted in chunks by both threads. The calling thread alone reports
+// progress and calls `keep_alive`; the second thread only sorts and writes run files, and an
+// error it meets (the temporary folder, a full disk) comes out of the next call of the caller
+// as the same Error.
+//
+// Memory: at most the budget for the entries in memory (K + 16 bytes each: the key and a sort
+// item of prefix, position and record number) plus one buffer per run while merging.
+//
+// Comparisons: the keys of a tag often begin alike (numbers right-aligned behind blanks, names
+// of one supplier), so each part notes how many leading bytes all its keys share and takes the
+// prefix of the sort items from behind them; a tie of prefixes compares only the bytes after
+// the prefix. Keys of a character order with weights compare by weights from the shared bytes
+// on, which orders them exactly as the whole keys (the shared bytes are equal in weight and
+// raw value alike).
 //
 // The runs go to the system's temporary folder, not beside the table: the data folder of a
 // shop is often a share on another computer, and a run over the network is written and read
 // back twice; and a run ended by force leaves nothing in the data folder that a later run or
-// a backup would meet. Each run file is removed when the sorter goes away, on every path.
+// a backup would meet. Each run file is removed when the sorter goes away, on every path (a
+// sorter that goes away while its second thread writes a run stops that thread first).
 //
 // Run file: the entries one after the other, each the K key bytes followed by the record
 // number (4 bytes, little-endian), in the tag's order. No header; the sorter alone reads it.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "xbase/collation.h"
-#include "xbase/nsx_tree.h"
 
 namespace xbase {
 
@@ -52,18 +68,20 @@ class SortMemory {
 
 class TagSorter {
  public:
-  // `keep_alive` is called regularly (between sorted chunks of at most 65,536 entries and
-  // every few thousand entries written) while a run is sorted and written during Add().
-  // `expected` is how many entries may come (memory is set aside for that many at most).
-  TagSorter(const KeyOrder& order, uint16_t key_length, bool weighted, const Collation& collation,
-            size_t budget, uint64_t expected, SortMemory& memory, std::function<void()> keep_alive);
+  // `weighted`: the keys compare by the weights of `collation` (a character key under an
+  // order that is not plain byte order); else bytewise. Ties go by record number.
+  // `keep_alive` is called at every run handed over, and regularly (at least every few
+  // milliseconds) while the caller waits for a run being written. `expected` is how many entries
+  // may come (memory is set aside for that many at most).
+  TagSorter(uint16_t key_length, bool weighted, const Collation& collation, size_t budget,
+            uint64_t expected, SortMemory& memory, std::function<void()> keep_alive);
   ~TagSorter();
   TagSorter(const TagSorter&) = delete;
   TagSorter& operator=(const TagSorter&) = delete;
 
   void Add(const uint8_t* key, uint32_t recno);
-  // Sorts the part in memory; `report(done)` is told after each chunk how many entries in
-  // all are sorted (the entries of the runs count as sorted). Then Next() gives the entries.
+  // Sorts the part in memory; `report(done)` is told regularly how many entries in all are
+  // sorted (the entries of the runs count as sorted). Then Next() gives the entries.
   void Sort(const std::function<void(uint64_t done)>& report);
   // The next entry in the tag's order; false after the last one. `key` stays valid until the
   // next call.
@@ -74,41 +92,60 @@ class TagSorter {
 
  private:
   struct Item {
-    uint64_t prefix;
-    uint32_t entry;
+    uint64_t prefix;  // the bytes (or weights) after the part's shared leading bytes
+    uint32_t entry;   // position of the key in the part
+    uint32_t recno;
+  };
+  // One half of the memory (or all of it when no run is expected).
+  struct Part {
+    Item* items = nullptr;
+    uint8_t* keys = nullptr;
+    size_t capacity = 0;
+    size_t held = 0;
+    size_t common = 0;  // leading bytes every key of the part shares
   };
   struct RunFile;
   struct Source;
 
-  uint64_t Prefix(const uint8_t* key) const;
-  bool Less(uint64_t pa, const uint8_t* ka, uint32_t ra, uint64_t pb, const uint8_t* kb,
-            uint32_t rb) const;
-  const uint8_t* EntryKey(uint32_t entry) const { return keys_ + size_t{entry} * k_; }
-  void SortChunks(const std::function<void(size_t sorted)>& after_chunk);
-  void SpillRun();
-  void StartMerge(bool with_runs);
+  uint64_t Prefix(const uint8_t* key, size_t from) const;
+  // Order of two keys whose bytes before `from` + prefix length are known equal as far as
+  // the prefixes go.
+  int Tail(const uint8_t* a, const uint8_t* b, size_t from) const;
+  void SortRange(Part& part, size_t begin, size_t end) const;
+  std::unique_ptr<RunFile> WriteRun(Part& part, std::promise<void>& created) const;
+  void HandOver();
+  void StartRun(int part);
+  void FinishRun(const std::function<void()>& tick);
+  void StartMerge();
   bool SourceLess(const Source& a, const Source& b) const;
-  bool Advance(Source& s);
+  void Advance(Source& s) const;
+  void Replay(uint32_t source);
 
-  const KeyOrder& order_;
   uint16_t k_;
   bool weighted_;
   const Collation& collation_;
-  size_t capacity_;  // entries held in memory at most
   std::function<void()> keep_alive_;
 
-  // The entries in memory, in one block: the sort items, the record numbers, the keys.
-  Item* items_ = nullptr;
-  uint32_t* recnos_ = nullptr;
-  uint8_t* keys_ = nullptr;
-  size_t held_ = 0;                                // entries in memory
-  std::vector<std::pair<size_t, size_t>> chunks_;  // sorted ranges of items_
+  Part parts_[2];
+  bool split_ = false;  // two halves, one written while the other fills
+  int filling_ = 0;
   uint64_t count_ = 0;
 
   std::vector<std::unique_ptr<RunFile>> runs_;
-  std::vector<std::unique_ptr<Source>> sources_;
-  std::vector<Source*> heap_;
-  Source* last_ = nullptr;  // the source whose entry Next() answered last
+  // The merge: its sources, the shared leading bytes of all of them, the loser tree
+  // (tree_[0] the source in front, tree_[1..] the losers of the matches), the source whose
+  // entry Next() answered last.
+  std::vector<std::pair<size_t, size_t>> chunks_;  // sorted ranges of the part in memory
+  std::vector<Source> sources_;
+  size_t merge_common_ = 0;
+  std::vector<uint32_t> tree_;
+  bool answered_ = false;
+
+  // The second thread: the run being written (of part `writing_part_`), and a stop request
+  // for it when the sorter goes away.
+  std::atomic<bool> stop_{false};
+  int writing_part_ = 0;
+  std::future<std::unique_ptr<RunFile>> writing_;
 };
 
 }  // namespace xbase

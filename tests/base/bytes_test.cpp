@@ -119,4 +119,25 @@ constexpr uint64_t ConstantRoundTrip() {
 static_assert(ConstantRoundTrip() == ((0xBEEFull << 48) ^ (0xCAFEF00Dull << 16) ^
                                       0x1122334455667788ull ^ 0x88 ^ (0xCAull << 8)));
 
+// Every length up to three words and a bit, the first difference at every position (in a
+// low bit and in the top bit of its byte, so that the word compare cannot take a later byte's
+// difference for an earlier one), none, and buffers at an odd address.
+TEST(BytesTest, SharedLengthFindsTheFirstDifferingByte) {
+  std::array<uint8_t, 40> a{};
+  for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<uint8_t>(0x41 + i * 7);
+  for (size_t n = 0; n <= 27; ++n) {
+    for (size_t at = 0; at <= n; ++at) {
+      for (const uint8_t flip : {uint8_t{0x01}, uint8_t{0x80}}) {
+        SCOPED_TRACE(std::to_string(n) + " bytes, differing at " + std::to_string(at));
+        std::array<uint8_t, 40> b = a;
+        if (at < n) b[1 + at] ^= flip;
+        // A later byte differs as well: only the first difference counts.
+        if (at + 3 < n) b[1 + at + 3] ^= 0x10;
+        EXPECT_EQ(base::SharedLength(a.data() + 1, b.data() + 1, n), at);
+        EXPECT_EQ(base::SharedLength(b.data() + 1, a.data() + 1, n), at);
+      }
+    }
+  }
+}
+
 }  // namespace

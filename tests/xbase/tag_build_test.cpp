@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,54 +17,21 @@
 #include "support/nsx_probe.h"
 #include "support/record_builder.h"
 #include "support/temp_dir.h"
+#include "support/temporary_folder.h"
 #include "xbase/error.h"
 #include "xbase/nsx_builder.h"
 #include "xbase/nsx_index.h"
 #include "xbase/nsx_storage.h"
 #include "xbase/nsx_tree_writer.h"
+#include "xbase/sysprop.h"
 
 namespace {
 
 using testing_support::MakeRecord;
 using testing_support::MemoryRecords;
+using testing_support::RunFiles;
+using testing_support::TemporaryFolder;
 using xbase::FieldType;
-
-// The temporary folder of this process, pointed at a folder of the test while it lives.
-class TemporaryFolder {
- public:
-  explicit TemporaryFolder(const std::string& folder) {
-    const char* old = std::getenv(kVariable);
-    if (old != nullptr) old_ = old;
-    Set(folder);
-  }
-  ~TemporaryFolder() { Set(old_); }
-
- private:
-#ifdef _WIN32
-  static constexpr const char* kVariable = "TMP";
-  static void Set(const std::string& value) {
-    _putenv_s(kVariable, value.c_str());
-  }
-#else
-  static constexpr const char* kVariable = "TMPDIR";
-  static void Set(const std::string& value) {
-    if (value.empty()) {
-      unsetenv(kVariable);
-    } else {
-      setenv(kVariable, value.c_str(), 1);
-    }
-  }
-#endif
-  std::string old_;
-};
-
-size_t RunFiles(const std::string& folder) {
-  size_t n = 0;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) {
-    n += e.path().filename().string().rfind("vlup-sortierlauf-", 0) == 0 ? 1 : 0;
-  }
-  return n;
-}
 
 // Keys of length k with many equal leading bytes and equal keys (so that leaves compress
 // differently), from a fixed sequence.
@@ -210,6 +178,76 @@ TEST(TagBuildTest, SpilledRunsAndCompiledKeysWriteTheSameFileAsTheWholeMemoryBui
   auto index = xbase::NsxIndex::Open(dir / "t1.nsx", true);
   index->Bind(t.layout);
   for (size_t tag = 0; tag < index->TagCount(); ++tag) EXPECT_NO_THROW(index->CheckTag(tag));
+}
+
+// Under a character order with weights (umlauts with their vowels, case folded, the blank
+// heaviest), with names that share long beginnings: the build spilled to many runs sorted on
+// the second thread writes the file of the whole-memory build, byte for byte.
+TEST(TagBuildTest, UnderAWeightedOrderTheSpilledBuildWritesTheSameFile) {
+  struct RestoreByteOrder {
+    ~RestoreByteOrder() {
+      std::array<uint16_t, 256> w{};
+      for (int i = 0; i < 256; ++i) w[i] = static_cast<uint16_t>(i);
+      xbase::sx_SysProp(xbase::kSysPropCollation, w.data());
+    }
+  } restore;
+  std::array<uint16_t, 256> w{};
+  for (int i = 0; i < 256; ++i) w[i] = static_cast<uint16_t>(i);
+  for (int c = 'a'; c <= 'z'; ++c) w[c] = static_cast<uint16_t>(c - 'a' + 'A');
+  w[0xE4] = w[0xC4] = 'A';  // ä Ä
+  w[0xF6] = w[0xD6] = 'O';  // ö Ö
+  w[0xFC] = w[0xDC] = 'U';  // ü Ü
+  w[' '] = 600;
+  ASSERT_EQ(xbase::sx_SysProp(xbase::kSysPropCollation, w.data()), 0);
+
+  const xbase::RecordLayout layout(
+      {{"NAME", FieldType::Character, 24, 0}, {"NUM", FieldType::Numeric, 9, 0}});
+  MemoryRecords records(layout);
+  const char* suppliers[] = {"Gl\xE4serwerk M\xFCller ", "GL\xC4SERWERK MUELLER ",
+                             "glaserwerk m\xFCller "};
+  for (uint32_t i = 0; i < 30000; ++i) {
+    const uint32_t x = i * 7919u % 30011u;
+    records.Add(MakeRecord(layout, {std::string(suppliers[x % 3]) + std::to_string(x % 700),
+                                    std::to_string(x % 2000)}));
+  }
+  testing_support::TempDir dir;
+  std::filesystem::create_directories(dir / "tmp");
+  const TemporaryFolder temporary(dir / "tmp");
+  const xbase::TagSpec specs[] = {
+      {"NAME", "NAME", "", false, false},
+      {"UNAME", "upper(NAME)", "", false, true},
+      {"DNAME", "NAME+str(NUM,9)", "", true, false},
+      {"NUMNAME", "str(NUM,9)+NAME", "", false, false},
+  };
+  xbase::TagBuildOptions whole_memory;
+  whole_memory.sort_budget = size_t{1} << 30;
+  whole_memory.compiled_keys = false;
+  xbase::TagBuildOptions spilled;
+  spilled.sort_budget = 1;
+  std::vector<std::string> images;
+  for (const xbase::TagBuildOptions& options : {whole_memory, spilled}) {
+    const std::string path = dir / ("w" + std::to_string(images.size()) + ".nsx");
+    auto index = xbase::NsxIndex::Create(path);
+    index->SetBuildOptions(options);
+    size_t most_runs = 0;
+    for (const xbase::TagSpec& spec : specs) {
+      index->CreateTag(spec, layout, records, [&](xbase::BuildPhase, uint64_t, uint64_t) {
+        most_runs = std::max(most_runs, RunFiles(dir / "tmp"));
+      });
+    }
+    index.reset();
+    EXPECT_EQ(most_runs >= 5, options.sort_budget == 1) << most_runs << " run files seen";
+    EXPECT_EQ(RunFiles(dir / "tmp"), 0u);
+    images.push_back(testing_support::ReadFile(path));
+  }
+  EXPECT_TRUE(images[1] == images[0]);
+  // The order itself, checked entry after entry by the tree's own comparison.
+  auto index = xbase::NsxIndex::Open(dir / "w1.nsx", true);
+  index->Bind(layout);
+  for (size_t tag = 0; tag < index->TagCount(); ++tag) {
+    EXPECT_NO_THROW(index->CheckTag(tag)) << tag;
+    EXPECT_EQ(testing_support::WalkForward(*index, tag).size(), tag == 1 ? 2100u : 30000u);
+  }
 }
 
 // Records that fail half-way through the key pass, after runs were written: the error comes
