@@ -268,7 +268,10 @@ size_t NsxIndex::PassSize(const Plan& plan, size_t first, uint32_t record_count)
     const size_t share = build_options_.sort_budget / count;
     uint64_t most = 0;
     for (size_t i = first; i < first + count; ++i) {
-      // An entry in memory takes its key and 20 bytes (tag_sorter.h).
+      // A rough count: it takes an entry as its key and 20 bytes (an entry now holds 16,
+      // tag_sorter.h), and a sort that spills fills half its share while the other half is
+      // written, so it writes about twice the runs counted here. The limit was chosen with
+      // this count; on the two-thread sort, limits of 4, 8 and 16 measured alike.
       const uint64_t held = std::max<uint64_t>(1, share / (plan[i]->key.length() + 20u));
       if (record_count > held) most = std::max<uint64_t>(most, (record_count - 1) / held);
     }
