@@ -279,6 +279,10 @@ struct Table::Impl {
     Replacement::Action earlier_action = Replacement::Action::Keep;
   };
   CreatedIndex CreateProductionIndex();
+  // The checks before tags are added, and the production index when there is none yet (then
+  // returned, so that a failed first tag can take it away again).
+  std::optional<CreatedIndex> BeginAddingTags(const std::string& index_file);
+  void DropIndexIfNoTag(const std::optional<CreatedIndex>& created);
   void RemoveCreatedIndex(const CreatedIndex& created);
   std::vector<IndexDef> Tags();
   void SetOrder(const std::string& tag);

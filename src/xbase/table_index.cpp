@@ -129,23 +129,33 @@ void Table::Impl::UpdateIndex(uint32_t r, const uint8_t* old_image, const uint8_
 
 // ---- Creating tags ------------------------------------------------------------------------------
 
-void Table::Impl::AddTag(const std::string& index_file, const TagSpec& spec) {
+std::optional<Table::Impl::CreatedIndex> Table::Impl::BeginAddingTags(
+    const std::string& index_file) {
   CheckWritable();
   PostIfEditing();
   if (!index_file.empty()) CheckIndexFileName(index_file, files.names);
   RefreshIndex();
   std::optional<CreatedIndex> created;
   if (!index) created = CreateProductionIndex();
+  return created;
+}
+
+// A rejected first tag leaves no index file behind; otherwise the file keeps its tags.
+void Table::Impl::DropIndexIfNoTag(const std::optional<CreatedIndex>& created) {
+  if (created && index->TagCount() == 0) {
+    CloseIndex(false);
+    RemoveCreatedIndex(*created);
+  }
+}
+
+void Table::Impl::AddTag(const std::string& index_file, const TagSpec& spec) {
+  const std::optional<CreatedIndex> created = BeginAddingTags(index_file);
   try {
     TableRecords records(files.dbf, layout);
     index.changed = true;
     index->CreateTag(spec, layout, records, env.build_progress);
   } catch (...) {
-    // A rejected first tag leaves no index file behind; otherwise the file keeps its tags.
-    if (created && index->TagCount() == 0) {
-      CloseIndex(false);
-      RemoveCreatedIndex(*created);
-    }
+    DropIndexIfNoTag(created);
     throw;
   }
   TagsAdded();
@@ -175,12 +185,7 @@ void Table::Impl::AddTags(const std::string& index_file, const std::vector<TagSp
 // the same tag with the same tags before it, and comes through as it is.
 bool Table::Impl::AddTagsInOnePass(const std::string& index_file, const std::vector<TagSpec>& specs,
                                    const TagStart& starting) {
-  CheckWritable();
-  PostIfEditing();
-  if (!index_file.empty()) CheckIndexFileName(index_file, files.names);
-  RefreshIndex();
-  std::optional<CreatedIndex> created;
-  if (!index) created = CreateProductionIndex();
+  const std::optional<CreatedIndex> created = BeginAddingTags(index_file);
   size_t begun = 0;  // tags whose work began; the ones before the last are in the file
   try {
     TableRecords records(files.dbf, layout);
@@ -190,10 +195,7 @@ bool Table::Impl::AddTagsInOnePass(const std::string& index_file, const std::vec
       if (starting) starting(tag);
     });
   } catch (...) {
-    if (created && index->TagCount() == 0) {
-      CloseIndex(false);
-      RemoveCreatedIndex(*created);
-    }
+    DropIndexIfNoTag(created);
     if (begun == 0) return false;
     if (begun > 1) TagsAdded();
     throw;
