@@ -26,17 +26,13 @@ void TFortschritt::AddFD(const std::string& cFName, const std::string& typ, int 
 }
 
 void TFortschritt::AddNewIndex(const std::string& cName, const std::string& cFields, int nOptions) {
-  // 0 ascending, 1 descending; any other value asks for nothing.
-  if (nOptions != 0 && nOptions != 1) return;
-  // Empty index file name: the production index named like the table. Option 0: not unique.
-  // Records marked deleted stay out of every tag.
-  // The build moves the record bar (TableEnv.build_progress); the step names the tag.
-  SetSchritt("Sortierbegriffe: " + cName);
-  TempTable.IndexTag("", cName, cFields, 0, nOptions == 1, ".not. DELETED()");
-  SetSchritt("");
+  AddNewIndexes({NewIndex{cName, cFields, nOptions}});
 }
 
 void TFortschritt::AddNewIndexes(const std::vector<NewIndex>& requests) {
+  // Options: 0 ascending, 1 descending; any other value asks for nothing. Empty index file
+  // name: the production index named like the table; never unique. Records marked deleted
+  // stay out of every tag.
   std::vector<xbase::IndexDef> tags;
   for (const NewIndex& request : requests) {
     if (request.nOptions != 0 && request.nOptions != 1) continue;
@@ -44,8 +40,9 @@ void TFortschritt::AddNewIndexes(const std::vector<NewIndex>& requests) {
                                    request.nOptions == 1, false});
   }
   if (tags.empty()) return;
-  // The step names each tag as AddNewIndex does, the first one also while the records are read
-  // for all of them; a failure leaves the failing tag's name standing, as there.
+  // The build moves the record bar (TableEnv.build_progress); the step names each tag, the
+  // first one also while the records are read for all of them; a failure leaves the failing
+  // tag's name standing.
   SetSchritt("Sortierbegriffe: " + tags[0].name);
   TempTable.IndexTags("", tags, [&](size_t tag) {
     if (tag == 0) return;
