@@ -41,6 +41,8 @@ bool SameName(const std::string& a, const std::string& b) {
                           Wide(b).c_str(), -1) == CSTR_EQUAL;
 }
 
+}  // namespace
+
 std::string ItemText(HWND tree, HTREEITEM item) {
   wchar_t text[MAX_PATH] = {};
   TVITEMW data{};
@@ -51,8 +53,6 @@ std::string ItemText(HWND tree, HTREEITEM item) {
   TreeView_GetItem(tree, &data);
   return Narrow(text);
 }
-
-}  // namespace
 
 FolderTree::FolderTree() : directory_(platform::CurrentFolder()) {}
 

@@ -16,6 +16,9 @@
 
 namespace win32 {
 
+// The text of an item of a tree view control.
+std::string ItemText(HWND tree, HTREEITEM item);
+
 class FolderTree : public FolderList {
  public:
   FolderTree();

@@ -18,6 +18,7 @@
 #include "app/win32/control_ids.h"
 #include "app/win32/controls.h"
 #include "app/win32/folder_path.h"
+#include "app/win32/folder_tree.h"
 #include "app/win32/layout.h"
 #include "app/win32/main_window.h"
 #include "app/win32/message_boxes.h"
@@ -85,14 +86,7 @@ std::string StatusLine(HWND progress) {
 std::string SelectedFolder(HWND tree) {
   const HTREEITEM item = TreeView_GetSelection(tree);
   if (item == nullptr) return {};
-  wchar_t text[MAX_PATH] = {};
-  TVITEMW data{};
-  data.mask = TVIF_TEXT;
-  data.hItem = item;
-  data.pszText = text;
-  data.cchTextMax = MAX_PATH;
-  TreeView_GetItem(tree, &data);
-  return win32::Narrow(text);
+  return win32::ItemText(tree, item);
 }
 
 void Click(HWND window, int id) {
