@@ -77,6 +77,27 @@ void Put(uint8_t* rec, const xbase::FieldDef& f, const std::string& text, bool r
   std::memcpy(rec + f.offset + (right ? f.width - n : 0), text.data(), n);
 }
 
+// Fills the article fields of one record with values drawn from `gen`, in a fixed order of
+// draws. With `some_blank_dates` one date in twenty stays empty (that takes a draw of its own).
+template <typename Fields, typename Gen>
+void FillArticle(uint8_t* rec, const Fields& f, Gen& gen, bool some_blank_dates) {
+  static const char* const makers[] = {"ROD", "ZEI", "ESS", "NIK", "MAR", "SIL", "LIN", "OWP"};
+  char buf[32];
+  Put(rec, f[0], std::to_string(gen() % 20000000), true);
+  Put(rec, f[1], makers[gen() % 8], false);
+  std::snprintf(buf, sizeof buf, "Linie %u", gen() % 400);
+  Put(rec, f[2], buf, false);
+  std::snprintf(buf, sizeof buf, "mod-%05u-%c", gen() % 60000, static_cast<char>('a' + gen() % 26));
+  Put(rec, f[3], buf, false);
+  std::snprintf(buf, sizeof buf, "%u.%02u", gen() % 5000, gen() % 100);
+  Put(rec, f[4], buf, true);
+  std::snprintf(buf, sizeof buf, "%04u%02u%02u", 1995 + gen() % 30, 1 + gen() % 12, 1 + gen() % 28);
+  if (!some_blank_dates || gen() % 20) Put(rec, f[5], buf, false);
+  Put(rec, f[6], std::to_string(gen() % 3), false);
+  std::snprintf(buf, sizeof buf, "40%011u", gen() % 1000000000);
+  Put(rec, f[7], buf, false);
+}
+
 // Records in one buffer, filled from a fixed seed.
 class Articles : public xbase::RecordSource {
  public:
@@ -85,25 +106,9 @@ class Articles : public xbase::RecordSource {
     std::mt19937 engine(seed);
     auto gen = [&engine] { return static_cast<unsigned>(engine()); };
     const auto& f = layout.fields();
-    const char* makers[] = {"ROD", "ZEI", "ESS", "NIK", "MAR", "SIL", "LIN", "OWP"};
     for (uint32_t i = 0; i < count; ++i) {
       uint8_t* rec = data_.data() + size_t{i} * length_;
-      char buf[32];
-      Put(rec, f[0], std::to_string(gen() % 20000000), true);
-      Put(rec, f[1], makers[gen() % 8], false);
-      std::snprintf(buf, sizeof buf, "Linie %u", gen() % 400);
-      Put(rec, f[2], buf, false);
-      std::snprintf(buf, sizeof buf, "mod-%05u-%c", gen() % 60000,
-                    static_cast<char>('a' + gen() % 26));
-      Put(rec, f[3], buf, false);
-      std::snprintf(buf, sizeof buf, "%u.%02u", gen() % 5000, gen() % 100);
-      Put(rec, f[4], buf, true);
-      std::snprintf(buf, sizeof buf, "%04u%02u%02u", 1995 + gen() % 30, 1 + gen() % 12,
-                    1 + gen() % 28);
-      if (gen() % 20) Put(rec, f[5], buf, false);
-      Put(rec, f[6], std::to_string(gen() % 3), false);
-      std::snprintf(buf, sizeof buf, "40%011u", gen() % 1000000000);
-      Put(rec, f[7], buf, false);
+      FillArticle(rec, f, gen, true);
     }
   }
   uint32_t RecordCount() override { return static_cast<uint32_t>(data_.size() / length_); }
@@ -154,8 +159,6 @@ class GeneratedArticles : public xbase::RecordSource {
   uint32_t RecordCount() override { return count_; }
   void ForEach(const std::function<void(uint32_t, const xbase::RecordView&)>& visit) override {
     const auto& f = layout_.fields();
-    const char* makers[] = {"ROD", "ZEI", "ESS", "NIK", "MAR", "SIL", "LIN", "OWP"};
-    char buf[32];
     for (uint32_t r = 1; r <= count_; ++r) {
       uint64_t x = r * 0x9E3779B97F4A7C15ull;
       auto gen = [&x] {
@@ -167,21 +170,7 @@ class GeneratedArticles : public xbase::RecordSource {
       std::fill(record_.begin(), record_.end(), ' ');
       record_[0] = gen() % 50 == 0 ? '*' : ' ';
       uint8_t* rec = record_.data();
-      Put(rec, f[0], std::to_string(gen() % 20000000), true);
-      Put(rec, f[1], makers[gen() % 8], false);
-      std::snprintf(buf, sizeof buf, "Linie %u", gen() % 400);
-      Put(rec, f[2], buf, false);
-      std::snprintf(buf, sizeof buf, "mod-%05u-%c", gen() % 60000,
-                    static_cast<char>('a' + gen() % 26));
-      Put(rec, f[3], buf, false);
-      std::snprintf(buf, sizeof buf, "%u.%02u", gen() % 5000, gen() % 100);
-      Put(rec, f[4], buf, true);
-      std::snprintf(buf, sizeof buf, "%04u%02u%02u", 1995 + gen() % 30, 1 + gen() % 12,
-                    1 + gen() % 28);
-      Put(rec, f[5], buf, false);
-      Put(rec, f[6], std::to_string(gen() % 3), false);
-      std::snprintf(buf, sizeof buf, "40%011u", gen() % 1000000000);
-      Put(rec, f[7], buf, false);
+      FillArticle(rec, f, gen, false);
       visit(r, xbase::RecordView{&layout_, rec});
     }
   }
