@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <compare>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -189,9 +190,7 @@ class ListingStore {
   struct FolderId {
     dev_t device;
     ino_t inode;
-    bool operator<(const FolderId& o) const {
-      return device != o.device ? device < o.device : inode < o.inode;
-    }
+    auto operator<=>(const FolderId&) const = default;
   };
   struct Kept {
     int watch;
@@ -225,8 +224,8 @@ class ListingStore {
     if (watch < 0) return false;
     struct stat st;
     Kept kept{watch, {}};
-    if (::stat(folder.c_str(), &st) != 0 || FolderId{st.st_dev, st.st_ino} < id ||
-        id < FolderId{st.st_dev, st.st_ino} || !ReadEntries(folder, kept.listing)) {
+    if (::stat(folder.c_str(), &st) != 0 || FolderId{st.st_dev, st.st_ino} != id ||
+        !ReadEntries(folder, kept.listing)) {
       // The path now names another folder, or cannot be read.
       ::inotify_rm_watch(notices_, watch);
       return false;
