@@ -1,6 +1,5 @@
 #include "prices/price_family.h"
 
-#include <chrono>
 #include <exception>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "prices/price_backup.h"
 #include "prices/price_families.h"
 #include "prices/price_folders.h"
+#include "run/counter_display.h"
 #include "run/fortschritt.h"
 #include "structure/append_batch.h"
 #include "structure/copy_plan.h"
@@ -19,23 +19,6 @@
 namespace prices {
 
 namespace {
-
-// Shows the record counter no more often than a person can read it (the first record always);
-// the final count is shown once more when the file is done.
-class CounterDisplay {
- public:
-  bool Due() {
-    const auto now = std::chrono::steady_clock::now();
-    if (shown_ && now - last_ < std::chrono::milliseconds(30)) return false;
-    shown_ = true;
-    last_ = now;
-    return true;
-  }
-
- private:
-  bool shown_ = false;
-  std::chrono::steady_clock::time_point last_{};
-};
 
 // The memo texts of the backup's current record, for the compiled copy.
 class TableMemos : public structure::MemoSource {

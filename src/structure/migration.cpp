@@ -10,12 +10,12 @@
 // (see rebuild.cpp). If the migration fails, the new table is dropped and the old one, which
 // never changed, is opened again for exclusive use, so that the catalog's following tag
 // requests recreate its index (the rebuild deleted the index file) instead of failing.
-#include <chrono>
 #include <optional>
 
 #include "base/letters.h"
 
 #include "platform/fs.h"
+#include "run/counter_display.h"
 #include "run/fortschritt.h"
 #include "structure/append_batch.h"
 #include "structure/copy_plan.h"
@@ -31,21 +31,6 @@ const char* const kMigrationFailed =
     "DATENSÄTZE KONNTEN NICHT IN NEUE STRUKTUR ÜBERNOMMEN WERDEN\r\n"
     "Führen Sie das Update AUF KEINEN FALL sofort noch einmal durch\r\n"
     "Sie sollten eine Rücksicherung machen und das Update noch einmal starten";
-
-// Shows the record counter no more often than a person can read it; the bar and the counter
-// are set exactly once more when the table is done.
-class CounterDisplay {
- public:
-  bool Due() {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last_ < std::chrono::milliseconds(30)) return false;
-    last_ = now;
-    return true;
-  }
-
- private:
-  std::chrono::steady_clock::time_point last_{};
-};
 
 // The records of the old copy not marked deleted, for the message of a failed migration: a
 // pass of their own, as the walk stopped short. When the old copy cannot be read again, its
