@@ -3,8 +3,8 @@
 #include "run/fortschritt.h"
 
 #include <algorithm>
-#include <chrono>
 
+#include "platform/clock.h"
 #include "platform/fs.h"
 
 TFortschritt::TFortschritt(TUpdateform& form, platform::ProgressView& view)
@@ -108,8 +108,7 @@ void TFortschritt::ProcessMessages() {
   // Per record this is called hundreds of thousands of times; a repaint every 30 ms is all a
   // person can see, and handling window events that often would dominate the run time.
   if (on_process_messages) on_process_messages();
-  using namespace std::chrono;
-  const int64_t now = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  const int64_t now = platform::CoarseMilliseconds();
   if (now - last_process_messages_ms_ < 30) return;
   last_process_messages_ms_ = now;
   view_.ProcessMessages();
