@@ -1,6 +1,8 @@
 #include "xbase/collation.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <mutex>
 
 #include "base/letters.h"
@@ -38,7 +40,9 @@ std::shared_ptr<const Collation>& ActiveSlot() {
 
 }  // namespace
 
-Collation::Collation() : weights_(IdentityWeights()), upper_(UpperTable(false)) {}
+Collation::Collation() : weights_(IdentityWeights()), upper_(UpperTable(false)) {
+  for (int i = 0; i < 256; ++i) ranks_[i] = static_cast<uint8_t>(i);
+}
 
 Collation::Collation(const std::array<uint16_t, 256>& weights) : weights_(weights) {
   byte_order_ = true;
@@ -49,18 +53,38 @@ Collation::Collation(const std::array<uint16_t, 256>& weights) : weights_(weight
     }
   }
   upper_ = UpperTable(!byte_order_);
+  // At most 256 different weights: their ranks fit in a byte and order as the weights do.
+  std::vector<uint16_t> distinct(weights_.begin(), weights_.end());
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  for (int i = 0; i < 256; ++i) {
+    ranks_[i] = static_cast<uint8_t>(
+        std::lower_bound(distinct.begin(), distinct.end(), weights_[i]) - distinct.begin());
+  }
 }
 
 int Collation::Compare(const uint8_t* a, const uint8_t* b, size_t n) const {
+  // Equal bytes have equal weights, so the weights can first differ at the first byte that
+  // differs, and that byte decides when all weights are equal. Index keys often share long
+  // beginnings (the same name, the same date), which this passes eight bytes at a time.
+  size_t first = 0;
+  for (; first + 8 <= n; first += 8) {
+    uint64_t x = 0;
+    uint64_t y = 0;
+    std::memcpy(&x, a + first, 8);
+    std::memcpy(&y, b + first, 8);
+    if (x != y) break;
+  }
+  while (first < n && a[first] == b[first]) ++first;
+  if (first == n) return 0;
   if (!byte_order_) {
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = first; i < n; ++i) {
       const uint16_t wa = weights_[a[i]];
       const uint16_t wb = weights_[b[i]];
       if (wa != wb) return wa < wb ? -1 : 1;
     }
   }
-  const int c = std::memcmp(a, b, n);
-  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  return a[first] < b[first] ? -1 : 1;
 }
 
 std::shared_ptr<const Collation> ActiveCollation() {

@@ -40,6 +40,10 @@ class Collation {
   // with memcmp and upper() leaves bytes >= 0x80 alone).
   bool byte_order() const { return byte_order_; }
   uint16_t weight(uint8_t byte) const { return weights_[byte]; }
+  // The byte's weight as its rank among the different weights of the order (0 for the
+  // smallest): one byte that orders exactly as the weight does, so that eight of them make one
+  // 64-bit number to compare.
+  uint8_t rank(uint8_t byte) const { return ranks_[byte]; }
 
   // Three-way comparison of two keys of n bytes: weights first, then raw bytes.
   int Compare(const uint8_t* a, const uint8_t* b, size_t n) const;
@@ -50,6 +54,7 @@ class Collation {
  private:
   std::array<uint16_t, 256> weights_{};
   std::array<uint8_t, 256> upper_{};
+  std::array<uint8_t, 256> ranks_{};
   bool byte_order_ = true;
 };
 

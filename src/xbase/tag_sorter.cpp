@@ -160,12 +160,12 @@ TagSorter::~TagSorter() {
 }
 
 uint64_t TagSorter::Prefix(const uint8_t* key, size_t from) const {
-  // What the order compares first, as one number: the key's bytes from `from` on, or for a
-  // character order with weights the weights of those bytes.
+  // What the order compares first, as one number: the key's eight bytes from `from` on, or
+  // for a character order with weights the ranks of their weights (collation.h).
   uint64_t prefix = 0;
   if (weighted_) {
-    for (size_t j = from; j < from + 4; ++j) {
-      prefix = (prefix << 16) | (j < k_ ? collation_.weight(key[j]) : 0u);
+    for (size_t j = from; j < from + 8; ++j) {
+      prefix = (prefix << 8) | (j < k_ ? collation_.rank(key[j]) : 0u);
     }
   } else if (from + 8 <= k_) {
     prefix = base::ReadBe64(key + from);

@@ -92,7 +92,7 @@ class TagSorter {
 
  private:
   struct Item {
-    uint64_t prefix;  // the bytes (or weights) after the part's shared leading bytes
+    uint64_t prefix;  // the bytes (or weight ranks) after the part's shared leading bytes
     uint32_t entry;   // position of the key in the part
     uint32_t recno;
   };

@@ -69,6 +69,48 @@ TEST(CollationTest, WeightsDecideAndBytesBreakTies) {
   EXPECT_EQ(Compare(*xbase::ActiveCollation(), "za", "aa"), 1);
 }
 
+// The rule of the header, written out plainly: weights position by position, then raw bytes.
+int ByRule(const std::array<uint16_t, 256>& w, const std::string& a, const std::string& b) {
+  for (size_t i = 0; i < a.size(); ++i) {
+    const uint16_t wa = w[static_cast<uint8_t>(a[i])];
+    const uint16_t wb = w[static_cast<uint8_t>(b[i])];
+    if (wa != wb) return wa < wb ? -1 : 1;
+  }
+  return a < b ? -1 : (a == b ? 0 : 1);
+}
+
+TEST(CollationTest, LongKeysWithSharedBeginningsCompareByTheRule) {
+  // An order with many equal weights (three bytes per weight, some runs reversed), and key
+  // pairs that share beginnings of every length, differ in bytes of equal weight only, or
+  // differ at several places: the comparison passes equal bytes in blocks and must still
+  // find the first weight that differs and otherwise the first byte.
+  std::array<uint16_t, 256> w{};
+  for (int i = 0; i < 256; ++i) w[i] = static_cast<uint16_t>((i % 64 < 32 ? i : 255 - i) / 3);
+  const xbase::Collation c(w);
+  ASSERT_FALSE(c.byte_order());
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  const char alphabet[] = {'a', 'b', 'c', 'x', 'y', 'z', '0', '1', ' ', '\xC4', '\xE4', '\xFF'};
+  for (int round = 0; round < 20000; ++round) {
+    const size_t n = 1 + next() % 40;
+    std::string a(n, ' ');
+    for (char& ch : a) ch = alphabet[next() % sizeof alphabet];
+    std::string b = a;
+    const int changes = static_cast<int>(next() % 3);
+    for (int k = 0; k < changes; ++k) b[next() % n] = alphabet[next() % sizeof alphabet];
+    const int expected = ByRule(w, a, b);
+    ASSERT_EQ(Compare(c, a, b), expected) << "round " << round;
+    ASSERT_EQ(Compare(c, b, a), -expected) << "round " << round;
+  }
+  // The ranks that the tag sort packs into its prefixes order exactly as the weights.
+  for (int x = 0; x < 256; ++x) {
+    for (int y = 0; y < 256; ++y) {
+      ASSERT_EQ(c.rank(static_cast<uint8_t>(x)) < c.rank(static_cast<uint8_t>(y)), w[x] < w[y])
+          << x << " " << y;
+    }
+  }
+}
+
 TEST(CollationTest, IncreasingWeightsCountAsByteOrder) {
   std::array<uint16_t, 256> doubled{};
   for (int i = 0; i < 256; ++i) doubled[i] = static_cast<uint16_t>(2 * i + 7);
