@@ -43,6 +43,12 @@ double Seconds(Clock::time_point from) {
   return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
+// Writes back every file written so far and waits for it, so that the step measured next pays
+// for its own writing only: without it a run starts while the disk is still busy with the
+// gigabyte the generator or the previous step left in the page cache, and its flushes queue
+// behind that (a second run over an up-to-date installation measured 0.4 s instead of 0.1 s).
+void Settle() { ::sync(); }
+
 struct ChildRun {
   int status = -1;        // exit status; -1 when it did not end normally
   double seconds = 0;     // wall clock
@@ -53,6 +59,7 @@ struct ChildRun {
 ChildRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                     const std::string& log) {
   std::fflush(stdout);
+  Settle();
   const Clock::time_point start = Clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -123,6 +130,7 @@ FolderSize SizeOf(const std::string& folder) {
 
 // The baseline of writing: every file below `from` copied to the same place below `to`.
 double CopyTree(const std::string& from, const std::string& to) {
+  Settle();
   const Clock::time_point start = Clock::now();
   for (const auto& e : fs::recursive_directory_iterator(from)) {
     const fs::path target = fs::path(to) / fs::relative(e.path(), from);
@@ -229,6 +237,7 @@ bool DataFolderRuns(const Setup& setup) {
   if (!InChild([&] { WriteOldArtikel(data, records); })) return false;
   std::printf("  (alter artikel geschrieben in %.1f s, %.1f MB)\n", Seconds(start),
               static_cast<double>(fs::file_size(data + "/artikel.dbf")) / 1e6);
+  Settle();
   const Clock::time_point copy_start = Clock::now();
   platform::CopyFile(data + "/artikel.dbf", folder + "/artikel-kopie.dbf", false);
   const double artikel_copy = Seconds(copy_start);
