@@ -2,6 +2,7 @@
 // already hold must come out the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,46 @@ TEST(Crc32Test, AgreesWithTheBitwiseDefinitionAtEveryLengthAndAlignment) {
     }
   }
   EXPECT_EQ(base::Crc32(bytes.data(), bytes.size()), bitwise(bytes.data(), bytes.size()));
+}
+
+// Large inputs are taken in blocks of three lanes of 4 KiB whose registers are joined by
+// arithmetic: every length around one and several blocks, at odd alignments, and a file read
+// in pieces that cut the blocks anywhere, must still give the plain definition.
+TEST(Crc32Test, LargeInputsInLanesAgreeWithTheBitwiseDefinition) {
+  const auto bitwise = [](uint32_t crc, const uint8_t* data, size_t size) {
+    uint32_t c = crc ^ 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+      c ^= data[i];
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xFFFFFFFFu;
+  };
+  std::vector<uint8_t> bytes(4 * 12288 + 64);
+  uint32_t seed = 777;
+  for (uint8_t& b : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    b = static_cast<uint8_t>(seed >> 16);
+  }
+  const size_t block = 3 * 4096;
+  for (size_t size : {block - 1, block, block + 1, block + 7, 2 * block - 8, 2 * block,
+                      2 * block + 9, 4 * block + 63}) {
+    for (size_t offset : {size_t{0}, size_t{1}}) {
+      if (offset + size > bytes.size()) continue;
+      const uint8_t* data = bytes.data() + offset;
+      EXPECT_EQ(base::Crc32(data, size), bitwise(0, data, size)) << size << " at " << offset;
+      // Started from the checksum of earlier bytes, as a file read piece by piece does.
+      EXPECT_EQ(base::Crc32Extend(0x12345678u, data, size), bitwise(0x12345678u, data, size))
+          << size << " at " << offset;
+    }
+  }
+  const uint32_t whole = bitwise(0, bytes.data(), bytes.size());
+  for (size_t piece : {size_t{5000}, size_t{12289}, size_t{30000}}) {
+    uint32_t crc = 0;
+    for (size_t at = 0; at < bytes.size(); at += piece) {
+      crc = base::Crc32Extend(crc, bytes.data() + at, std::min(piece, bytes.size() - at));
+    }
+    EXPECT_EQ(crc, whole) << "pieces of " << piece;
+  }
 }
 
 }  // namespace
