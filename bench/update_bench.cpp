@@ -46,8 +46,10 @@ double Seconds(Clock::time_point from) {
 // Writes back every file written so far and waits for it, so that the step measured next pays
 // for its own writing only: without it a run starts while the disk is still busy with the
 // gigabyte the generator or the previous step left in the page cache, and its flushes queue
-// behind that (a second run over an up-to-date installation measured 0.4 s instead of 0.1 s).
-void Settle() { ::sync(); }
+// behind that.
+void Settle() {
+  ::sync();
+}
 
 struct ChildRun {
   int status = -1;        // exit status; -1 when it did not end normally
