@@ -80,6 +80,7 @@ bool File::Open(const std::string& path, OpenMode mode) {
       flags |= O_RDWR;
       break;
     case OpenMode::CreateNew:
+    case OpenMode::CreateTemporary:
       flags |= O_RDWR | O_CREAT | O_EXCL;
       break;
   }
@@ -98,6 +99,12 @@ bool File::Open(const std::string& path, OpenMode mode) {
   }
   if (!S_ISREG(st.st_mode)) {
     error_ = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    Close();
+    return false;
+  }
+  // The file this call just created: without a name nothing is left behind to clean up.
+  if (mode == OpenMode::CreateTemporary && ::unlink(path.c_str()) != 0) {
+    error_ = errno;
     Close();
     return false;
   }

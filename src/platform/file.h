@@ -17,6 +17,10 @@ enum class OpenMode {
   ReadOnly,
   ReadWrite,
   CreateNew,  // read and write; fails when the file exists
+  // As CreateNew, for a scratch file that must not outlive its use: it is gone once closed,
+  // and also when the process is killed or the computer stops (on POSIX it loses its name at
+  // once; on Windows the system deletes it with the last handle).
+  CreateTemporary,
 };
 
 enum class LockResult {

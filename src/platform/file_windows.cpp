@@ -94,6 +94,7 @@ bool File::Open(const std::string& path, OpenMode mode) {
   Close();
   DWORD access = GENERIC_READ;
   DWORD disposition = OPEN_EXISTING;
+  DWORD attributes = FILE_ATTRIBUTE_NORMAL;
   switch (mode) {
     case OpenMode::ReadOnly:
       break;
@@ -104,10 +105,17 @@ bool File::Open(const std::string& path, OpenMode mode) {
       access |= GENERIC_WRITE;
       disposition = CREATE_NEW;
       break;
+    case OpenMode::CreateTemporary:
+      access |= GENERIC_WRITE | DELETE;
+      disposition = CREATE_NEW;
+      // Deleted by the system with the last handle, also when the process is ended by force;
+      // kept in memory where the cache allows.
+      attributes = FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE;
+      break;
   }
   const std::wstring wide = windows::WidePath(path);
-  const HANDLE handle = ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle =
+      ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition, attributes, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD code = ::GetLastError();
     error_ =
