@@ -36,7 +36,7 @@ std::string TemporaryFolder() {
 
 }  // namespace
 
-// One sorted run in a temporary file; the file goes when this does.
+// One sorted run in a temporary file; the file goes when this does, or with the process.
 struct TagSorter::RunFile {
   platform::File file;
   std::string path;
@@ -52,7 +52,7 @@ struct TagSorter::RunFile {
       std::snprintf(name, sizeof name, "vlup-sortierlauf-%016llx.tmp",
                     static_cast<unsigned long long>(random()));
       path = folder + "/" + name;
-      if (file.Open(path, platform::OpenMode::CreateNew)) return;
+      if (file.Open(path, platform::OpenMode::CreateTemporary)) return;
       if (attempt == 20) {
         throw Error(ErrorKind::Io,
                     "Die Hilfsdatei " + path + " zum Sortieren kann nicht angelegt werden (" +
@@ -61,10 +61,8 @@ struct TagSorter::RunFile {
       }
     }
   }
-  ~RunFile() {
-    file.Close();
-    platform::RemoveFileIfExists(path, nullptr);
-  }
+  // The file goes with its handle (a temporary file), even when the process is killed.
+  ~RunFile() { file.Close(); }
   void Write(uint64_t offset, const uint8_t* data, size_t size) {
     if (!file.WriteAt(offset, data, size)) {
       throw Error(ErrorKind::Io,

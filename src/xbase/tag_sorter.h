@@ -28,7 +28,9 @@
 // shop is often a share on another computer, and a run over the network is written and read
 // back twice; and a run ended by force leaves nothing in the data folder that a later run or
 // a backup would meet. Each run file is removed when the sorter goes away, on every path (a
-// sorter that goes away while its second thread writes a run stops that thread first).
+// sorter that goes away while its second thread writes a run stops that thread first), and
+// a run file is a temporary file of the system (platform::OpenMode::CreateTemporary), so that
+// a process killed or a computer stopped in the middle of a sort leaves none behind either.
 //
 // Run file: the entries one after the other, each the K key bytes followed by the record
 // number (4 bytes, little-endian), in the tag's order. No header; the sorter alone reads it.

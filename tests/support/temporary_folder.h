@@ -1,5 +1,5 @@
 // The system's temporary folder of this process pointed at a folder of a test, and the run
-// files the tag sort leaves there (named vlup-sortierlauf-*).
+// files the tag sort has there (named vlup-sortierlauf-*).
 #pragma once
 
 #include <cstdlib>
@@ -37,11 +37,28 @@ class TemporaryFolder {
   std::string old_;
 };
 
+// The run files of the tag sort in `folder`: those with a name there, and on Linux also those
+// this process holds open without a name (a run file loses its name as soon as it is created,
+// so that a killed process leaves none behind; /proc shows it as "<path> (deleted)").
 inline size_t RunFiles(const std::string& folder) {
+  const std::string prefix = "vlup-sortierlauf-";
   size_t n = 0;
   for (const auto& e : std::filesystem::directory_iterator(folder)) {
-    n += e.path().filename().string().rfind("vlup-sortierlauf-", 0) == 0 ? 1 : 0;
+    n += e.path().filename().string().rfind(prefix, 0) == 0 ? 1 : 0;
   }
+#ifdef __linux__
+  const std::string unnamed = std::filesystem::canonical(folder).string() + "/" + prefix;
+  std::error_code error;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+    std::error_code unreadable;
+    const std::string target = std::filesystem::read_symlink(e.path(), unreadable).string();
+    const std::string deleted = " (deleted)";
+    if (!unreadable && target.rfind(unnamed, 0) == 0 && target.size() > deleted.size() &&
+        target.compare(target.size() - deleted.size(), deleted.size(), deleted) == 0) {
+      ++n;
+    }
+  }
+#endif
   return n;
 }
 
