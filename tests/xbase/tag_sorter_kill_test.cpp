@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "support/scattered_keys.h"
 #include "support/temp_dir.h"
 #include "support/temporary_folder.h"
 #include "xbase/collation.h"
@@ -43,18 +44,8 @@ TEST(TagSorterKillTest, AProcessKilledInTheMiddleOfASortLeavesNoRunFile) {
       const auto bytes = std::make_shared<const xbase::Collation>();
       xbase::SortMemory memory;
       xbase::TagSorter sorter(200, false, *bytes, 1, 30000, memory, nullptr);
-      std::string key(200, ' ');
-      for (uint32_t i = 1; i <= stop.added; ++i) {
-        const std::string digits = std::to_string(i * 7919u % 30011u);
-        key.replace(0, digits.size(), digits);
-        sorter.Add(reinterpret_cast<const uint8_t*>(key.data()), i);
-      }
-      if (stop.sorted) {
-        sorter.Sort(nullptr);
-        const uint8_t* entry = nullptr;
-        uint32_t recno = 0;
-        for (int i = 0; i < 100; ++i) sorter.Next(&entry, &recno);
-      }
+      testing_support::AddScatteredKeys(sorter, 200, stop.added, 30011u);
+      if (stop.sorted) testing_support::SortAndTake(sorter, 100);
       // Tells the parent how many runs exist, then waits to be killed.
       const char runs = static_cast<char>(sorter.runs_written());
       if (write(pipe_ends[1], &runs, 1) != 1) _exit(2);

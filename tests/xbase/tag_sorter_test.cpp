@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/scattered_keys.h"
 #include "support/temp_dir.h"
 #include "support/temporary_folder.h"
 #include "xbase/error.h"
@@ -245,17 +246,9 @@ TEST(TagSorterTest, ASorterThatGoesAwayAtAnyPointLeavesNoRunFile) {
     size_t seen = 0;
     {
       xbase::TagSorter sorter(k, false, *bytes, 1, 20000, memory, nullptr);
-      std::string key(k, ' ');
-      for (uint32_t i = 1; i <= stop.added; ++i) {
-        const std::string digits = std::to_string(i * 7919u % 20011u);
-        key.replace(0, digits.size(), digits);
-        sorter.Add(reinterpret_cast<const uint8_t*>(key.data()), i);
-      }
+      testing_support::AddScatteredKeys(sorter, k, static_cast<uint32_t>(stop.added), 20011u);
       if (stop.sorted) {
-        sorter.Sort(nullptr);
-        const uint8_t* entry = nullptr;
-        uint32_t recno = 0;
-        for (size_t i = 0; i < stop.taken; ++i) ASSERT_TRUE(sorter.Next(&entry, &recno));
+        ASSERT_EQ(testing_support::SortAndTake(sorter, stop.taken), stop.taken);
       }
       seen = RunFiles(dir / "tmp");
     }
