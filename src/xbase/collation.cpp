@@ -1,10 +1,10 @@
 #include "xbase/collation.h"
 
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 #include <vector>
 
+#include "base/bytes.h"
 #include "base/letters.h"
 
 namespace xbase {
@@ -67,15 +67,7 @@ int Collation::Compare(const uint8_t* a, const uint8_t* b, size_t n) const {
   // Equal bytes have equal weights, so the weights can first differ at the first byte that
   // differs, and that byte decides when all weights are equal. Index keys often share long
   // beginnings (the same name, the same date), which this passes eight bytes at a time.
-  size_t first = 0;
-  for (; first + 8 <= n; first += 8) {
-    uint64_t x = 0;
-    uint64_t y = 0;
-    std::memcpy(&x, a + first, 8);
-    std::memcpy(&y, b + first, 8);
-    if (x != y) break;
-  }
-  while (first < n && a[first] == b[first]) ++first;
+  const size_t first = base::SharedLength(a, b, n);
   if (first == n) return 0;
   if (!byte_order_) {
     for (size_t i = first; i < n; ++i) {
