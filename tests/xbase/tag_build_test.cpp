@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,43 @@ struct Table {
   MemoryRecords records;
 };
 
+// Every entry held in memory and every key by the general evaluator: what the other builds
+// must write.
+xbase::TagBuildOptions WholeMemory() {
+  xbase::TagBuildOptions options;
+  options.sort_budget = size_t{1} << 30;
+  options.compiled_keys = false;
+  return options;
+}
+
+// The smallest run the sorter takes (4,096 entries): every sort spills to many run files.
+xbase::TagBuildOptions Spilled() {
+  xbase::TagBuildOptions options;
+  options.sort_budget = 1;
+  return options;
+}
+
+// Builds `specs` one tag after another into a new index file at `path` with `options`, then
+// whatever `after` adds on the open index; answers the file. `most_runs` is the most run files
+// in `run_folder` seen at once while the tags of `specs` were built.
+std::string BuildTagByTag(const std::string& path, const xbase::TagBuildOptions& options,
+                          std::span<const xbase::TagSpec> specs, const xbase::RecordLayout& layout,
+                          xbase::RecordSource& records, const std::string& run_folder,
+                          size_t* most_runs,
+                          const std::function<void(xbase::NsxIndex&)>& after = {}) {
+  auto index = xbase::NsxIndex::Create(path);
+  index->SetBuildOptions(options);
+  *most_runs = 0;
+  for (const xbase::TagSpec& spec : specs) {
+    index->CreateTag(spec, layout, records, [&](xbase::BuildPhase, uint64_t, uint64_t) {
+      *most_runs = std::max(*most_runs, RunFiles(run_folder));
+    });
+  }
+  if (after) after(*index);
+  index.reset();
+  return testing_support::ReadFile(path);
+}
+
 // Tiny budget (many runs in files) and keys from the record bytes against everything in memory
 // with the general evaluator: the same file, byte for byte, tag after tag.
 TEST(TagBuildTest, SpilledRunsAndCompiledKeysWriteTheSameFileAsTheWholeMemoryBuild) {
@@ -146,30 +185,19 @@ TEST(TagBuildTest, SpilledRunsAndCompiledKeysWriteTheSameFileAsTheWholeMemoryBui
       // Left to the general evaluator in every build.
       {"EVAL", "upper(upper(str(NUM)))", ".not. .not. deleted()", false, false},
   };
-  xbase::TagBuildOptions whole_memory;
-  whole_memory.sort_budget = size_t{1} << 30;
-  whole_memory.compiled_keys = false;
-  xbase::TagBuildOptions spilled;
-  spilled.sort_budget = 1;  // the smallest run the sorter takes (4,096 entries)
   const xbase::TagBuildOptions as_shipped;
 
   std::vector<std::vector<uint8_t>> images;
-  for (const xbase::TagBuildOptions& options : {whole_memory, spilled, as_shipped}) {
-    const std::string path = dir / ("t" + std::to_string(images.size()) + ".nsx");
-    auto index = xbase::NsxIndex::Create(path);
-    index->SetBuildOptions(options);
+  for (const xbase::TagBuildOptions& options : {WholeMemory(), Spilled(), as_shipped}) {
     size_t most_runs = 0;
-    for (const xbase::TagSpec& spec : specs) {
-      index->CreateTag(spec, t.layout, t.records, [&](xbase::BuildPhase, uint64_t, uint64_t) {
-        most_runs = std::max(most_runs, RunFiles(dir / "tmp"));
-      });
-    }
-    // Re-created in its slot over the old tree: the freed pages are reused the same way.
-    index->CreateTag({"NAME", "upper(NAME)+dtos(DAT)", "", false, false}, t.layout, t.records);
-    index.reset();
+    const std::string bytes = BuildTagByTag(
+        dir / ("t" + std::to_string(images.size()) + ".nsx"), options, specs, t.layout, t.records,
+        dir / "tmp", &most_runs, [&](xbase::NsxIndex& index) {
+          // Re-created in its slot over the old tree: the freed pages are reused the same way.
+          index.CreateTag({"NAME", "upper(NAME)+dtos(DAT)", "", false, false}, t.layout, t.records);
+        });
     EXPECT_EQ(RunFiles(dir / "tmp"), 0u);
     EXPECT_EQ(most_runs > 0, options.sort_budget == 1) << most_runs << " run files seen";
-    const std::string bytes = testing_support::ReadFile(path);
     images.emplace_back(bytes.begin(), bytes.end());
   }
   EXPECT_EQ(images[1], images[0]);
@@ -219,26 +247,13 @@ TEST(TagBuildTest, UnderAWeightedOrderTheSpilledBuildWritesTheSameFile) {
       {"DNAME", "NAME+str(NUM,9)", "", true, false},
       {"NUMNAME", "str(NUM,9)+NAME", "", false, false},
   };
-  xbase::TagBuildOptions whole_memory;
-  whole_memory.sort_budget = size_t{1} << 30;
-  whole_memory.compiled_keys = false;
-  xbase::TagBuildOptions spilled;
-  spilled.sort_budget = 1;
   std::vector<std::string> images;
-  for (const xbase::TagBuildOptions& options : {whole_memory, spilled}) {
-    const std::string path = dir / ("w" + std::to_string(images.size()) + ".nsx");
-    auto index = xbase::NsxIndex::Create(path);
-    index->SetBuildOptions(options);
+  for (const xbase::TagBuildOptions& options : {WholeMemory(), Spilled()}) {
     size_t most_runs = 0;
-    for (const xbase::TagSpec& spec : specs) {
-      index->CreateTag(spec, layout, records, [&](xbase::BuildPhase, uint64_t, uint64_t) {
-        most_runs = std::max(most_runs, RunFiles(dir / "tmp"));
-      });
-    }
-    index.reset();
+    images.push_back(BuildTagByTag(dir / ("w" + std::to_string(images.size()) + ".nsx"), options,
+                                   specs, layout, records, dir / "tmp", &most_runs));
     EXPECT_EQ(most_runs >= 5, options.sort_budget == 1) << most_runs << " run files seen";
     EXPECT_EQ(RunFiles(dir / "tmp"), 0u);
-    images.push_back(testing_support::ReadFile(path));
   }
   EXPECT_TRUE(images[1] == images[0]);
   // The order itself, checked entry after entry by the tree's own comparison.
