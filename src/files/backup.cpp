@@ -26,19 +26,57 @@ platform::FileProgress BarFollows(TFortschritt& run, int from, int to) {
       [&run, from, to](uint64_t done, uint64_t total) { run.StepProgress(done, total, from, to); };
 }
 
+std::string NameOf(const std::string& path) {
+  return path.substr(path.rfind(platform::kSeparator) + 1);
+}
+
+// Moves the old copy `path` into the subfolder `run_id` of the old-copy folder (or "-2", "-3"
+// when a file of that name is there already); false when it cannot be moved.
+bool MoveAside(const std::string& path, const std::string& old_folder, const std::string& run_id) {
+  const std::string name = NameOf(path);
+  for (int n = 1; n < 100; ++n) {
+    const std::string folder = Join(old_folder, n == 1 ? run_id : run_id + "-" + std::to_string(n));
+    const std::string target = Join(folder, name);
+    if (platform::FileExists(target)) continue;
+    int error = 0;
+    return platform::ForceDirectories(folder, &error) &&
+           platform::RenameReplacing(path, target, &error) &&
+           platform::SyncFolder(folder, &error) && platform::SyncFolder(old_folder, &error);
+  }
+  return false;
+}
+
+// A file that did not change since the previous complete backup gets a second name for that
+// backup's copy instead of a copy of its own. Both were compared byte for byte, and neither is
+// ever written again, so the backup holds the same bytes either way.
+bool LinkedFromPreviousBackup(const std::string& previous_folder, const std::string& source,
+                              const std::string& target, const platform::FileProgress& progress) {
+  if (previous_folder.empty()) return false;
+  const std::string previous = platform::ResolvePath(Join(previous_folder, NameOf(source)));
+  if (!platform::FileExists(previous) || !platform::SameFileContent(source, previous, progress)) {
+    return false;
+  }
+  int error = 0;
+  platform::RemoveFileIfExists(target, &error);
+  return platform::LinkFile(previous, target);
+}
+
 }  // namespace
 
 // A backup copy counts only when it is complete and equal to its source; every copy that is not
-// is listed in backup_failures, so that the driver can stop before a table changes. After an
-// interrupted run the copies that run made are kept: they hold the tables before its update.
+// is listed in backup_failures, so that the driver can stop before a table changes. Each run
+// writes into its own backup generation, so no copy replaces another run's.
 void TFortschritt::DateiSichern(const std::string& cDatei, const std::string& cTabPath) {
   try {
-    const std::string source = Join(cTabPath, cDatei);
+    const std::string source = platform::ResolvePath(Join(cTabPath, cDatei));
     if (platform::FileExists(source)) {
       ProcessMessages();
       const std::string target = Join(cSichPath, cDatei);
-      if (KeptFromInterruptedRun(target)) return;
       SetSchritt("Sicherung: " + cDatei);
+      if (LinkedFromPreviousBackup(previous_backup, source, target,
+                                   BarFollows(*this, 0, kStepBar))) {
+        return;
+      }
       // Copied, then read again to compare: each half of the bar.
       errno = 0;
       if (!platform::CopyFile(source, target, /*fail_if_exists=*/false,
@@ -61,7 +99,7 @@ void TFortschritt::DateiAltLoeschen(const std::string& cDatei) {
   try {
     ProcessMessages();
     // An old copy that an interrupted run made may be the only copy of a table it replaced.
-    if (platform::FileExists(cDatei) && !KeptFromInterruptedRun(cDatei)) {
+    if (platform::FileExists(cDatei) && !OldCopyOfReplacedTable(cDatei)) {
       platform::DeleteFile(cDatei);
     }
   } catch (const std::exception&) {
@@ -80,8 +118,13 @@ void TFortschritt::DateiNachAlt(const std::string& cDatei, const std::string& cT
     if (platform::FileExists(source)) {
       ProcessMessages();
       const std::string target = Join(cAltPath, cDatei);
-      // The interrupted run's old copy holds the table as it was before that run.
-      if (KeptFromInterruptedRun(target)) return;
+      // The interrupted run's old copy of a table it may have replaced is that table's only
+      // original: it moves aside, and the records come from the table as it is now.
+      if (platform::FileExists(target) && OldCopyOfReplacedTable(target) &&
+          !MoveAside(target, cAltPath, journal.id())) {
+        Updateform.lOld = false;
+        return;
+      }
       SetSchritt("Kopie nach alt: " + cDatei);
       const bool copied = platform::CopyFile(source, target, /*fail_if_exists=*/false,
                                              BarFollows(*this, 0, kStepBar));

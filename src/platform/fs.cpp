@@ -635,4 +635,48 @@ bool ForceDirectories(const std::string& path, int* error) {
   return S_ISDIR(st.st_mode) || fail(ENOTDIR);
 }
 
+namespace {
+
+std::vector<std::string> ListEntries(const std::string& folder, bool folders) {
+  std::vector<std::string> names;
+  const std::string resolved = ResolvePath(folder);
+  DIR* dir = opendir(resolved.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name(entry->d_name);
+    if (name == "." || name == "..") continue;
+    struct stat st;
+    const std::string path = resolved + kSeparator + name;
+    if (::stat(path.c_str(), &st) != 0) continue;
+    if (folders ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)) names.push_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+std::vector<std::string> ListFolders(const std::string& folder) {
+  return ListEntries(folder, true);
+}
+
+std::vector<std::string> ListFiles(const std::string& folder) {
+  return ListEntries(folder, false);
+}
+
+bool RemoveEmptyFolder(const std::string& folder) {
+  return ::rmdir(ResolvePath(folder).c_str()) == 0;
+}
+
+bool LinkFile(const std::string& existing, const std::string& link) {
+  return ::link(ResolvePath(existing).c_str(), ResolvePath(link).c_str()) == 0;
+}
+
+std::optional<uint64_t> FreeBytes(const std::string& folder) {
+  struct statfs st;
+  if (::statfs(ResolvePath(folder).c_str(), &st) != 0) return std::nullopt;
+  return static_cast<uint64_t>(st.f_bavail) * static_cast<uint64_t>(st.f_bsize);
+}
+
 }  // namespace platform

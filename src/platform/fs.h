@@ -52,6 +52,23 @@ bool SetAttributesNormal(const std::string& path);
 // `*error` (when given) gets the system error number, ENOTDIR when a part is a file.
 bool ForceDirectories(const std::string& path, int* error = nullptr);
 
+// The names of the folders directly inside `folder` (no "." or ".."), in byte order; empty when
+// it cannot be read.
+std::vector<std::string> ListFolders(const std::string& folder);
+// The same for the regular files directly inside `folder`.
+std::vector<std::string> ListFiles(const std::string& folder);
+// Removes an empty folder; false when it is not empty or cannot be removed.
+bool RemoveEmptyFolder(const std::string& folder);
+
+// A second name `link` for the existing file `existing` (a hard link: both names share the
+// bytes, a change through one shows through the other). False where the file system has none,
+// across volumes, or when `link` exists.
+bool LinkFile(const std::string& existing, const std::string& link);
+
+// The bytes that an ordinary user can still write on the volume of `folder`; nullopt when the
+// system does not tell.
+std::optional<uint64_t> FreeBytes(const std::string& folder);
+
 // Whether `path` starts at a root: "/" on POSIX; on Windows also a drive ("C:/", "C:\\") or a
 // network share ("//server/share").
 bool IsAbsolutePath(const std::string& path);

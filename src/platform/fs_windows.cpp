@@ -305,4 +305,50 @@ bool ForceDirectories(const std::string& path, int* error) {
   return IsDirectory(*data) || fail(ENOTDIR);
 }
 
+namespace {
+
+std::vector<std::string> ListEntries(const std::string& folder, bool folders) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found;
+  const std::wstring pattern = windows::WidePath(folder + "/*");
+  const HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) != folders) continue;
+    const std::string name = windows::Narrow(found.cFileName);
+    if (name == "." || name == "..") continue;
+    names.push_back(name);
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+std::vector<std::string> ListFolders(const std::string& folder) {
+  return ListEntries(folder, true);
+}
+
+std::vector<std::string> ListFiles(const std::string& folder) {
+  return ListEntries(folder, false);
+}
+
+bool RemoveEmptyFolder(const std::string& folder) {
+  return ::RemoveDirectoryW(windows::WidePath(folder).c_str()) != 0;
+}
+
+bool LinkFile(const std::string& existing, const std::string& link) {
+  return ::CreateHardLinkW(windows::WidePath(link).c_str(), windows::WidePath(existing).c_str(),
+                           nullptr) != 0;
+}
+
+std::optional<uint64_t> FreeBytes(const std::string& folder) {
+  ULARGE_INTEGER available;
+  if (!::GetDiskFreeSpaceExW(windows::WidePath(folder).c_str(), &available, nullptr, nullptr)) {
+    return std::nullopt;
+  }
+  return static_cast<uint64_t>(available.QuadPart);
+}
+
 }  // namespace platform

@@ -57,10 +57,14 @@ TFortschritt::TFortschritt(TUpdateform& form, platform::ProgressView& view)
 
 TFortschritt::~TFortschritt() = default;
 
-bool TFortschritt::KeptFromInterruptedRun(const std::string& path) const {
-  if (!keep_copies_since) return false;
-  const std::optional<int64_t> written = platform::ModificationSeconds(path);
-  return written && *written >= *keep_copies_since;
+bool TFortschritt::OldCopyOfReplacedTable(const std::string& cDatei) const {
+  const size_t cut = cDatei.rfind(platform::kSeparator);
+  if (cut == std::string::npos) return false;
+  const std::string name = cDatei.substr(cut + 1);
+  const size_t dot = name.rfind('.');
+  const RunJournal::TableState state =
+      journal.InterruptedTable(cDatei.substr(0, cut), name.substr(0, dot));
+  return state == RunJournal::TableState::Built || state == RunJournal::TableState::Done;
 }
 
 std::string TFortschritt::NormPfad(const std::string& cPfad) {

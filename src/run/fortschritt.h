@@ -18,6 +18,7 @@
 #include "run/main_window_host.h"
 #include "run/progress_bar.h"
 #include "run/protokoll.h"
+#include "run/run_journal.h"
 #include "run/run_tally.h"
 #include "run/updateform.h"
 #include "xbase/environment.h"
@@ -110,12 +111,18 @@ class TFortschritt {
     std::string reason;
   };
   std::vector<BackupFailure> backup_failures;
-  // After an interrupted run: files in the backup and old-copy folders written at or after
-  // this time (seconds since 1970) were made by that run and hold the state before it; they
-  // are kept, not replaced. Empty when the last run on the data folder ended cleanly.
-  std::optional<int64_t> keep_copies_since;
-  // Whether `path` is such a file.
-  bool KeptFromInterruptedRun(const std::string& path) const;
+  // The journal of a structure update (see run/run_journal.h): what an interrupted run left,
+  // and each step of this one. Not active in a check, price or restore run.
+  RunJournal journal;
+  // Whether the old copy `cDatei` (a path in an old-copy folder) belongs to a table that the
+  // interrupted run may have put in place already: then it is that table's only original.
+  bool OldCopyOfReplacedTable(const std::string& cDatei) const;
+  // The backup folder given in the main window, and the generation in it that this run
+  // writes (a restore: reads; empty for a backup directly in that folder).
+  std::string backup_root, backup_generation;
+  // The backup of the data folder in hand in the newest complete generation before this run
+  // (empty when there is none): files that did not change since are linked from there.
+  std::string previous_backup;
   std::string migration_folder;
   std::function<void(uint32_t nMoved)> on_record_migrated;
   // Called at every ProcessMessages, before the repaint throttle: one call per deployed file,

@@ -52,6 +52,9 @@ void Rebuild(TFortschritt& run, const std::string& cPath, const std::string& cDa
     return;
   }
 
+  // From here the old copies are the source of the records; the live table stays the original
+  // until the new one is put in place.
+  run.journal.SetTable(old_folder, cDatei, RunJournal::TableState::OldCopied);
   try {
     xbase::PointTable(run.TempTable, cPath, file);
     run.TempTable.CreateNew(base, xbase::kDriverNsx, run.nPos);
@@ -67,6 +70,9 @@ void Rebuild(TFortschritt& run, const std::string& cPath, const std::string& cDa
     run.migration_folder = old_folder;
     run.SaetzeInNeueStruktur(cDatei);
     run.migration_folder.clear();
+    // The new table may be put in place from now on; until the journal says it is, its old
+    // copies count as its only original.
+    run.journal.SetTable(old_folder, cDatei, RunJournal::TableState::Built);
   } catch (const std::exception& e) {
     run.migration_folder.clear();
     structure::DropNewTable(run, run.TempTable, file, "Tabelle");

@@ -45,6 +45,9 @@ std::optional<ClientFolder> NextClientFolder(
 }
 
 std::string RefusedClientText(const ClientFolder& client) {
+  if (client.refusal == ClientRefusal::Overlap) {
+    return "DER MANDANT IN " + client.path + " WIRD NICHT AKTUALISIERT: " + client.overlap + ".";
+  }
   if (client.refusal == ClientRefusal::UnmappedDrive) {
     return "DER MANDANTENPFAD \"" + client.written +
            "\" NENNT EIN WINDOWS-LAUFWERK, FÜR DAS IN DER ALIAS-DATEI " + platform::AliasFile() +

@@ -17,6 +17,7 @@ enum class ClientRefusal {
   None,
   BadCode,        // the code cannot name the client's backup subfolder (see IsPlainFolderName)
   UnmappedDrive,  // mandpfad names a Windows drive or share that the drive map does not know
+  Overlap,        // the folder or the code is another folder's of the run (see folder_overlap.h)
 };
 
 struct ClientFolder {
@@ -26,6 +27,7 @@ struct ClientFolder {
   std::string code;          // mkz as UTF-8
   std::string written = {};  // mandpfad as the table holds it (UTF-8), for messages
   ClientRefusal refusal = ClientRefusal::None;
+  std::string overlap = {};  // for Overlap: with which folder or client (German)
 };
 
 // The client's code becomes one folder name inside the backup folder. Refused: a blank code

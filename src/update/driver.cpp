@@ -3,6 +3,7 @@
 // Per data folder: back up the table files (when asked), hand every slot of the table list
 // to the catalog, refresh the reference files from the release. Then the next client folder
 // from mandant.dbf; at the end the empty records of the place-name table go.
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <optional>
@@ -10,8 +11,10 @@
 
 #include "base/letters.h"
 #include "catalog/entry.h"
+#include "files/backup_generations.h"
 #include "files/backup_manifest.h"
 #include "files/run_marker.h"
+#include "platform/file.h"
 #include "platform/fs.h"
 #include "platform/system_error.h"
 #include "run/fortschritt.h"
@@ -19,6 +22,7 @@
 #include "structure/text.h"
 #include "update/check_pass.h"
 #include "update/client_folders.h"
+#include "update/folder_overlap.h"
 #include "update/folder_walk.h"
 #include "update/place_names.h"
 #include "update/run_setup.h"
@@ -55,54 +59,114 @@ void RecordRemaining(TFortschritt& run, size_t first_slot, RunTally::Result resu
   }
 }
 
-// Backs up every table file of the data folder and writes the backup's manifest; answers
-// whether every copy was made. A backup kept from an interrupted run keeps the manifest that
-// run wrote: it describes the tables before that run, and a file copied now (one the
-// interrupted run created) must not join a table set of then. Without such a manifest the
-// kept backup cannot be vouched for and stays without a complete one.
-bool Backup(TFortschritt& run) {
-  run.backup_failures.clear();
-  if (!run.Updateform.cbSich) return true;
-  run.SetEdDatei("Sicherung läuft...");
-  using namespace std::chrono;
-  const int64_t began = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-  const bool kept_manifest =
-      run.keep_copies_since &&
-      files::ReadBackupManifest(run.cSichPath).state == files::ManifestState::Complete;
-  std::string manifest_failure;
-  if (!kept_manifest && !files::WriteBackupManifest(run.cSichPath, {began, run.cPath, {}}, false,
-                                                    &manifest_failure)) {
-    run.backup_failures.push_back({files::kBackupManifestName, manifest_failure});
-  }
-  std::vector<std::string> backed_up;
-  auto back_up = [&run, &backed_up](const std::string& file) {
-    run.DateiSichern(file, run.cPath);
+uint64_t SizeOf(const std::string& path) {
+  platform::File file;
+  uint64_t size = 0;
+  if (!file.Open(path, platform::OpenMode::ReadOnly) || !file.Size(&size)) return 0;
+  return size;
+}
+
+// The files of the data folder that the backup takes, as spelled on disk, each once.
+std::vector<std::string> FilesToBackUp(TFortschritt& run) {
+  std::vector<std::string> names;
+  auto add = [&run, &names](const std::string& file) {
     const std::string source = platform::ResolvePath(run.cPath + kSep + file);
     if (!platform::FileExists(source)) return;
     const std::string name = source.substr(source.rfind(kSep) + 1);
-    for (const std::string& known : backed_up) {
+    for (const std::string& known : names) {
       if (base::EqualIgnoringAsciiCase(known, name)) return;
     }
-    backed_up.push_back(name);
+    names.push_back(name);
   };
-  for (const char* file : {"bmp.dbf", "bmp.smt", "bmp.nsx", "qvini.cod"}) back_up(file);
-  update::WalkTableList(
-      run,
-      [&back_up](size_t, const std::string& name) {
-        for (const char* extension : kTableExtensions) back_up(name + extension);
-      },
-      /*name_in_window=*/false);
-  if (run.backup_failures.empty() && !run.keep_copies_since &&
-      !files::WriteCompleteManifest(run.cSichPath, run.cPath, began, backed_up, &manifest_failure,
-                                    [&run](const std::string& name) -> platform::FileProgress {
-                                      // Each backup is read once more for the manifest's checksum;
-                                      // the window follows it.
-                                      run.SetSchritt("Sicherung: " + name);
-                                      return [&run](uint64_t done, uint64_t total) {
-                                        run.StepProgress(done, total, 0, TFortschritt::kStepBar);
-                                      };
-                                    })) {
-    run.backup_failures.push_back({files::kBackupManifestName, manifest_failure});
+  for (const char* file : {"bmp.dbf", "bmp.smt", "bmp.nsx", "qvini.cod"}) add(file);
+  for (const std::string& name : run.aDatei) {
+    if (structure::Trim(name).empty()) continue;
+    for (const char* extension : kTableExtensions) add(name + extension);
+  }
+  return names;
+}
+
+// The bytes the backup will write: files that the previous backup holds in the same size are
+// expected to be linked, not copied.
+uint64_t BytesToWrite(const TFortschritt& run, const std::vector<std::string>& names) {
+  uint64_t bytes = 0;
+  for (const std::string& name : names) {
+    const uint64_t size = SizeOf(run.cPath + kSep + name);
+    if (!run.previous_backup.empty()) {
+      const std::string previous = platform::ResolvePath(run.previous_backup + kSep + name);
+      if (platform::FileExists(previous) && SizeOf(previous) == size) continue;
+    }
+    bytes += size;
+  }
+  return bytes;
+}
+
+std::string Megabytes(uint64_t bytes) {
+  return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB";
+}
+
+// Backs up every table file of the data folder into the run's generation and writes the
+// backup's manifest; answers whether every copy was made. A folder that an interrupted run of
+// this journal had begun to change keeps that run's backup: it holds the state before it.
+bool Backup(TFortschritt& run) {
+  run.backup_failures.clear();
+  if (!run.Updateform.cbSich) return true;
+  if (run.journal.InterruptedFolder(run.cPath) >= RunJournal::FolderState::Tables) {
+    run.Protokolliere("Sicherung nach " + run.cSichPath +
+                      " bleibt die des unterbrochenen Laufs: sie enthält den Stand davor");
+    return true;
+  }
+  run.SetEdDatei("Sicherung läuft...");
+  using namespace std::chrono;
+  const int64_t began = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+  const std::vector<std::string> names = FilesToBackUp(run);
+  const uint64_t needed = BytesToWrite(run, names);
+  const std::optional<uint64_t> free = platform::FreeBytes(run.cSichPath);
+  // A little room beyond the copies: the manifest and the file system's own bookkeeping.
+  constexpr uint64_t kMargin = 16u << 20;
+  if (free && *free < needed + kMargin) {
+    run.backup_failures.push_back(
+        {run.cSichPath, "nicht genug Platz auf dem Laufwerk der Sicherung: " + Megabytes(needed) +
+                            " werden gebraucht, " + Megabytes(*free) + " sind frei"});
+  } else {
+    std::string manifest_failure;
+    if (!files::WriteBackupManifest(run.cSichPath, {began, run.cPath, {}}, false,
+                                    &manifest_failure)) {
+      run.backup_failures.push_back({files::kBackupManifestName, manifest_failure});
+    }
+    std::vector<std::string> backed_up;
+    auto back_up = [&run, &backed_up, &names](const std::string& file) {
+      for (const std::string& name : names) {
+        if (!base::EqualIgnoringAsciiCase(name, file)) continue;
+        run.DateiSichern(name, run.cPath);
+        backed_up.push_back(name);
+      }
+    };
+    for (const char* file : {"bmp.dbf", "bmp.smt", "bmp.nsx", "qvini.cod"}) back_up(file);
+    update::WalkTableList(
+        run,
+        [&back_up](size_t, const std::string& name) {
+          for (const char* extension : kTableExtensions) back_up(name + extension);
+        },
+        /*name_in_window=*/false);
+    // A file listed twice in the table list was backed up once per listing; the manifest
+    // names it once.
+    std::vector<std::string> unique;
+    for (const std::string& name : backed_up) {
+      if (std::find(unique.begin(), unique.end(), name) == unique.end()) unique.push_back(name);
+    }
+    if (run.backup_failures.empty() &&
+        !files::WriteCompleteManifest(run.cSichPath, run.cPath, began, unique, &manifest_failure,
+                                      [&run](const std::string& name) -> platform::FileProgress {
+                                        // Each backup is read once more for the manifest's
+                                        // checksum; the window follows it.
+                                        run.SetSchritt("Sicherung: " + name);
+                                        return [&run](uint64_t done, uint64_t total) {
+                                          run.StepProgress(done, total, 0, TFortschritt::kStepBar);
+                                        };
+                                      })) {
+      run.backup_failures.push_back({files::kBackupManifestName, manifest_failure});
+    }
   }
   if (run.backup_failures.empty()) {
     run.Protokolliere("Sicherung nach " + run.cSichPath + " gemacht");
@@ -140,20 +204,48 @@ bool GoOnWithoutCompleteBackup(TFortschritt& run) {
   return go_on;
 }
 
+// Whether the interrupted run of this journal already put the table in place (or treated the
+// whole folder): a reorganisation does not do it again.
+bool TreatedByInterruptedRun(const TFortschritt& run, const std::string& name) {
+  return run.journal.InterruptedFolder(run.cPath) == RunJournal::FolderState::Done ||
+         run.journal.InterruptedTable(run.cOldPath, name) == RunJournal::TableState::Done;
+}
+
 void TablePass(TFortschritt& run, bool lCreate, std::optional<size_t>& slot_in_hand) {
   run.DatPBar.SetMin(0);
   run.DatPBar.SetStep(1);
   update::WalkTableList(run, [&run, lCreate, &slot_in_hand](size_t slot, const std::string& name) {
     slot_in_hand = slot;
+    // The table before this one is put in place now, and the journal says so.
+    run.TempTable.Close();
+    run.journal.PendingTableInPlace();
     for (const char* extension : kTableExtensions) {
       run.DateiAltLoeschen(run.cOldPath + kSep + name + extension);
     }
     const bool defined = catalog::FindEntry(base::UpperAscii(name)) != nullptr;
+    const bool treated = run.Updateform.cbAll && TreatedByInterruptedRun(run, name);
     // A table without a definition would never get its index back.
-    if (run.Updateform.cbAll && defined) run.DateiAltLoeschen(run.cPath + kSep + name + ".nsx");
+    if (run.Updateform.cbAll && defined && !treated) {
+      run.DateiAltLoeschen(run.cPath + kSep + name + ".nsx");
+    }
     if (!defined) run.Protokolliere(name + ": keine Definition, bleibt wie sie ist");
+    if (treated) {
+      run.Protokolliere(name + ": vom unterbrochenen Lauf schon neu aufgebaut");
+      // Compared as in an update without reorganisation: unchanged, it stays as it is.
+      run.Updateform.cbAll = false;
+      try {
+        run.ErstelleDatei(run.cPath, name, lCreate);
+      } catch (...) {
+        run.Updateform.cbAll = true;
+        throw;
+      }
+      run.Updateform.cbAll = true;
+      return;
+    }
     run.ErstelleDatei(run.cPath, name, lCreate);
   });
+  run.TempTable.Close();
+  run.journal.PendingTableInPlace();
   run.GesPBar.SetPosition(run.GesPBar.Max());
 }
 
@@ -164,8 +256,8 @@ void RefreshReferenceFiles(TFortschritt& run) {
   }
 }
 
-// Takes the run marker of the data folder. Another run at work there: the folder is left
-// alone and the walk ends. An interrupted run: its backup and old copies are kept.
+// Takes the run marker of the data folder. Another run at work there, or a restore that was
+// interrupted: the folder is left alone and the walk ends.
 bool TakeMarker(TFortschritt& run, files::RunMarker& marker) {
   switch (marker.Take(run.cPath)) {
     case files::RunMarker::Found::Running:
@@ -189,13 +281,8 @@ bool TakeMarker(TFortschritt& run, files::RunMarker& marker) {
       RecordRemaining(run, 0, RunTally::Result::Skipped, "eine Rücksicherung wurde unterbrochen");
       return false;
     case files::RunMarker::Found::Interrupted:
-      run.keep_copies_since = marker.interrupted_since();
-      run.Protokolliere("Ein früheres Update von " + run.cPath +
-                        " wurde unterbrochen; seine Sicherung und seine Kopien in alt bleiben "
-                        "erhalten");
-      run.Meldung("Update", "EIN FRÜHERES UPDATE VON " + run.cPath +
-                                " WURDE UNTERBROCHEN.\r\nDIE VORHANDENE SICHERUNG BLEIBT "
-                                "ERHALTEN: SIE ENTHÄLT DEN STAND VOR DEM UNTERBROCHENEN UPDATE.");
+      // What the interrupted run did here is in the run's journal.
+      run.Protokolliere("Ein früheres Update von " + run.cPath + " wurde hier unterbrochen");
       break;
     case files::RunMarker::Found::None:
       break;
@@ -207,10 +294,30 @@ bool TakeMarker(TFortschritt& run, files::RunMarker& marker) {
   return true;
 }
 
+// The backup of the data folder in hand in the newest complete generation before this run.
+std::string PreviousBackup(const TFortschritt& run,
+                           const std::optional<files::Generation>& previous) {
+  if (!previous || !run.Updateform.cbSich) return {};
+  const std::string generation = files::BackupFolderOf(run.backup_root, run.backup_generation, "");
+  if (run.cSichPath.size() < generation.size() ||
+      !base::EqualIgnoringAsciiCase(run.cSichPath.substr(0, generation.size()), generation)) {
+    return {};
+  }
+  return previous->folder + run.cSichPath.substr(generation.size());
+}
+
 // The update's work in each data folder: create what is missing, back up, rebuild.
 class UpdateWork : public update::FolderWork {
  public:
-  explicit UpdateWork(bool lCreate) : lCreate_(lCreate) {}
+  UpdateWork(bool lCreate, std::optional<files::Generation> previous)
+      : lCreate_(lCreate), previous_(std::move(previous)) {}
+
+  // No folder was left half updated (refused, declined and untouched ones count as treated):
+  // the run is over.
+  bool complete() const { return complete_; }
+  // The main data folder's backup was incomplete and the user answered No: nothing in that
+  // folder may change, the client and place-name tables included.
+  bool main_declined() const { return main_declined_; }
 
   void RootWithoutData(TFortschritt& run) override {
     EnsureFolder(run.cPath + kSep + "daten");
@@ -218,23 +325,42 @@ class UpdateWork : public update::FolderWork {
   }
 
   bool DataFolder(TFortschritt& run) override {
+    const bool main = first_folder_;
+    first_folder_ = false;
     EnsureFolder(run.cOldPath);
-    EnsureFolder(run.cSichPath);
+    EnsureFolder(run.Updateform.cbSich ? run.cSichPath : run.backup_root);
     run.Protokolliere("Datenordner " + run.cPath);
     run.tally.EnterFolder(run.cPath);
 
     files::RunMarker marker;
+    // Another run or an interrupted restore holds the folder: nothing of it changes here.
     if (!TakeMarker(run, marker)) return false;
+    run.previous_backup = PreviousBackup(run, previous_);
     // The slot the table pass is at; none while the backup runs.
     std::optional<size_t> slot_in_hand;
     try {
+      if (run.journal.InterruptedFolder(run.cPath) < RunJournal::FolderState::Tables) {
+        run.journal.SetFolder(run.cPath, RunJournal::FolderState::Backup);
+      }
       if (!Backup(run) && !GoOnWithoutCompleteBackup(run)) {
         RecordRemaining(run, 0, RunTally::Result::Skipped, "keine vollständige Sicherung");
         marker.Remove();  // nothing changed here: the next run backs up afresh
-        run.keep_copies_since.reset();
+        if (main) main_declined_ = true;
         return true;
       }
-      marker.EnterTablePhase();
+      run.journal.SetFolder(run.cPath, RunJournal::FolderState::Tables);
+      if (!run.journal.ok()) {
+        // Without its journal an interruption from here on could not be finished safely.
+        const std::string reason = "das Protokoll des Laufs " + std::string(kRunJournalName) +
+                                   " kann nicht geschrieben werden (" + run.journal.failure() + ")";
+        run.Protokolliere("Update von " + run.cPath + " abgebrochen: " + reason);
+        run.Meldung("Update - Fehler",
+                    "DAS PROTOKOLL DES LAUFS KANN NICHT GESCHRIEBEN WERDEN, "
+                    "DER ORDNER " +
+                        run.cPath + " WIRD NICHT AKTUALISIERT");
+        RecordRemaining(run, 0, RunTally::Result::Skipped, reason);
+        return false;
+      }
       TablePass(run, lCreate_, slot_in_hand);
     } catch (const std::exception& e) {
       const std::string reason = Protokoll::Reason(e);
@@ -250,13 +376,12 @@ class UpdateWork : public update::FolderWork {
       }
       RecordRemaining(run, slot_in_hand ? *slot_in_hand + 1 : 0, RunTally::Result::NotReached,
                       "Allgemeiner Fehler: " + reason);
-      run.keep_copies_since.reset();
-      return false;  // the marker stays: the folder was left half updated
+      return Ended();  // the marker and the journal stay: the folder was left half updated
     }
     run.tally.Settle();
     RefreshReferenceFiles(run);
+    run.journal.SetFolder(run.cPath, RunJournal::FolderState::Done);
     marker.Remove();
-    run.keep_copies_since.reset();
     return true;
   }
 
@@ -267,11 +392,16 @@ class UpdateWork : public update::FolderWork {
     }
   }
 
-  // The client table is packed once (exclusive), then left open shared on its first record.
+  // The client table is packed once (exclusive), then left open shared on its first record;
+  // not packed when the main folder must stay as it is.
   bool OpenClientTable(TFortschritt& run) override {
     xbase::Table& clients = run.MandTable;
     if (!platform::FileExists(run.cMandPath + kSep + "mandant.dbf")) return false;
-    xbase::OpenPacked(clients, run.cMandPath, "mandant.dbf");
+    if (main_declined_) {
+      xbase::OpenTable(clients, run.cMandPath, "mandant.dbf", false);
+    } else {
+      xbase::OpenPacked(clients, run.cMandPath, "mandant.dbf");
+    }
     clients.First();
     return true;
   }
@@ -284,15 +414,114 @@ class UpdateWork : public update::FolderWork {
   }
 
  private:
+  bool Ended() {
+    complete_ = false;
+    return false;
+  }
+
   bool lCreate_;
+  std::optional<files::Generation> previous_;
+  bool first_folder_ = true;
+  bool complete_ = true;
+  bool main_declined_ = false;
 };
 
+// The folders of the run that the backup folder must not be or hold.
+std::vector<update::RunFolder> FoldersOfRun(const TFortschritt& run, const std::string& main) {
+  return {{"Datenordner", main},
+          {"Filiale", run.Updateform.edFilialPfad1},
+          {"Filiale", run.Updateform.edFilialPfad2}};
+}
+
+// Begins the run's journal, or takes over the one an interrupted run left. False when the
+// run must not go on (another run at work, or no journal can be written).
+bool BeginJournal(TFortschritt& run, const std::string& main) {
+  using namespace std::chrono;
+  const int64_t now = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+  switch (run.journal.Begin(main, update::DescribeOptions(run.Updateform), now)) {
+    case RunJournal::Found::Running:
+      run.Protokolliere("In " + main + " läuft bereits ein Update; nichts wird verändert");
+      run.Meldung("Update - Fehler",
+                  "IN " + main + " LÄUFT BEREITS EIN UPDATE, DIE DATEN WERDEN NICHT AKTUALISIERT");
+      run.tally.EnterFolder(main);
+      run.tally.Record(main, RunTally::Result::Skipped, "ein anderes Update läuft");
+      return false;
+    case RunJournal::Found::Interrupted:
+      run.Protokolliere("Das Update " + run.journal.id() +
+                        " wurde unterbrochen; dieser Lauf führt es zu Ende");
+      run.Meldung("Update", "EIN FRÜHERES UPDATE (BEGONNEN " +
+                                files::LocalTimeText(run.journal.started()) +
+                                ") WURDE UNTERBROCHEN UND WIRD JETZT ZU ENDE GEFÜHRT.\r\nDIE "
+                                "VORHANDENE SICHERUNG BLEIBT ERHALTEN: SIE ENTHÄLT DEN STAND VOR "
+                                "DEM UNTERBROCHENEN UPDATE.");
+      break;
+    case RunJournal::Found::None:
+      break;
+  }
+  if (!run.journal.ok()) {
+    const std::string reason = "das Protokoll des Laufs " + std::string(kRunJournalName) + " in " +
+                               main + " kann nicht geschrieben werden (" + run.journal.failure() +
+                               ")";
+    run.Protokolliere("Update abgebrochen: " + reason);
+    run.Meldung("Update - Fehler", "DAS PROTOKOLL DES LAUFS KANN IN " + main +
+                                       " NICHT GESCHRIEBEN WERDEN, DIE DATEN WERDEN NICHT "
+                                       "AKTUALISIERT");
+    run.tally.EnterFolder(main);
+    run.tally.Record(main, RunTally::Result::Skipped, reason);
+    return false;
+  }
+  return true;
+}
+
 void UpdateFolders(TFortschritt& run, bool lCreate) {
+  const std::string data = platform::ResolvePath(TFortschritt::NormPfad(run.Updateform.edPath));
+  const std::string main = update::EffectiveDataFolder(data);
+  const std::string backup_root =
+      platform::ResolvePath(TFortschritt::NormPfad(run.Updateform.edSichPath));
+  // Refused before anything changes.
+  const std::string conflict = update::BackupFolderConflict(backup_root, FoldersOfRun(run, main));
+  if (!conflict.empty()) {
+    run.Protokolliere("Update abgebrochen: " + conflict + "; nichts wird verändert");
+    run.Meldung("Update - Fehler", "DER SICHERUNGSORDNER " + backup_root +
+                                       " KANN NICHT GENOMMEN WERDEN: " + conflict +
+                                       ".\r\nBITTE WÄHLEN SIE EINEN ANDEREN SICHERUNGSORDNER. "
+                                       "ES WURDE NICHTS VERÄNDERT.");
+    run.tally.EnterFolder(main);
+    run.tally.Record(main, RunTally::Result::Skipped, conflict);
+    return;
+  }
   // The picture folder of the installation: beside the data folder. A relative data path
   // stays relative ("daten" puts it into ./bild, never at the top of the file system).
   EnsureFolder(PictureFolder(platform::ResolvePath(run.Updateform.edPath)));
-  UpdateWork work(lCreate);
+  EnsureFolder(main);
+  if (!BeginJournal(run, main)) return;
+  std::optional<files::Generation> previous;
+  if (run.Updateform.cbSich) {
+    if (run.journal.generation().empty()) {
+      run.journal.SetGeneration(files::FreeGenerationName(backup_root, run.journal.id()));
+    }
+    run.backup_generation = run.journal.generation();
+    previous = files::NewestComplete(backup_root, run.backup_generation);
+  }
+  UpdateWork work(lCreate, previous);
   update::WalkDataFolders(run, work);
+  if (!work.main_declined()) update::CleanPlaceNames(run);
+  // The last table's rebuild becomes final when its table is closed.
+  run.TempTable.Close();
+  run.journal.PendingTableInPlace();
+  if (!work.complete()) return;  // the journal stays for the run that finishes this one
+  if (run.Updateform.cbSich) {
+    std::vector<std::string> left;
+    for (const std::string& removed :
+         files::PruneGenerations(backup_root, run.backup_generation, &left)) {
+      run.Protokolliere("Ältere Sicherung " + backup_root + kSep + removed + " entfernt");
+    }
+    for (const std::string& name : left) {
+      run.Protokolliere("Ältere Sicherung " + backup_root + kSep + name +
+                        " konnte nicht ganz entfernt werden");
+    }
+  }
+  run.journal.Finish();
 }
 
 }  // namespace
@@ -312,9 +541,6 @@ void TFortschritt::DateiStruUp(bool lCreate) {
       PreisReorg();
     } else {
       UpdateFolders(*this, lCreate);
-      update::CleanPlaceNames(*this);
-      // The last table's rebuild becomes final when its table is closed.
-      TempTable.Close();
     }
   } catch (const std::exception& e) {
     Protokolliere(std::string("==== Abbruch ") + kind + ": " + Protokoll::Reason(e));

@@ -2,10 +2,13 @@
 
 #include <optional>
 
+#include "base/letters.h"
+#include "files/backup_generations.h"
 #include "platform/alias.h"
 #include "platform/fs.h"
 #include "run/fortschritt.h"
 #include "structure/text.h"
+#include "update/folder_overlap.h"
 #include "update/run_setup.h"
 #include "xbase/table_open.h"
 
@@ -40,6 +43,36 @@ std::vector<ClientFolder> RemainingClients(TFortschritt& run, const ClientRules&
   return remaining;
 }
 
+struct SeenFolder {
+  std::string comparable, path, code;
+};
+
+// Why `client` must not be updated with the folders of the run so far; empty when it may.
+std::string ClientOverlap(const ClientFolder& client, const std::string& backup_root,
+                          const std::vector<SeenFolder>& seen) {
+  const std::string data = EffectiveDataFolder(TFortschritt::NormPfad(client.path));
+  const std::string folder = ComparablePath(data);
+  if (SameOrInside(folder, ComparablePath(backup_root)) ||
+      SameOrInside(ComparablePath(client.path), ComparablePath(backup_root))) {
+    return "sein Ordner liegt im Sicherungsordner " + backup_root;
+  }
+  for (size_t i = 0; i < seen.size(); ++i) {
+    if (seen[i].comparable == folder) {
+      return i == 0 ? "sein Ordner ist der Datenordner " + seen[i].path
+                    : "sein Ordner ist schon der Ordner des Mandanten „" + seen[i].code + "“";
+    }
+  }
+  if (!client.code.empty()) {
+    for (size_t i = 1; i < seen.size(); ++i) {
+      if (base::UpperAscii(seen[i].code) == base::UpperAscii(client.code)) {
+        return "das Mandantenkürzel „" + client.code + "“ hat schon der Mandant in " +
+               seen[i].path + "; seine Sicherung würde dessen Sicherung ersetzen";
+      }
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 void WalkDataFolders(TFortschritt& run, FolderWork& work) {
@@ -47,7 +80,8 @@ void WalkDataFolders(TFortschritt& run, FolderWork& work) {
   PrepareRun(run);
   // Every path the walk shows or records is spelled as on disk where it exists.
   run.cPath = platform::ResolvePath(form.edPath);
-  run.cSichPath = platform::ResolvePath(form.edSichPath);
+  run.backup_root = platform::ResolvePath(TFortschritt::NormPfad(form.edSichPath));
+  run.cSichPath = files::BackupFolderOf(run.backup_root, run.backup_generation, "");
   run.cMandPath =
       IsDataFolder(run.cPath) ? run.cPath : platform::ResolvePath(run.cPath + kSep + "daten");
 
@@ -56,6 +90,8 @@ void WalkDataFolders(TFortschritt& run, FolderWork& work) {
   rules.backup = form.cbSich;
   bool clients_open = false;
   std::string folder_title = "Datenordner: ";
+  std::vector<SeenFolder> seen;  // the data folders walked so far, with their codes
+  std::string code;
   for (;;) {
     if (!IsDataFolder(run.cPath)) {
       work.RootWithoutData(run);
@@ -68,17 +104,29 @@ void WalkDataFolders(TFortschritt& run, FolderWork& work) {
       return;
     }
 
+    seen.push_back({ComparablePath(run.cPath), run.cPath, code});
+
     if (!clients_open) clients_open = work.OpenClientTable(run);
     if (!clients_open) return;
-    const std::optional<ClientFolder> client =
-        NextClientFolder(run.MandTable, rules,
-                         [&](const ClientFolder& refused) { work.RefusedClient(run, refused); });
-    if (!client) return;
+    std::optional<ClientFolder> client;
+    for (;;) {
+      client = NextClientFolder(run.MandTable, rules, [&](const ClientFolder& refused) {
+        work.RefusedClient(run, refused);
+      });
+      if (!client) return;
+      const std::string overlap = ClientOverlap(*client, run.backup_root, seen);
+      if (overlap.empty()) break;
+      ClientFolder refused = *client;
+      refused.refusal = ClientRefusal::Overlap;
+      refused.overlap = overlap;
+      work.RefusedClient(run, refused);
+    }
+    code = client->code;
     // A client without a code is updated only without backups; its backup folder is then
-    // the main one, which is created but never written.
-    const std::string backup = TFortschritt::NormPfad(form.edSichPath);
-    run.cSichPath =
-        platform::ResolvePath(client->code.empty() ? backup : backup + kSep + client->code);
+    // the main one's, which is never written for it.
+    run.cSichPath = platform::ResolvePath(
+        files::BackupFolderOf(run.backup_root, run.backup_generation,
+                              client->code.empty() ? std::string() : client->code));
     run.cPath = platform::ResolvePath(TFortschritt::NormPfad(client->path));
     folder_title = client->code.empty() ? "Mandant: " : "Mandant " + client->code + ": ";
   }

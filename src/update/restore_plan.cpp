@@ -48,7 +48,8 @@ class CollectFolders : public FolderWork {
     folder.data = client.path;
     folder.client = true;
     folder.refusal =
-        client.refusal == ClientRefusal::UnmappedDrive
+        client.refusal == ClientRefusal::Overlap ? client.overlap
+        : client.refusal == ClientRefusal::UnmappedDrive
             ? "der Mandantenpfad „" + client.written +
                   "“ nennt ein Windows-Laufwerk ohne Eintrag in der Alias-Datei " +
                   platform::AliasFile()

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "files/backup_generations.h"
 #include "files/restore_table.h"
 #include "files/run_marker.h"
 #include "platform/fs.h"
@@ -101,6 +102,36 @@ void RestoreFolderNow(TFortschritt& run, const RestoreFolder& folder) {
   marker.Remove();
 }
 
+// Which backup a restore takes: the backup folder given, when it holds a backup itself (a
+// generation picked by hand, or a backup made before generations); else the newest generation
+// in it whose main folder's backup is complete (the restore point of the last run that made
+// one); else the newest generation, which the plan then reports as not restorable.
+void ChooseGeneration(TFortschritt& run) {
+  const std::string root = platform::ResolvePath(TFortschritt::NormPfad(run.Updateform.edSichPath));
+  run.backup_generation.clear();
+  const std::vector<files::Generation> generations = files::ListGenerations(root);
+  if (!generations.empty()) {
+    Report(run, "Sicherungen in " + root + " (die neueste zuletzt):");
+    for (const files::Generation& generation : generations) {
+      Report(run, "  " + generation.name + ": " +
+                      (generation.written != 0 ? "vom " + files::LocalTimeText(generation.written)
+                                               : std::string("ohne Zeitpunkt")) +
+                      (generation.complete ? ", vollständig" : ", unvollständig"));
+    }
+  }
+  if (files::ReadBackupManifest(root).state != files::ManifestState::Missing ||
+      generations.empty()) {
+    return;  // the folder given is the backup
+  }
+  const files::Generation* chosen = &generations.back();
+  for (const files::Generation& generation : generations) {
+    if (generation.main_complete) chosen = &generation;
+  }
+  run.backup_generation = chosen->name;
+  Report(run, "Zurückgesichert wird die Sicherung " + chosen->name +
+                  " (eine andere: ihren Ordner als Sicherungspfad angeben)");
+}
+
 }  // namespace
 
 bool RestoreRun(TFortschritt& run) {
@@ -113,6 +144,7 @@ bool RestoreRun(TFortschritt& run) {
                     "; Sicherung aus " + platform::ResolvePath(form.edSichPath));
   if (form.lPruefen) Report(run, "Prüflauf: es wird nichts verändert.");
 
+  ChooseGeneration(run);
   std::vector<RestoreFolder> folders = CollectRestoreFolders(run);
   std::vector<std::string> summaries;
   bool any_offered = false;

@@ -11,6 +11,7 @@
 #include "catalog/entry.h"
 #include "platform/alias.h"
 #include "platform/fs.h"
+#include "support/backup_generation.h"
 #include "support/engine_run.h"
 #include "support/index_probe.h"
 #include "support/xbase_tables.h"
@@ -116,7 +117,9 @@ TEST_F(DriverTest, AFullRunBringsEveryTableUpAndASecondRunChangesNothing) {
   }
   EXPECT_EQ(ReadTable(t.data(), "vardat.dbf").columns, CatalogColumns("VARDAT"));
   EXPECT_TRUE(fs::is_directory(t.install() + "/bild"));
-  EXPECT_EQ(testing_support::ReadFile(t.data() + "/sich/vardat.dbf"), old_vardat);
+  EXPECT_EQ(
+      testing_support::ReadFile(testing_support::NewestBackup(t.data() + "/sich") + "/vardat.dbf"),
+      old_vardat);
   EXPECT_EQ(testing_support::ReadFile(t.data() + "/access97.mdb"), "Vorlage");
   EXPECT_EQ(testing_support::ReadFile(t.data() + "/handbuch.dbf"), "kein Katalog");
 
@@ -152,8 +155,9 @@ TEST_F(DriverTest, AFullRunBringsEveryTableUpAndASecondRunChangesNothing) {
   EXPECT_TRUE(second.Shown().empty());
   EXPECT_EQ(testing_support::Snapshot(t.install(), renewed), before);
   EXPECT_TRUE(fs::is_empty(t.data() + "/alt"));
-  EXPECT_EQ(testing_support::ReadFile(t.data() + "/sich/vardat.dbf"),
-            testing_support::ReadFile(t.data() + "/vardat.dbf"));
+  EXPECT_EQ(
+      testing_support::ReadFile(testing_support::NewestBackup(t.data() + "/sich") + "/vardat.dbf"),
+      testing_support::ReadFile(t.data() + "/vardat.dbf"));
   const std::string second_protocol = t.Protocol().substr(protocol.size());
   EXPECT_TRUE(Contains(second_protocol, "==== Ende Strukturupdate"));
   EXPECT_FALSE(Contains(second_protocol, "neu aufgebaut")) << second_protocol;
@@ -184,7 +188,7 @@ TEST_F(DriverTest, ReorganisationRebuildsEveryDefinedTableAndLeavesTheOthersInde
   EXPECT_TRUE(fs::exists(t.data() + "/alt/artikel.dbf"));
   EXPECT_FALSE(fs::exists(t.data() + "/alt/artikel.nsx"));
   EXPECT_EQ(ReadTable(t.data(), "artikel.dbf").tags.size(), 10u);
-  EXPECT_FALSE(fs::exists(t.data() + "/sich/bank.dbf"));
+  EXPECT_FALSE(fs::exists(testing_support::NewestBackup(t.data() + "/sich") + "/bank.dbf"));
 }
 
 TEST_F(DriverTest, ClientFoldersAreUpdatedAndABadClientCodeIsRefused) {
@@ -223,8 +227,8 @@ TEST_F(DriverTest, ClientFoldersAreUpdatedAndABadClientCodeIsRefused) {
     EXPECT_TRUE(fs::exists(folder + "/artikel.dbf"));
   }
   EXPECT_TRUE(fs::is_directory(mand1 + "/daten/reports"));
-  EXPECT_TRUE(fs::exists(t.data() + "/sich/M3/vardat.dbf"));
-  EXPECT_FALSE(fs::exists(t.data() + "/sich/LEER"));
+  EXPECT_TRUE(fs::exists(testing_support::NewestBackup(t.data() + "/sich") + "/M3/vardat.dbf"));
+  EXPECT_FALSE(fs::exists(testing_support::NewestBackup(t.data() + "/sich") + "/LEER"));
   // The deleted client record went with the pack.
   EXPECT_EQ(ReadTable(t.data(), "mandant.dbf").rec_count, 4u);
   const std::string protocol = t.Protocol();
@@ -310,7 +314,8 @@ TEST_F(DriverTest, AWindowsClientPathIsMappedOrSkipped) {
       EXPECT_TRUE(run.Shown().empty()) << run.Shown().front().second;
       EXPECT_EQ(ReadTable(client, "vardat.dbf").columns, CatalogColumns("VARDAT"));
       EXPECT_TRUE(fs::exists(client + "/artikel.dbf"));
-      EXPECT_TRUE(fs::exists(run.data() + "/sich/M9/vardat.dbf"));
+      EXPECT_TRUE(
+          fs::exists(testing_support::NewestBackup(run.data() + "/sich") + "/M9/vardat.dbf"));
       EXPECT_TRUE(Contains(protocol, "Datenordner " + client)) << protocol;
       continue;
     }
@@ -330,7 +335,7 @@ TEST_F(DriverTest, AWindowsClientPathIsMappedOrSkipped) {
     EXPECT_EQ(EntriesOf(run.dir.path()),
               (c.alias != nullptr ? std::vector<std::string>{"VELDRA", "alias.cfg", "laufwerk-c"}
                                   : std::vector<std::string>{"VELDRA", "laufwerk-c"}));
-    EXPECT_FALSE(fs::exists(run.data() + "/sich/M9"));
+    EXPECT_FALSE(fs::exists(testing_support::NewestBackup(run.data() + "/sich") + "/M9"));
   }
 }
 
@@ -361,7 +366,7 @@ TEST_F(DriverTest, ABlankClientCodeOnlyBlocksTheBackup) {
       EXPECT_EQ(testing_support::Snapshot(client), client_before);
       EXPECT_FALSE(Contains(protocol, "Datenordner " + client)) << protocol;
       // The main folder is backed up as always.
-      EXPECT_TRUE(fs::exists(run.data() + "/sich/vardat.dbf"));
+      EXPECT_TRUE(fs::exists(testing_support::NewestBackup(run.data() + "/sich") + "/vardat.dbf"));
     } else {
       EXPECT_TRUE(run.Shown().empty()) << run.Shown().front().second;
       EXPECT_EQ(ReadTable(client, "vardat.dbf").columns, CatalogColumns("VARDAT"));
@@ -393,7 +398,7 @@ TEST_F(DriverTest, TheProtocolNamesTheFoldersAsSpelledOnDisk) {
   EXPECT_TRUE(Contains(protocol, "Datenordner " + t.data() + "\n")) << protocol;
   EXPECT_TRUE(Contains(protocol, "Datenordner " + client + "\n")) << protocol;
   EXPECT_FALSE(Contains(protocol, testing_support::AsciiUpper(t.dir.path()))) << protocol;
-  EXPECT_TRUE(fs::exists(t.data() + "/sich/M1/vardat.dbf"));
+  EXPECT_TRUE(fs::exists(testing_support::NewestBackup(t.data() + "/sich") + "/M1/vardat.dbf"));
   EXPECT_EQ(ReadTable(client, "vardat.dbf").columns, CatalogColumns("VARDAT"));
 }
 
@@ -413,7 +418,7 @@ TEST_F(DriverTest, ARelativeDataPathStaysInTheCurrentFolder) {
   EXPECT_TRUE(fs::is_directory(t.install() + "/bild"));
   EXPECT_EQ(fs::exists("/bild"), top_picture_folder_before);
   EXPECT_EQ(EntriesOf(t.dir.path()), outside_before);
-  EXPECT_TRUE(fs::exists(t.data() + "/sich/vardat.dbf"));
+  EXPECT_TRUE(fs::exists(testing_support::NewestBackup(t.data() + "/sich") + "/vardat.dbf"));
   EXPECT_EQ(ReadTable(t.data(), "vardat.dbf").columns, CatalogColumns("VARDAT"));
   EXPECT_TRUE(Contains(t.Protocol(), "==== Ende Strukturupdate"));
 }

@@ -12,6 +12,7 @@
 #include "files/run_marker.h"
 #include "platform/dialogs.h"
 #include "platform/file.h"
+#include "support/backup_generation.h"
 #include "support/engine_run.h"
 #include "support/full_disk.h"
 #include "support/index_probe.h"
@@ -132,7 +133,7 @@ TEST_F(OutcomeTest, AGeneralFailureCountsTheRestOfTheFolderAndTheClientsAsNotRea
 }
 
 TEST_F(OutcomeTest, AnIncompleteBackupStopsTheFolderBeforeAnyTableChanges) {
-  fs::create_directories(t.data() + "/sich/artikel.dbf");  // the copy cannot go there
+  testing_support::BlockBackupCopy(t.data() + "/sich", "artikel.dbf");
   const auto before = testing_support::Snapshot(t.data(), {"sich", "struprot.txt", "alt"});
 
   t.run.FormActivate();  // the question is answered with No
@@ -164,13 +165,15 @@ TEST_F(OutcomeTest, AFullDiskUnderTheBackupFolderStopsTheFolderBeforeAnyTableCha
   EXPECT_EQ(testing_support::Snapshot(t.data(), {"struprot.txt", "alt"}), before);
   ASSERT_FALSE(t.dialogs.shown.empty());
   EXPECT_TRUE(Contains(t.dialogs.shown[0].text, "IST UNVOLLSTÄNDIG")) << t.dialogs.shown[0].text;
-  EXPECT_TRUE(Contains(t.Protocol(), "kein Speicherplatz")) << t.Protocol();
+  // Found before the first copy: the free space is less than the copies need.
+  EXPECT_TRUE(Contains(t.Protocol(), "nicht genug Platz auf dem Laufwerk der Sicherung"))
+      << t.Protocol();
   EXPECT_TRUE(t.view.with_problems);
   EXPECT_FALSE(fs::exists(t.data() + "/bank.dbf"));
 }
 
 TEST_F(OutcomeTest, AnIncompleteBackupCanBeAcceptedAndTheUpdateGoesOn) {
-  fs::create_directories(t.data() + "/sich/artikel.dbf");
+  testing_support::BlockBackupCopy(t.data() + "/sich", "artikel.dbf");
   t.dialogs.ScriptAnswer(platform::kIdYes);
   t.run.FormActivate();
   EXPECT_EQ(testing_support::ReadTable(t.data(), "artikel.dbf").columns, CatalogColumns("ARTIKEL"));
@@ -223,18 +226,22 @@ TEST_F(OutcomeTest, TheBackupOfAnInterruptedRunSurvivesTheRunThatFinishesIt) {
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
   ASSERT_EQ(testing_support::ReadTable(t.data(), "artikel.dbf").columns,
             CatalogColumns("ARTIKEL"));  // the first table was replaced before the kill
-  ASSERT_EQ(ReadFile(t.data() + "/sich/artikel.dbf"), original_artikel);
+  ASSERT_EQ(ReadFile(testing_support::NewestBackup(t.data() + "/sich") + "/artikel.dbf"),
+            original_artikel);
 
   t.run.FormActivate();
 
-  EXPECT_EQ(ReadFile(t.data() + "/sich/artikel.dbf"), original_artikel);
-  EXPECT_EQ(ReadFile(t.data() + "/sich/arzt.dbf"), original_arzt);
+  EXPECT_EQ(ReadFile(testing_support::NewestBackup(t.data() + "/sich") + "/artikel.dbf"),
+            original_artikel);
+  EXPECT_EQ(ReadFile(testing_support::NewestBackup(t.data() + "/sich") + "/arzt.dbf"),
+            original_arzt);
   EXPECT_EQ(ReadFile(t.data() + "/alt/artikel.dbf"), original_artikel);
   EXPECT_EQ(testing_support::ReadTable(t.data(), "arzt.dbf").columns, CatalogColumns("ARZT"));
   EXPECT_EQ(testing_support::ReadTable(t.data(), "arzt.dbf").rows.size(), 4u);
   ASSERT_FALSE(t.dialogs.shown.empty());
   EXPECT_TRUE(Contains(t.dialogs.shown[0].text, "WURDE UNTERBROCHEN"));
-  EXPECT_TRUE(Contains(t.Protocol(), "wurde unterbrochen; seine Sicherung")) << t.Protocol();
+  EXPECT_TRUE(Contains(t.Protocol(), "wurde unterbrochen; dieser Lauf führt es zu Ende"))
+      << t.Protocol();
   EXPECT_FALSE(t.view.with_problems);
   EXPECT_FALSE(fs::exists(t.data() + "/" + files::kRunMarkerName));
 }

@@ -17,6 +17,7 @@
 #include "platform/fs.h"
 #include "restore_installation.h"
 #include "run/collate.h"
+#include "support/backup_generation.h"
 #include "support/index_probe.h"
 #include "support/temp_dir.h"
 #include "support/xbase_tables.h"
@@ -130,7 +131,9 @@ TEST_F(RestoreTest, EveryTableComesBackByteForByteAndItsFormerFilesGoToAlt) {
       << questions[0];
   EXPECT_TRUE(Contains(questions[0], "Datenordner " + veldra + "/mandant2: Sicherung vom "))
       << questions[0];
-  EXPECT_TRUE(Contains(questions[0], "/daten/sich/M02")) << questions[0];
+  EXPECT_TRUE(
+      Contains(questions[0], testing_support::NewestBackup(veldra + "/daten/sich") + "/M02"))
+      << questions[0];
   EXPECT_TRUE(Contains(questions[0], "abweichende Dateien: ")) << questions[0];
   EXPECT_TRUE(Contains(questions[0], "in den Ordner alt")) << questions[0];
   const std::string protocol = Protocol();
@@ -152,12 +155,14 @@ TEST_F(RestoreTest, EveryTableComesBackByteForByteAndItsFormerFilesGoToAlt) {
 
 TEST_F(RestoreTest, TheCheckOnlyRestoreListsWhatItWouldDoAndChangesNothing) {
   // The client's backup says it was made from another folder (an installation that moved).
-  files::ManifestRead client = files::ReadBackupManifest(veldra + "/daten/sich/M02");
+  files::ManifestRead client =
+      files::ReadBackupManifest(testing_support::NewestBackup(veldra + "/daten/sich") + "/M02");
   ASSERT_EQ(client.state, files::ManifestState::Complete);
   client.manifest.data_folder = "/alt/VELDRA/mandant2";
   std::string failure;
   ASSERT_TRUE(
-      files::WriteBackupManifest(veldra + "/daten/sich/M02", client.manifest, true, &failure));
+      files::WriteBackupManifest(testing_support::NewestBackup(veldra + "/daten/sich") + "/M02",
+                                 client.manifest, true, &failure));
   const auto before = testing_support::Snapshot(veldra, {"daten/struprot.txt"});
   WholeRun r(veldra);
   Restore(r, platform::kIdYes, /*check_only=*/true);
@@ -190,7 +195,7 @@ TEST_F(RestoreTest, AnsweredNoNothingChangesAndNothingCountsAsRun) {
 // A backup file that is not what the manifest says (changed, cut short, gone) is never put
 // back: its table stays as it is, and the message and the end of the run name it.
 TEST_F(RestoreTest, ADamagedBackupFileIsRefusedAndNamed) {
-  const std::string sich = veldra + "/daten/sich";
+  const std::string sich = testing_support::NewestBackup(veldra + "/daten/sich");
   std::string artikel = ReadFile(sich + "/artikel.dbf");
   artikel[artikel.size() / 2] ^= 0x20;  // same size, one bit
   WriteFile(sich + "/artikel.dbf", artikel);
@@ -283,15 +288,15 @@ TEST_F(RestoreTest, ATableInUseIsSkippedAndReported) {
 TEST_F(RestoreTest, WhichBackupsAreOffered) {
   std::string failure;
   // The main folder's backup broke off; the client's has no manifest (an older backup).
-  ASSERT_TRUE(files::WriteBackupManifest(veldra + "/daten/sich", {1, veldra + "/daten", {}}, false,
-                                         &failure));
-  fs::remove(veldra + "/daten/sich/M02/vlup-sicherung.txt");
+  const std::string generation = testing_support::NewestBackup(veldra + "/daten/sich");
+  ASSERT_TRUE(files::WriteBackupManifest(generation, {1, veldra + "/daten", {}}, false, &failure));
+  fs::remove(testing_support::NewestBackup(veldra + "/daten/sich") + "/M02/vlup-sicherung.txt");
 
   WholeRun r(veldra);
   Restore(r);
   ASSERT_EQ(Questions(r).size(), 1u);
   EXPECT_TRUE(Contains(Questions(r)[0], "ACHTUNG: Diese Sicherung ist älter")) << Questions(r)[0];
-  EXPECT_TRUE(Contains(Questions(r)[0], "/daten/sich vom ")) << Questions(r)[0];
+  EXPECT_TRUE(Contains(Questions(r)[0], generation + " vom ")) << Questions(r)[0];
   EXPECT_TRUE(Contains(Questions(r)[0], "ist unvollständig")) << Questions(r)[0];
   const Installation now = ReadInstallation(veldra);
   EXPECT_EQ(now.at("daten"), after_update.at("daten"));
@@ -301,7 +306,7 @@ TEST_F(RestoreTest, WhichBackupsAreOffered) {
   EXPECT_EQ(r.run.tally.ProblemEntries()[0].table, veldra + "/daten");
 
   // With no backup offered at all the run does not start.
-  fs::remove_all(veldra + "/daten/sich/M02");
+  fs::remove_all(testing_support::NewestBackup(veldra + "/daten/sich") + "/M02");
   WholeRun none(veldra);
   Restore(none);
   EXPECT_TRUE(Questions(none).empty());
@@ -313,8 +318,11 @@ TEST_F(RestoreTest, WhichBackupsAreOffered) {
 // The backup pass writes the manifest that the restore relies on: every file with its size and
 // checksum, the main folder's and each client's.
 TEST_F(RestoreTest, TheUpdatesBackupPassWritesACompleteManifestPerDataFolder) {
+  const std::string generation =
+      fs::relative(testing_support::NewestBackup(veldra + "/daten/sich"), veldra).string();
+  ASSERT_NE(generation, "daten/sich") << "no backup generation";
   for (const auto& [backup, data] :
-       {std::pair{"daten/sich", "daten"}, {"daten/sich/M02", "mandant2"}}) {
+       {std::pair{generation, "daten"}, {generation + "/M02", "mandant2"}}) {
     SCOPED_TRACE(backup);
     const files::ManifestRead read = files::ReadBackupManifest(veldra + "/" + backup);
     ASSERT_EQ(read.state, files::ManifestState::Complete) << read.problem;
@@ -341,20 +349,30 @@ TEST_F(RestoreTest, TheUpdatesBackupPassWritesACompleteManifestPerDataFolder) {
 // After an interrupted update the next run keeps the backup that run made, and with it the
 // manifest that describes it; an incomplete backup leaves no complete manifest behind.
 TEST_F(RestoreTest, AKeptBackupKeepsItsManifestAndAnIncompleteOneHasNone) {
-  const std::string manifest = veldra + "/daten/sich/vlup-sicherung.txt";
+  const std::string manifest =
+      testing_support::NewestBackup(veldra + "/daten/sich") + "/vlup-sicherung.txt";
   const std::string kept = ReadFile(manifest);
-  const int64_t written = files::ReadBackupManifest(veldra + "/daten/sich").manifest.written;
+  const int64_t written =
+      files::ReadBackupManifest(testing_support::NewestBackup(veldra + "/daten/sich"))
+          .manifest.written;
   WriteFile(veldra + "/daten/" + files::kRunMarkerName,
             "Beginn " + std::to_string(written) + "\nPhase Tabellen\n");
   ASSERT_NO_FATAL_FAILURE(restore_test::Update(veldra));
   EXPECT_EQ(ReadFile(manifest), kept);
 
-  fs::remove(veldra + "/daten/sich/artikel.dbf");
-  fs::create_directories(veldra + "/daten/sich/artikel.dbf");  // the copy cannot go there
+  const std::vector<std::string> before = testing_support::Generations(veldra + "/daten/sich");
+  testing_support::BlockBackupCopy(veldra + "/daten/sich", "artikel.dbf");
   WholeRun second(veldra);
   second.run.FormActivate();  // going on without a complete backup is answered No
-  EXPECT_EQ(files::ReadBackupManifest(veldra + "/daten/sich").state,
-            files::ManifestState::Incomplete);
+  // The generation the second run wrote: the one with a manifest among the new folders.
+  std::vector<files::ManifestState> states;
+  for (const std::string& name : testing_support::Generations(veldra + "/daten/sich")) {
+    if (std::find(before.begin(), before.end(), name) != before.end()) continue;
+    const files::ManifestRead read = files::ReadBackupManifest(veldra + "/daten/sich/" + name);
+    if (read.state != files::ManifestState::Missing) states.push_back(read.state);
+  }
+  EXPECT_EQ(states, std::vector<files::ManifestState>{files::ManifestState::Incomplete});
+  EXPECT_EQ(ReadFile(manifest), kept);
 }
 
 // A restore that was broken off leaves some tables from the backup and others not. An update
