@@ -109,8 +109,8 @@ std::vector<std::string> PruneGenerations(const std::string& root, const std::st
       const std::string folder = Join(generation.folder, client);
       gone = RemoveFilesOf(folder) && platform::RemoveEmptyFolder(folder) && gone;
     }
-    gone = RemoveFilesOf(generation.folder) && platform::RemoveEmptyFolder(generation.folder) &&
-           gone;
+    gone =
+        RemoveFilesOf(generation.folder) && platform::RemoveEmptyFolder(generation.folder) && gone;
     if (gone) {
       removed.push_back(generation.name);
     } else if (left != nullptr) {

@@ -39,11 +39,11 @@
 namespace files {
 
 struct Generation {
-  std::string name;       // the folder's name in the backup folder
-  std::string folder;     // its path
-  bool complete = false;  // every manifest in it complete
+  std::string name;            // the folder's name in the backup folder
+  std::string folder;          // its path
+  bool complete = false;       // every manifest in it complete
   bool main_complete = false;  // the main data folder's manifest complete
-  int64_t written = 0;    // the start of its main folder's backup (0 when not known)
+  int64_t written = 0;         // the start of its main folder's backup (0 when not known)
 };
 
 // Whether `name` is the name of a generation folder ("2026-12-18_09-50-12", "...-2").

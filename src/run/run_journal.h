@@ -114,6 +114,6 @@ class RunJournal {
   bool ok_ = false;
   std::string failure_;
   std::string pending_old_folder_, pending_stem_;  // the table recorded neu, not yet fertig
-  std::map<std::string, FolderState> folders_;  // by folded path, as the earlier run left them
-  std::map<std::string, TableState> tables_;    // by folded "OLD<TAB>STEM"
+  std::map<std::string, FolderState> folders_;     // by folded path, as the earlier run left them
+  std::map<std::string, TableState> tables_;       // by folded "OLD<TAB>STEM"
 };

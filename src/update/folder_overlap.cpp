@@ -41,8 +41,7 @@ bool SameOrInside(const std::string& inner, const std::string& outer) {
          inner[outer.size()] == '/';
 }
 
-std::string BackupFolderConflict(const std::string& backup,
-                                 const std::vector<RunFolder>& folders) {
+std::string BackupFolderConflict(const std::string& backup, const std::vector<RunFolder>& folders) {
   const std::string b = ComparablePath(backup);
   for (const RunFolder& folder : folders) {
     if (folder.path.empty()) continue;

@@ -27,6 +27,7 @@
 #include "platform/dialogs.h"
 #include "restore_installation.h"
 #include "run/collate.h"
+#include "support/backup_generation.h"
 #include "support/child_process.h"
 #include "support/index_probe.h"
 #include "support/temp_dir.h"
@@ -110,9 +111,10 @@ std::map<std::string, TableFiles> Sets(const TableFiles& files,
 
 // The tables of a folder's backup (the client table, for one, is not backed up).
 std::set<std::string> BackupStems(const std::string& veldra, const std::string& folder) {
-  const std::string backup = folder == "daten" ? "/daten/sich" : "/daten/sich/M02";
+  const std::string generation = testing_support::NewestBackup(veldra + "/daten/sich");
+  const std::string backup = folder == "daten" ? generation : generation + "/M02";
   std::set<std::string> stems;
-  for (const auto& [name, content] : ReadTableFiles(veldra + backup)) stems.insert(StemOf(name));
+  for (const auto& [name, content] : ReadTableFiles(backup)) stems.insert(StemOf(name));
   return stems;
 }
 
