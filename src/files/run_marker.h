@@ -2,10 +2,9 @@
 // locked while the run works there and removed when the folder's update ends cleanly.
 //
 // A marker that is found unlocked was left by a run that was interrupted (killed, power cut)
-// or that ended the folder's update early. If that run had begun changing tables, the backup
-// copies and old copies it made hold the state before its update: the next run must keep
-// them rather than copy the partly updated tables over them. A marker that is locked belongs
-// to a run still at work on the folder.
+// or that ended the folder's update early; which of its backups and old copies the next run
+// keeps is the run journal's to say (run/run_journal.h), since a folder that run had finished
+// has no marker any more. A marker that is locked belongs to a run still at work on the folder.
 //
 // A restore ("Rücksicherung") holds the same marker while it puts tables back. A restore that
 // was interrupted leaves the folder with some tables from the backup and others not: an update

@@ -239,9 +239,28 @@ void RunJournal::SetTable(const std::string& old_folder, const std::string& stem
          platform::ResolvePath(old_folder));
 }
 
+bool RunJournal::Abandon(const std::string& folder) {
+  const std::string resolved = platform::ResolvePath(folder);
+  const std::string path = resolved + platform::kSeparator + kRunJournalName;
+  if (!platform::FileExists(path)) return false;
+  platform::File file;
+  if (!file.Open(path, platform::OpenMode::ReadWrite) ||
+      file.Lock(/*exclusive=*/true) != platform::LockResult::Locked) {
+    return false;
+  }
+  int error = 0;
+  if (!platform::RemoveFileIfExists(path, &error)) {
+    file.Close();
+    if (!platform::RemoveFileIfExists(path, &error)) return false;
+  }
+  platform::SyncFolder(resolved, &error);
+  return true;
+}
+
 void RunJournal::PendingTableInPlace() {
   if (pending_stem_.empty()) return;
-  SetTable(pending_old_folder_, pending_stem_, TableState::Done);
+  const std::string old_folder = pending_old_folder_, stem = pending_stem_;
+  SetTable(old_folder, stem, TableState::Done);
 }
 
 void RunJournal::Finish() {

@@ -96,6 +96,11 @@ class RunJournal {
   // The run is over: the journal goes (the removal made durable).
   void Finish();
 
+  // A restore that put every folder back undid the interrupted run: its journal in `folder`
+  // goes, so that the next update begins a run of its own with a fresh backup. True when there
+  // was one (and no run holds it).
+  static bool Abandon(const std::string& folder);
+
   // The run id for a start at `seconds`: its local time, "2026-12-18_10-47-03".
   static std::string IdFor(int64_t seconds);
 

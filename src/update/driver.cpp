@@ -328,7 +328,8 @@ class UpdateWork : public update::FolderWork {
     const bool main = first_folder_;
     first_folder_ = false;
     EnsureFolder(run.cOldPath);
-    EnsureFolder(run.Updateform.cbSich ? run.cSichPath : run.backup_root);
+    EnsureFolder(run.backup_root);
+    if (run.Updateform.cbSich) EnsureFolder(run.cSichPath);
     run.Protokolliere("Datenordner " + run.cPath);
     run.tally.EnterFolder(run.cPath);
 

@@ -187,6 +187,11 @@ bool RestoreRun(TFortschritt& run) {
       run.tally.Record(folder.data, RunTally::Result::Skipped, folder.refusal);
     }
   }
+  // Every folder is back at its backup: an update that was interrupted before is undone, and
+  // the next one begins afresh (with a backup of its own).
+  if (run.tally.Problems() == 0 && !folders.empty() && RunJournal::Abandon(folders.front().data)) {
+    run.Protokolliere("Das unterbrochene Update ist durch die Rücksicherung aufgehoben");
+  }
   for (const RunTally::Entry& entry : run.tally.ProblemEntries()) {
     run.Protokolliere("Nicht zurückgesichert: " + entry.table + " (" +
                       RunTally::Describe(entry.result) +

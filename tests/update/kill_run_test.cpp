@@ -1,9 +1,12 @@
 // A whole run killed at chosen steps: the demo installation (with an article table of some
 // thousands of records in an older structure) is updated by a child process that ends itself
-// with SIGKILL at one step of the run; a second run then finishes the job. Afterwards every
-// record of every table that existed before is there with its values (read through our
-// engine and, for the big table, through Debian's dbfread), nothing is duplicated, every index
-// agrees with its data, and the second run ends cleanly.
+// with SIGKILL at one step of the run; the shop then works on (one article more in the main and
+// in the client folder, written straight into the data files as its own program does), and a
+// second run finishes the job. Afterwards every record the shop holds is there with its values
+// (read through our engine and, for the big table, through Debian's dbfread), nothing is
+// duplicated, every index agrees with its data, the second run ends cleanly, and the backup is
+// one generation holding every folder as it was when its backup was made: before the first run,
+// or, for a folder whose backup the kill broke off, before the second.
 //
 // Steps are counted by the run's own hooks, so that the same step number hits the same place
 // in every run over the same installation: one ProcessMessages per deployed file, per backup
@@ -28,22 +31,27 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "demo/demo_tables.h"
 #include "demo/installation.h"
 #include "demo/release_folder.h"
+#include "platform/fs.h"
 #include "run/collate.h"
 #include "run/fortschritt.h"
 #include "run/updateform.h"
+#include "support/backup_generation.h"
 #include "support/child_process.h"
 #include "support/index_probe.h"
 #include "support/json_reader.h"
 #include "support/recording_dialogs.h"
 #include "support/recording_progress_view.h"
+#include "support/shop_writes.h"
 #include "support/temp_dir.h"
 #include "support/xbase_tables.h"
+#include "update/restore_installation.h"
 #include "xbase/table.h"
 #include "xbase/table_check.h"
 
@@ -365,6 +373,9 @@ std::vector<std::string> CompareTables(const std::map<std::string, TableDump>& b
                                        const std::string& veldra) {
   std::vector<std::string> problems;
   for (const auto& [file, old] : before) {
+    // The reference tables come from the release at the end of each folder, whatever they held.
+    const std::string file_name = fs::path(file).filename().string();
+    if (file_name == "bmp.dbf" || file_name == "hilfe.dbf") continue;
     const std::string path = veldra + "/" + file;
     if (!fs::exists(path)) {
       problems.push_back(file + ": fehlt");
@@ -425,13 +436,66 @@ struct PointResult {
   std::vector<std::string> problems;
 };
 
-PointResult KillAndFinish(const std::optional<DbfreadTable>& artikel_before, long step) {
+// The step from which on the backup of the main data folder, and of the client folder, is
+// complete: the first step of the folder's table pass.
+struct BackupsDone {
+  long main = 0;
+  long client = 0;
+};
+
+// The table files of the folders with a backup, before the first run: folder -> (lower-case
+// name -> content).
+using StartFiles = std::map<std::string, restore_test::TableFiles>;
+
+// The restore point after the second run: one generation, and in it, per folder, every table
+// file as it was at the start of the run that backed the folder up. A folder whose backup the
+// kill broke off is backed up by the second run, after the shop's work.
+std::vector<std::string> CheckRestorePoint(const std::string& veldra, const StartFiles& start,
+                                           const StartFiles& after_shop, bool main_done,
+                                           bool client_done) {
+  std::vector<std::string> problems;
+  const std::vector<std::string> generations = testing_support::Generations(veldra + "/daten/sich");
+  if (generations.size() != 1) {
+    problems.push_back(std::to_string(generations.size()) + " Sicherungen statt einer");
+    return problems;
+  }
+  const std::string generation = veldra + "/daten/sich/" + generations[0];
+  const std::pair<std::string, std::string> folders[] = {{"daten", generation},
+                                                         {"mandant2", generation + "/M02"}};
+  for (const auto& [folder, backup] : folders) {
+    const bool done = folder == "daten" ? main_done : client_done;
+    const restore_test::TableFiles held = restore_test::ReadTableFiles(backup);
+    // Every table there was at the start, and every table the backup holds (the release adds
+    // reference tables that the backup does not take), as it was when the backup was made.
+    std::set<std::string> stems;
+    for (const auto& [name, content] : start.at(folder)) stems.insert(restore_test::StemOf(name));
+    for (const auto& [name, content] : held) stems.insert(restore_test::StemOf(name));
+    stems.erase("mandant");  // not in the table list: never backed up
+    restore_test::TableFiles expected;
+    for (const auto& [name, content] : (done ? start : after_shop).at(folder)) {
+      if (stems.count(restore_test::StemOf(name)) != 0) expected[name] = content;
+    }
+    for (const std::string& line : restore_test::TableSetDifferences(expected, held)) {
+      problems.push_back("Sicherung " + folder + ": " + line);
+    }
+  }
+  return problems;
+}
+
+StartFiles ReadStartFiles(const std::string& veldra) {
+  StartFiles files;
+  for (const char* folder : {"daten", "mandant2"}) {
+    files[folder] = restore_test::ReadTableFiles(veldra + "/" + folder);
+  }
+  return files;
+}
+
+PointResult KillAndFinish(long step, const BackupsDone& backups) {
   PointResult result;
   testing_support::TempDir dir;
   const std::string veldra = dir / "VELDRA";
   WriteInstallation(veldra);
-  // Read anew: mandant.dbf names the client folder of this installation.
-  const std::map<std::string, TableDump> tables_before = ReadTables(veldra);
+  const StartFiles start = ReadStartFiles(veldra);
 
   const ChildReport killed = RunChild(veldra, step);
   result.phase = killed.text;
@@ -439,6 +503,22 @@ PointResult KillAndFinish(const std::optional<DbfreadTable>& artikel_before, lon
     result.problems.push_back("der erste Lauf wurde nicht abgebrochen");
     return result;
   }
+  // Each table is its old or its new version once it is opened (a replacement the kill broke
+  // off is finished or dropped then). The shop works on: one article more in the main and in
+  // the client folder, written straight into the data files.
+  ReadTables(veldra);
+  std::vector<std::string> shops_keys;  // the tag problems that the shop's raw writes explain
+  for (const char* folder : {"daten", "mandant2"}) {
+    const uint32_t recno = testing_support::AppendLikeTheShop(
+        platform::ResolvePath(veldra + "/" + folder + "/artikel.dbf"));
+    shops_keys.push_back(std::string(folder) + "/artikel.dbf: Tag ");
+    shops_keys.push_back(": Satz " + std::to_string(recno) + " fehlt");
+  }
+  const StartFiles after_shop = ReadStartFiles(veldra);
+  // What the shop holds now: every record of it must be there after the second run.
+  const std::map<std::string, TableDump> tables_before = ReadTables(veldra);
+  const std::optional<DbfreadTable> artikel_before =
+      ReadWithDbfread(platform::ResolvePath(veldra + "/daten/artikel.dbf"));
 
   platform::RecordingProgressView view;
   {
@@ -461,10 +541,24 @@ PointResult KillAndFinish(const std::optional<DbfreadTable>& artikel_before, lon
   }
 
   for (const std::string& p : CompareTables(tables_before, veldra)) result.problems.push_back(p);
-  for (const std::string& p : CheckIndexes(veldra)) result.problems.push_back(p);
+  for (const std::string& p : CheckIndexes(veldra)) {
+    // The shop's record lacks its keys only in a table that the second run did not rebuild
+    // (the shop's program would have added them); every other difference counts.
+    bool shops = false;
+    for (size_t i = 0; i + 1 < shops_keys.size(); i += 2) {
+      shops = shops ||
+              (p.rfind(shops_keys[i], 0) == 0 && p.find(shops_keys[i + 1]) != std::string::npos);
+    }
+    if (!shops) result.problems.push_back(p);
+  }
+  for (const std::string& p :
+       CheckRestorePoint(veldra, start, after_shop, step >= backups.main, step >= backups.client)) {
+    result.problems.push_back(p);
+  }
 
   if (artikel_before) {
-    const std::optional<DbfreadTable> after = ReadWithDbfread(veldra + "/daten/artikel.dbf");
+    const std::optional<DbfreadTable> after =
+        ReadWithDbfread(platform::ResolvePath(veldra + "/daten/artikel.dbf"));
     if (!after) {
       result.problems.push_back("daten/artikel.dbf: dbfread liest die Tabelle nicht");
     } else if (after->rows.size() != artikel_before->rows.size()) {
@@ -514,6 +608,12 @@ class KillRunTest : public ::testing::Test {
     std::optional<Plan> plan = CountSteps(veldra);
     ASSERT_TRUE(plan);
     plan_ = *plan;
+    const long backup = plan_.Start("Sicherung läuft...");
+    const long client_backup = plan_.Start("Sicherung läuft...", backup);
+    backups_.main = plan_.Start("artikel", backup);
+    backups_.client = plan_.Start("artikel", client_backup);
+    ASSERT_GT(backups_.main, backup) << PhaseList(plan_);
+    ASSERT_GT(backups_.client, client_backup) << PhaseList(plan_);
   }
 
   void TearDown() override {
@@ -527,6 +627,7 @@ class KillRunTest : public ::testing::Test {
   std::optional<std::string> old_tmpdir_;
   std::optional<DbfreadTable> artikel_before_;  // nullopt without python3-dbfread
   Plan plan_;
+  BackupsDone backups_;
 };
 
 TEST_F(KillRunTest, EveryRecordAndEveryIndexSurvivesAKillAtAnyPhase) {
@@ -552,11 +653,14 @@ TEST_F(KillRunTest, EveryRecordAndEveryIndexSurvivesAKillAtAnyPhase) {
   ASSERT_LT(last_record, artikel_end - 1);
   const long steps = plan_.steps;
 
-  // The small customer-order table after the big one, and the client folder's backup pass.
+  // The small customer-order table after the big one, and the client folder's backup pass
+  // and its articles.
   const long aufkund = plan_.Start("aufkund", artikel);
   const long client_backup = plan_.Start("Sicherung läuft...", backup);
+  const long client_artikel = plan_.Start("artikel", client_backup);
   ASSERT_GT(aufkund, artikel_end - 1) << PhaseList(plan_);
   ASSERT_GT(client_backup, aufkund) << PhaseList(plan_);
+  ASSERT_GT(client_artikel, client_backup) << PhaseList(plan_);
 
   struct Point {
     const char* what;
@@ -573,6 +677,8 @@ TEST_F(KillRunTest, EveryRecordAndEveryIndexSurvivesAKillAtAnyPhase) {
       {"customer orders (120 records), half way", aufkund + (plan_.End(aufkund) - aufkund) / 2,
        "aufkund"},
       {"backup pass of the client folder", client_backup + 1, "Sicherung läuft..."},
+      {"client's articles (40 records), half way",
+       client_artikel + (plan_.End(client_artikel) - client_artikel) / 2, "artikel"},
       {"99 % of the run", steps * 99 / 100, plan_.PhaseAt(steps * 99 / 100)},
   };
   std::cout << "Schritte eines ganzen Laufs: " << steps << " (Sicherung ab " << backup
@@ -580,7 +686,7 @@ TEST_F(KillRunTest, EveryRecordAndEveryIndexSurvivesAKillAtAnyPhase) {
             << ")\n";
   for (const Point& point : points) {
     SCOPED_TRACE(std::string(point.what) + ", step " + std::to_string(point.step));
-    const PointResult result = KillAndFinish(artikel_before_, point.step);
+    const PointResult result = KillAndFinish(point.step, backups_);
     std::cout << "Abbruch bei Schritt " << point.step << " (" << point.what << "): Anzeige \""
               << result.phase << "\"\n";
     EXPECT_EQ(result.phase, point.phase);
@@ -616,7 +722,7 @@ TEST_F(KillRunTest, Soak) {
   int survived = 0;
   while (std::chrono::steady_clock::now() < end) {
     const long step = pick();
-    const PointResult result = KillAndFinish(artikel_before_, step);
+    const PointResult result = KillAndFinish(step, backups_);
     if (!result.problems.empty()) {
       std::cout << "Fehler bei Schritt " << step << " von " << plan_.steps << " (Anzeige \""
                 << result.phase << "\"), Startwert " << seed << ", nach " << survived

@@ -1,25 +1,17 @@
-// The net around the tables on real demo installations: a run killed in the main or a client
-// folder, the shop working on in between (a record appended straight into the data file, as
-// an xBase program does, not through our table component), and the run that finishes the job;
-// backups that no later run overwrites; folders that overlap; No to an incomplete backup.
+// The net around the tables on real demo installations: backups that no later run overwrites,
+// folders that overlap, No to an incomplete backup. (A run killed and finished after the shop
+// worked on: safety_net_kill_test.cpp.)
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/stat.h>
 
-#include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "base/bytes.h"
 #include "files/backup_generations.h"
 #include "platform/dialogs.h"
 #include "run/collate.h"
-#include "run/run_journal.h"
 #include "support/backup_generation.h"
-#include "support/child_process.h"
 #include "support/index_probe.h"
 #include "support/temp_dir.h"
 #include "support/xbase_tables.h"
@@ -34,33 +26,6 @@ using restore_test::TableSetDifferences;
 using restore_test::WholeRun;
 using testing_support::Contains;
 using testing_support::ReadFile;
-
-// Appends a copy of the last record to the data file the way another xBase program writes:
-// the record at the end, the end mark after it, the count in the header; nothing else.
-void AppendLikeTheShop(const std::string& dbf) {
-  std::string bytes = ReadFile(dbf);
-  ASSERT_GE(bytes.size(), 32u);
-  const auto* header = reinterpret_cast<const uint8_t*>(bytes.data());
-  const uint32_t count = base::ReadLe32(header + 4);
-  const uint16_t header_length = base::ReadLe16(header + 8);
-  const uint16_t record_length = base::ReadLe16(header + 10);
-  ASSERT_GT(count, 0u);
-  const size_t last = header_length + static_cast<size_t>(count - 1) * record_length;
-  ASSERT_LE(last + record_length, bytes.size());
-  std::string record = bytes.substr(last, record_length);
-  record[0] = ' ';
-  bytes.resize(last + record_length);
-  bytes += record;
-  bytes += '\x1A';
-  uint8_t new_count[4];
-  base::WriteLe32(new_count, count + 1);
-  std::memcpy(bytes.data() + 4, new_count, 4);
-  std::ofstream(dbf, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-size_t LiveRecords(const std::string& folder, const std::string& file) {
-  return testing_support::ReadTable(folder, file).rows.size();
-}
 
 std::string Shown(const WholeRun& run) {
   std::string text;
@@ -77,72 +42,11 @@ class SafetyNetTest : public ::testing::Test {
     fs::remove_all(dir / "probe");
     ApplyCollation();
     restore_test::WriteInstallation(veldra);
-    daten_before = ReadTableFiles(veldra + "/daten");
-    daten_before.erase("mandant.dbf");  // not in the table list: never backed up
-    client_before = ReadTableFiles(veldra + "/mandant2");
-  }
-
-  // An update in a child process, killed at the first record migrated in `folder`.
-  bool KilledIn(const std::string& folder) {
-    const std::string killed_folder = veldra + "/" + folder;
-    const testing_support::ChildOutcome outcome = testing_support::RunInChild([&](int) {
-      WholeRun child(veldra);
-      child.run.on_record_migrated = [&child, &killed_folder](uint32_t) {
-        if (child.run.cPath == killed_folder) raise(SIGKILL);
-      };
-      try {
-        child.run.FormActivate();
-      } catch (...) {
-      }
-      return 0;
-    });
-    return outcome.killed;
   }
 
   testing_support::TempDir dir;
   const std::string veldra = dir / "VELDRA";
-  restore_test::TableFiles daten_before, client_before;
 };
-
-// Killed in the main or in the client folder, the shop appends a record to that folder's
-// articles, and the next run finishes the job: the record is there, the backup of every folder
-// is the state before the first run, byte for byte, and there is one generation only.
-TEST_F(SafetyNetTest, AnInterruptedRunIsFinishedWithoutLosingTheShopsWorkOrTheRestorePoint) {
-  struct Case {
-    const char* folder;
-  } cases[] = {{"daten"}, {"mandant2"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.folder);
-    if (c.folder != std::string("daten")) {
-      fs::remove_all(veldra);
-      restore_test::WriteInstallation(veldra);
-    }
-    ASSERT_TRUE(KilledIn(c.folder));
-    ASSERT_TRUE(fs::exists(veldra + "/daten/" + kRunJournalName));
-    const std::string folder = veldra + "/" + c.folder;
-    const std::string artikel = platform::ResolvePath(folder + "/artikel.dbf");
-    const size_t records = LiveRecords(folder, "artikel.dbf");
-    AppendLikeTheShop(artikel);
-    ASSERT_EQ(LiveRecords(folder, "artikel.dbf"), records + 1);
-
-    WholeRun second(veldra);
-    second.run.FormActivate();
-    EXPECT_EQ(second.view.end_text, "Programmupdate beendet.") << Shown(second);
-    EXPECT_TRUE(Contains(Shown(second), "WURDE UNTERBROCHEN UND WIRD JETZT ZU ENDE GEFÜHRT"))
-        << Shown(second);
-    EXPECT_EQ(LiveRecords(folder, "artikel.dbf"), records + 1) << "the shop's record is lost";
-    EXPECT_FALSE(fs::exists(veldra + "/daten/" + kRunJournalName));
-
-    const std::vector<std::string> generations =
-        testing_support::Generations(veldra + "/daten/sich");
-    ASSERT_EQ(generations.size(), 1u);
-    const std::string generation = veldra + "/daten/sich/" + generations[0];
-    EXPECT_EQ(TableSetDifferences(daten_before, ReadTableFiles(generation)),
-              std::vector<std::string>{});
-    EXPECT_EQ(TableSetDifferences(client_before, ReadTableFiles(generation + "/M02")),
-              std::vector<std::string>{});
-  }
-}
 
 // Each run backs up into a generation of its own: a table damaged after the first run does
 // not replace its good copy; a file that did not change shares the previous copy's bytes; the
@@ -177,11 +81,13 @@ TEST_F(SafetyNetTest, BackupGenerationsAreNeverOverwrittenAndUnchangedFilesAreLi
     EXPECT_TRUE(generation.complete) << generation.name;
   }
   // artikel did not change between the second and the third run: one file, two names.
-  struct stat a {}, b {};
+  struct stat a {
+  }, b{};
   ASSERT_EQ(stat((sich + "/" + last[0] + "/artikel.dbf").c_str(), &a), 0);
   ASSERT_EQ(stat((sich + "/" + last[1] + "/artikel.dbf").c_str(), &b), 0);
   EXPECT_EQ(a.st_ino, b.st_ino);
-  EXPECT_EQ(ReadFile(sich + "/" + last[1] + "/artikel.dbf"), ReadFile(veldra + "/daten/artikel.dbf"));
+  EXPECT_EQ(ReadFile(sich + "/" + last[1] + "/artikel.dbf"),
+            ReadFile(veldra + "/daten/artikel.dbf"));
 }
 
 // Folders that overlap are refused before anything changes in them.
@@ -195,16 +101,16 @@ TEST_F(SafetyNetTest, OverlappingFoldersAreRefused) {
     const char* message_part;  // in the message shown
     const char* untouched;     // a folder that must not be created or changed ("" for none)
   } cases[] = {
-      {"backup folder is the client folder", "mandant2", "", "", false,
-       "liegt im Sicherungsordner", "mandant2"},
+      {"backup folder is the client folder", "mandant2", "", "", false, "liegt im Sicherungsordner",
+       "mandant2"},
       {"backup folder holds the data folder", "", "", "", true, "enthält den Ordner", ""},
       {"backup folder is the data folder", "daten", "", "", true, "ist der Ordner", ""},
       {"client folder inside the backup folder", "daten/sich", "daten/sich/M03", "M03", false,
        "liegt im Sicherungsordner", "daten/sich/M03"},
       {"client folder is the main data folder", "daten/sich", "daten", "M04", false,
        "ist der Datenordner", ""},
-      {"two clients with one code", "daten/sich", "mandant3", "m02", false,
-       "hat schon der Mandant", "mandant3"},
+      {"two clients with one code", "daten/sich", "mandant3", "m02", false, "hat schon der Mandant",
+       "mandant3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,194 @@
+// The backup of an installation that did not change since the last run: the chain store
+// (vlup-demo --filialkette) is updated once with its backup, then run again with the backup on
+// and off. Measured: the second run's time with and without the backup, the bytes it wrote
+// (the child's write accounting) and the bytes of its backup generation that are new files
+// rather than links to the first generation's copies; beside them, copying every file of that
+// generation (platform::CopyFile: written, flushed, renamed), which is what a backup without
+// links costs.
+//
+//   backup_bench               chain store at factor 1
+//   VLUP_BENCH_QUICK=1         factor 0.5
+//   VLUP_BENCH_DIR=FOLDER      where the installation is written (default: the temp folder)
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/fs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct ChildRun {
+  int status = -1;
+  double seconds = 0;
+  double written_mb = 0;  // what the child's writes dirtied (rusage blocks of 512 bytes)
+};
+
+ChildRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                    const std::string& log) {
+  std::fflush(stdout);
+  ::sync();  // each run pays for its own writing only
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in = open("/dev/null", O_RDONLY);
+    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  ChildRun run;
+  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  run.written_mb = static_cast<double>(usage.ru_oublock) * 512.0 / 1e6;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+bool Check(const ChildRun& run, const std::string& log) {
+  if (run.status == 0) return true;
+  std::ifstream in(log);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (text.size() > 2000) text = text.substr(text.size() - 2000);
+  std::printf("  vlup endete mit Status %d:\n%s\n", run.status, text.c_str());
+  return false;
+}
+
+std::vector<std::string> Generations(const std::string& backup) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(backup)) {
+    const std::string name = e.path().filename().string();
+    if (e.is_directory() && !name.empty() && name[0] >= '0' && name[0] <= '9') {
+      names.push_back(e.path().string());
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct GenerationSize {
+  long files = 0;
+  double megabytes = 0;      // every file
+  double new_megabytes = 0;  // files with one name only: written by this run
+};
+
+GenerationSize SizeOf(const std::string& generation) {
+  GenerationSize size;
+  for (const auto& e : fs::recursive_directory_iterator(generation)) {
+    if (!e.is_regular_file()) continue;
+    struct stat st {};
+    if (stat(e.path().c_str(), &st) != 0) continue;
+    ++size.files;
+    size.megabytes += static_cast<double>(st.st_size) / 1e6;
+    if (st.st_nlink == 1) size.new_megabytes += static_cast<double>(st.st_size) / 1e6;
+  }
+  return size;
+}
+
+double CopyTree(const std::string& from, const std::string& to) {
+  ::sync();
+  const Clock::time_point start = Clock::now();
+  for (const auto& e : fs::recursive_directory_iterator(from)) {
+    const fs::path target = fs::path(to) / fs::relative(e.path(), from);
+    if (e.is_directory()) {
+      fs::create_directories(target);
+    } else if (e.is_regular_file()) {
+      fs::create_directories(target.parent_path());
+      platform::CopyFile(e.path().string(), target.string(), false);
+    }
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  (void)argc;
+  const fs::path build = fs::canonical("/proc/self/exe").parent_path().parent_path();
+  const std::string vlup_built = (build / "src" / "vlup").string();
+  const std::string demo = (build / "tools" / "vlup-demo").string();
+  for (const std::string& program : {vlup_built, demo}) {
+    if (!fs::exists(program)) {
+      std::fprintf(stderr, "%s: %s fehlt (Release-Build mit den Werkzeugen?)\n", argv[0],
+                   program.c_str());
+      return 1;
+    }
+  }
+  const bool quick = std::getenv("VLUP_BENCH_QUICK") != nullptr;
+  const char* dir = std::getenv("VLUP_BENCH_DIR");
+  const std::string base = ((dir != nullptr ? fs::path(dir) : fs::temp_directory_path()) /
+                            ("vlup-backup-bench-" + std::to_string(getpid())))
+                               .string();
+  fs::create_directories(base);
+  setenv("VLUP_ALIAS_FILE", (base + "/kein-alias.cfg").c_str(), 1);
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  const char* factor = quick ? "0.5" : "1";
+  const std::string log = base + "/ausgabe.txt";
+  bool ok = false;
+  do {
+    std::printf("Filialkette, Faktor %s (vlup-demo --filialkette --startwert 1):\n", factor);
+    if (!Check(RunProgram(demo,
+                          {base, "--filialkette", "--faktor", factor, "--startwert", "1", "--vlup",
+                           vlup_built},
+                          log),
+               log)) {
+      break;
+    }
+    const std::string vlup = base + "/VELDRA/StruUp/vlup";
+    const std::string backup = base + "/VELDRA/daten/sich";
+    const ChildRun first = RunProgram(vlup, {"--konsole", "--ja"}, log);
+    if (!Check(first, log)) break;
+    std::printf("  erster Lauf mit Sicherung (Update der ganzen Installation): %.2f s\n",
+                first.seconds);
+
+    const ChildRun without = RunProgram(vlup, {"--konsole", "--ja", "--ohne-sicherung"}, log);
+    if (!Check(without, log)) break;
+    const ChildRun with = RunProgram(vlup, {"--konsole", "--ja"}, log);
+    if (!Check(with, log)) break;
+    const std::vector<std::string> generations = Generations(backup);
+    if (generations.size() != 2) {
+      std::printf("  %zu Sicherungen statt zwei\n", generations.size());
+      break;
+    }
+    const GenerationSize size = SizeOf(generations.back());
+    const double copy = CopyTree(generations.back(), base + "/kopie");
+    fs::remove_all(base + "/kopie");
+    std::printf("  zweiter Lauf, Installation unverändert: %ld Dateien, %.0f MB gesichert\n",
+                size.files, size.megabytes);
+    std::printf("    ohne Sicherung                 %7.2f s, %8.1f MB geschrieben\n",
+                without.seconds, without.written_mb);
+    std::printf("    mit Sicherung                  %7.2f s, %8.1f MB geschrieben, davon %.1f MB "
+                "neue Sicherungsdateien\n",
+                with.seconds, with.written_mb, size.new_megabytes);
+    std::printf("    Kosten der Sicherung           %7.2f s   Kopie derselben Dateien %.2f s "
+                "(%.0f MB)   Verhältnis %.2f\n",
+                with.seconds - without.seconds, copy, size.megabytes,
+                (with.seconds - without.seconds) / copy);
+    ok = true;
+  } while (false);
+  fs::remove_all(base);
+  return ok ? 0 : 1;
+}
