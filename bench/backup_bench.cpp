@@ -180,13 +180,15 @@ int main(int argc, char** argv) {
                 size.files, size.megabytes);
     std::printf("    ohne Sicherung                 %7.2f s, %8.1f MB geschrieben\n",
                 without.seconds, without.written_mb);
-    std::printf("    mit Sicherung                  %7.2f s, %8.1f MB geschrieben, davon %.1f MB "
-                "neue Sicherungsdateien\n",
-                with.seconds, with.written_mb, size.new_megabytes);
-    std::printf("    Kosten der Sicherung           %7.2f s   Kopie derselben Dateien %.2f s "
-                "(%.0f MB)   Verhältnis %.2f\n",
-                with.seconds - without.seconds, copy, size.megabytes,
-                (with.seconds - without.seconds) / copy);
+    std::printf(
+        "    mit Sicherung                  %7.2f s, %8.1f MB geschrieben, davon %.1f MB "
+        "neue Sicherungsdateien\n",
+        with.seconds, with.written_mb, size.new_megabytes);
+    std::printf(
+        "    Kosten der Sicherung           %7.2f s   Kopie derselben Dateien %.2f s "
+        "(%.0f MB)   Verhältnis %.2f\n",
+        with.seconds - without.seconds, copy, size.megabytes,
+        (with.seconds - without.seconds) / copy);
     ok = true;
   } while (false);
   fs::remove_all(base);

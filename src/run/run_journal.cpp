@@ -129,16 +129,11 @@ RunJournal::Found RunJournal::Begin(const std::string& folder, const std::string
       failure_ = platform::SystemErrorText(file_.error());
       return Found::None;
     }
-    switch (file_.Lock(/*exclusive=*/true)) {
-      case platform::LockResult::Locked:
-        break;
-      case platform::LockResult::Busy:
-        file_.Close();
-        return Found::Running;
-      case platform::LockResult::Failed:
-        failure_ = platform::SystemErrorText(file_.error());
-        file_.Close();
-        return Found::None;
+    // A file system without locks (some network shares) cannot tell a running run from an
+    // interrupted one; the journal is used without its lock there, as the run marker is.
+    if (file_.Lock(/*exclusive=*/true) == platform::LockResult::Busy) {
+      file_.Close();
+      return Found::Running;
     }
     const size_t good_end = Load(ReadText(file_, &size_));
     if (!id_.empty()) {
@@ -179,16 +174,9 @@ RunJournal::Found RunJournal::Begin(const std::string& folder, const std::string
     failure_ = platform::SystemErrorText(error != 0 ? error : file_.error());
     return Found::None;
   }
-  switch (file_.Lock(/*exclusive=*/true)) {
-    case platform::LockResult::Locked:
-      break;
-    case platform::LockResult::Busy:  // another run began at the same moment
-      file_.Close();
-      return Found::Running;
-    case platform::LockResult::Failed:
-      failure_ = platform::SystemErrorText(file_.error());
-      file_.Close();
-      return Found::None;
+  if (file_.Lock(/*exclusive=*/true) == platform::LockResult::Busy) {
+    file_.Close();  // another run began at the same moment
+    return Found::Running;
   }
   size_ = text.size();
   ok_ = true;

@@ -21,9 +21,14 @@ TEST(BackupGenerationsTest, GenerationNames) {
     const char* name;
     bool generation;
   } cases[] = {
-      {"2026-12-18_09-50-12", true}, {"2026-12-18_09-50-12-2", true},
-      {"2026-12-18_09-50-12-", false}, {"2026-12-18_09-50-12x", false},
-      {"2026-12-18 09-50-12", false}, {"M02", false}, {"", false}, {"2026-12-18", false},
+      {"2026-12-18_09-50-12", true},
+      {"2026-12-18_09-50-12-2", true},
+      {"2026-12-18_09-50-12-", false},
+      {"2026-12-18_09-50-12x", false},
+      {"2026-12-18 09-50-12", false},
+      {"M02", false},
+      {"", false},
+      {"2026-12-18", false},
   };
   for (const Case& c : cases) EXPECT_EQ(files::IsGenerationName(c.name), c.generation) << c.name;
 }
@@ -39,8 +44,8 @@ void WriteGeneration(const std::string& root, const std::string& name, int64_t w
   std::string failure;
   ASSERT_TRUE(files::WriteCompleteManifest(folder, "/daten", written, {"artikel.dbf"}, &failure))
       << failure;
-  ASSERT_TRUE(files::WriteCompleteManifest(folder + "/M02", "/m2", written, {"artikel.dbf"},
-                                           &failure));
+  ASSERT_TRUE(
+      files::WriteCompleteManifest(folder + "/M02", "/m2", written, {"artikel.dbf"}, &failure));
   if (!complete_main) {
     ASSERT_TRUE(files::WriteBackupManifest(folder, {written, "/daten", {}}, false, &failure));
   }

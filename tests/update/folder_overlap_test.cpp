@@ -12,7 +12,8 @@ namespace {
 
 TEST(FolderOverlapTest, PathsAreComparedWithoutCaseDotsOrDoubleSeparators) {
   EXPECT_EQ(update::ComparablePath("/VELDRA/daten/"), update::ComparablePath("/veldra//DATEN"));
-  EXPECT_EQ(update::ComparablePath("/veldra/./daten/sich/.."), update::ComparablePath("/veldra/daten"));
+  EXPECT_EQ(update::ComparablePath("/veldra/./daten/sich/.."),
+            update::ComparablePath("/veldra/daten"));
   EXPECT_EQ(update::ComparablePath("daten"),
             update::ComparablePath(platform::CurrentFolder() + "/daten"));
   EXPECT_TRUE(update::SameOrInside("/A/B", "/A"));
@@ -23,15 +24,14 @@ TEST(FolderOverlapTest, PathsAreComparedWithoutCaseDotsOrDoubleSeparators) {
 }
 
 TEST(FolderOverlapTest, ABackupFolderThatIsOrHoldsAFolderOfTheRunIsRefused) {
-  const std::vector<update::RunFolder> folders = {{"Datenordner", "/v/daten"},
-                                                  {"Filiale", "/v/filiale1"},
-                                                  {"Filiale", ""}};
+  const std::vector<update::RunFolder> folders = {
+      {"Datenordner", "/v/daten"}, {"Filiale", "/v/filiale1"}, {"Filiale", ""}};
   struct Case {
     const char* backup;
     const char* part;  // in the reason; "" when allowed
   } cases[] = {
-      {"/v/daten/sich", ""},           // the usual place, inside the data folder
-      {"/w/sicherung", ""},            // elsewhere
+      {"/v/daten/sich", ""},  // the usual place, inside the data folder
+      {"/w/sicherung", ""},   // elsewhere
       {"/v/DATEN/", "ist der Ordner /v/daten (Datenordner)"},
       {"/v", "enthält den Ordner /v/daten (Datenordner)"},
       {"/", "enthält den Ordner"},

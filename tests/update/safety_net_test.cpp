@@ -57,7 +57,7 @@ TEST_F(SafetyNetTest, BackupGenerationsAreNeverOverwrittenAndUnchangedFilesAreLi
   const std::vector<std::string> first = testing_support::Generations(sich);
   ASSERT_EQ(first.size(), 1u);
   const std::string good_kasse = ReadFile(sich + "/" + first[0] + "/kasse.dbf");
-  std::ofstream(veldra + "/daten/kasse.dbf", std::ios::trunc) << "kaputt";
+  std::ofstream(veldra + "/daten/kasse.dbf", std::ios::binary | std::ios::trunc) << "kaputt";
 
   {
     WholeRun second(veldra);  // its tables close with it
@@ -68,7 +68,7 @@ TEST_F(SafetyNetTest, BackupGenerationsAreNeverOverwrittenAndUnchangedFilesAreLi
   ASSERT_EQ(two.size(), 2u);
   EXPECT_EQ(ReadFile(sich + "/" + two[1] + "/kasse.dbf"), "kaputt");
 
-  std::ofstream(veldra + "/daten/kasse.dbf", std::ios::trunc) << good_kasse;
+  std::ofstream(veldra + "/daten/kasse.dbf", std::ios::binary | std::ios::trunc) << good_kasse;
   {
     WholeRun third(veldra);
     third.run.FormActivate();
