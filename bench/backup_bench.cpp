@@ -1,8 +1,9 @@
-// The backup of an installation that did not change since the last run: the chain store
-// (vlup-demo --filialkette) is updated once with its backup, then run again with the backup on
-// and off. Measured: the second run's time with and without the backup, the bytes it wrote
-// (the child's write accounting) and the bytes of its backup generation that are new files
-// rather than links to the first generation's copies; beside them, copying every file of that
+// The backup of an installation that did not change since the last backup: the chain store
+// (vlup-demo --filialkette) is updated once with its backup, then run without a backup, with
+// one (the first backup of the updated tables: every file copied) and with one again (nothing
+// changed: every file linked). Measured: each run's time, the bytes it wrote (the child's
+// write accounting) and the bytes of its backup generation that are new files rather than
+// links to the previous generation's copies; beside them, copying every file of that
 // generation (platform::CopyFile: written, flushed, renamed), which is what a backup without
 // links costs.
 //
@@ -166,29 +167,37 @@ int main(int argc, char** argv) {
 
     const ChildRun without = RunProgram(vlup, {"--konsole", "--ja", "--ohne-sicherung"}, log);
     if (!Check(without, log)) break;
-    const ChildRun with = RunProgram(vlup, {"--konsole", "--ja"}, log);
-    if (!Check(with, log)) break;
+    // The first backup of the installation as it is now: the first run's backup holds the
+    // tables before that update, so every file is copied.
+    const ChildRun copied = RunProgram(vlup, {"--konsole", "--ja"}, log);
+    if (!Check(copied, log)) break;
+    const GenerationSize copied_size = SizeOf(Generations(backup).back());
+    // Nothing changed since: the backup of this run is what the benchmark is about.
+    const ChildRun linked = RunProgram(vlup, {"--konsole", "--ja"}, log);
+    if (!Check(linked, log)) break;
     const std::vector<std::string> generations = Generations(backup);
-    if (generations.size() != 2) {
-      std::printf("  %zu Sicherungen statt zwei\n", generations.size());
-      break;
-    }
     const GenerationSize size = SizeOf(generations.back());
     const double copy = CopyTree(generations.back(), base + "/kopie");
     fs::remove_all(base + "/kopie");
-    std::printf("  zweiter Lauf, Installation unverändert: %ld Dateien, %.0f MB gesichert\n",
-                size.files, size.megabytes);
-    std::printf("    ohne Sicherung                 %7.2f s, %8.1f MB geschrieben\n",
+    std::printf(
+        "  Installation aktuell: %ld Dateien, %.0f MB je Sicherung; %zu Sicherungen "
+        "bleiben\n",
+        size.files, size.megabytes, generations.size());
+    std::printf("    Lauf ohne Sicherung                 %7.2f s, %8.1f MB geschrieben\n",
                 without.seconds, without.written_mb);
     std::printf(
-        "    mit Sicherung                  %7.2f s, %8.1f MB geschrieben, davon %.1f MB "
-        "neue Sicherungsdateien\n",
-        with.seconds, with.written_mb, size.new_megabytes);
+        "    Lauf mit Sicherung, alles kopiert   %7.2f s, %8.1f MB geschrieben "
+        "(%.0f MB neue Sicherungsdateien)\n",
+        copied.seconds, copied.written_mb, copied_size.new_megabytes);
     std::printf(
-        "    Kosten der Sicherung           %7.2f s   Kopie derselben Dateien %.2f s "
+        "    Lauf mit Sicherung, unverändert     %7.2f s, %8.1f MB geschrieben "
+        "(%.1f MB neue Sicherungsdateien)\n",
+        linked.seconds, linked.written_mb, size.new_megabytes);
+    std::printf(
+        "    Kosten der Sicherung, unverändert   %7.2f s   Kopie derselben Dateien %.2f s "
         "(%.0f MB)   Verhältnis %.2f\n",
-        with.seconds - without.seconds, copy, size.megabytes,
-        (with.seconds - without.seconds) / copy);
+        linked.seconds - without.seconds, copy, size.megabytes,
+        (linked.seconds - without.seconds) / copy);
     ok = true;
   } while (false);
   fs::remove_all(base);

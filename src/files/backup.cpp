@@ -5,7 +5,9 @@
 // operation; the run then goes on with the next file.
 #include <cerrno>
 #include <exception>
+#include <optional>
 
+#include "files/file_checksum.h"
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "platform/system_error.h"
@@ -48,17 +50,21 @@ bool MoveAside(const std::string& path, const std::string& old_folder, const std
 
 // A file that did not change since the previous complete backup gets a second name for that
 // backup's copy instead of a copy of its own. Both were compared byte for byte, and neither is
-// ever written again, so the backup holds the same bytes either way.
-bool LinkedFromPreviousBackup(const std::string& previous_folder, const std::string& source,
-                              const std::string& target, const platform::FileProgress& progress) {
-  if (previous_folder.empty()) return false;
+// ever written again, so the backup holds the same bytes either way. Answers the size and
+// checksum of the bytes compared when the link was made.
+std::optional<files::FileSum> LinkedFromPreviousBackup(const std::string& previous_folder,
+                                                       const std::string& source,
+                                                       const std::string& target,
+                                                       const platform::FileProgress& progress) {
+  if (previous_folder.empty()) return std::nullopt;
   const std::string previous = platform::ResolvePath(Join(previous_folder, NameOf(source)));
-  if (!platform::FileExists(previous) || !platform::SameFileContent(source, previous, progress)) {
-    return false;
-  }
+  if (!platform::FileExists(previous)) return std::nullopt;
+  const std::optional<files::FileSum> sum = files::SumIfSameContent(source, previous, progress);
+  if (!sum) return std::nullopt;
   int error = 0;
   platform::RemoveFileIfExists(target, &error);
-  return platform::LinkFile(previous, target);
+  if (!platform::LinkFile(previous, target)) return std::nullopt;
+  return sum;
 }
 
 }  // namespace
@@ -73,8 +79,10 @@ void TFortschritt::DateiSichern(const std::string& cDatei, const std::string& cT
       ProcessMessages();
       const std::string target = Join(cSichPath, cDatei);
       SetSchritt("Sicherung: " + cDatei);
-      if (LinkedFromPreviousBackup(previous_backup, source, target,
-                                   BarFollows(*this, 0, kStepBar))) {
+      linked_backups.erase(cDatei);
+      if (const std::optional<files::FileSum> sum = LinkedFromPreviousBackup(
+              previous_backup, source, target, BarFollows(*this, 0, kStepBar))) {
+        linked_backups[cDatei] = {sum->size, sum->crc};
         return;
       }
       // Copied, then read again to compare: each half of the bar.

@@ -208,11 +208,16 @@ bool WriteBackupManifest(const std::string& backup_folder, const BackupManifest&
 
 bool WriteCompleteManifest(const std::string& backup_folder, const std::string& data_folder,
                            int64_t written, const std::vector<std::string>& names,
-                           std::string* failure, const ManifestReading& reading) {
+                           std::string* failure, const ManifestReading& reading,
+                           const std::map<std::string, FileSum>& known) {
   BackupManifest manifest;
   manifest.written = written;
   manifest.data_folder = data_folder;
   for (const std::string& name : names) {
+    if (const auto found = known.find(name); found != known.end()) {
+      manifest.files.push_back({name, found->second});
+      continue;
+    }
     std::string why;
     const std::optional<FileSum> sum =
         ChecksumOfFile(platform::ResolvePath(Join(backup_folder, name)), &why,

@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,10 +76,13 @@ bool WriteBackupManifest(const std::string& backup_folder, const BackupManifest&
 // checksum; false with the reason when a file cannot be read or the manifest not written.
 // `reading` is told the name of each file before it is read and gives the progress of that read
 // (a window stays alive through a large table).
+// A file named in `known` is not read again: its size and checksum are taken from there (a file
+// whose bytes were read and compared as it was linked).
 using ManifestReading = std::function<platform::FileProgress(const std::string& name)>;
 bool WriteCompleteManifest(const std::string& backup_folder, const std::string& data_folder,
                            int64_t written, const std::vector<std::string>& names,
-                           std::string* failure, const ManifestReading& reading = {});
+                           std::string* failure, const ManifestReading& reading = {},
+                           const std::map<std::string, FileSum>& known = {});
 
 // "15.12.2026 10:47:03": seconds since 1970 as local time.
 std::string LocalTimeText(int64_t seconds);

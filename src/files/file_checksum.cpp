@@ -1,6 +1,7 @@
 #include "files/file_checksum.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "base/crc32.h"
@@ -49,6 +50,28 @@ std::optional<FileSum> ChecksumOfFile(const std::string& path, std::string* fail
                         progress(offset + size, std::max<uint64_t>(total, offset + size));
                       return true;
                     });
+}
+
+std::optional<FileSum> SumIfSameContent(const std::string& a, const std::string& b,
+                                        const platform::FileProgress& progress) {
+  platform::File other;
+  uint64_t other_size = 0;
+  if (!other.Open(b, platform::OpenMode::ReadOnly) || !other.Size(&other_size)) return std::nullopt;
+  std::vector<uint8_t> piece(kPiece);
+  std::string failure;
+  const std::optional<FileSum> sum = ReadPieces(
+      a, &failure, [&](uint64_t offset, const uint8_t* data, size_t size, uint64_t total) {
+        if (total != other_size) return false;  // a file that grows meanwhile shows at the end
+        size_t got = 0;
+        if (!other.ReadAt(offset, piece.data(), size, &got) || got != size ||
+            std::memcmp(piece.data(), data, size) != 0) {
+          return false;
+        }
+        if (progress) progress(offset + size, std::max<uint64_t>(total, offset + size));
+        return true;
+      });
+  if (!sum || sum->size != other_size) return std::nullopt;
+  return sum;
 }
 
 std::optional<FileSum> CopyIntoFile(const std::string& source, platform::File& target,

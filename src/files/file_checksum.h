@@ -24,6 +24,12 @@ struct FileSum {
 std::optional<FileSum> ChecksumOfFile(const std::string& path, std::string* failure,
                                       const platform::FileProgress& progress = {});
 
+// Whether the files `a` and `b` hold the same bytes, read side by side piece by piece; when they
+// do, the size and checksum of those bytes (one read of each file, none of them twice).
+// nullopt when they differ or one cannot be read.
+std::optional<FileSum> SumIfSameContent(const std::string& a, const std::string& b,
+                                        const platform::FileProgress& progress = {});
+
 // Writes the content of the file `source` into `target` (open for writing, from offset 0) and
 // answers the size and checksum of the bytes read and written; nullopt with the reason in
 // `failure` when a read or write fails. `target_path` names the target in that reason.

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -123,6 +124,10 @@ class TFortschritt {
   // The backup of the data folder in hand in the newest complete generation before this run
   // (empty when there is none): files that did not change since are linked from there.
   std::string previous_backup;
+  // The backup files of the data folder in hand that were linked from the previous backup, by
+  // name, with the size and CRC-32 read while they were compared: the manifest takes them
+  // without reading the files again.
+  std::map<std::string, std::pair<uint64_t, uint32_t>> linked_backups;
   std::string migration_folder;
   std::function<void(uint32_t nMoved)> on_record_migrated;
   // Called at every ProcessMessages, before the repaint throttle: one call per deployed file,

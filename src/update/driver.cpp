@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -135,6 +136,7 @@ bool Backup(TFortschritt& run) {
       run.backup_failures.push_back({files::kBackupManifestName, manifest_failure});
     }
     std::vector<std::string> backed_up;
+    run.linked_backups.clear();
     auto back_up = [&run, &backed_up, &names](const std::string& file) {
       for (const std::string& name : names) {
         if (!base::EqualIgnoringAsciiCase(name, file)) continue;
@@ -155,20 +157,32 @@ bool Backup(TFortschritt& run) {
     for (const std::string& name : backed_up) {
       if (std::find(unique.begin(), unique.end(), name) == unique.end()) unique.push_back(name);
     }
+    std::map<std::string, files::FileSum> known;
+    for (const auto& [name, sum] : run.linked_backups) known[name] = {sum.first, sum.second};
     if (run.backup_failures.empty() &&
-        !files::WriteCompleteManifest(run.cSichPath, run.cPath, began, unique, &manifest_failure,
-                                      [&run](const std::string& name) -> platform::FileProgress {
-                                        // Each backup is read once more for the manifest's
-                                        // checksum; the window follows it.
-                                        run.SetSchritt("Sicherung: " + name);
-                                        return [&run](uint64_t done, uint64_t total) {
-                                          run.StepProgress(done, total, 0, TFortschritt::kStepBar);
-                                        };
-                                      })) {
+        !files::WriteCompleteManifest(
+            run.cSichPath, run.cPath, began, unique, &manifest_failure,
+            [&run](const std::string& name) -> platform::FileProgress {
+              // Each backup is read once more for the manifest's
+              // checksum; the window follows it.
+              run.SetSchritt("Sicherung: " + name);
+              return [&run](uint64_t done, uint64_t total) {
+                run.StepProgress(done, total, 0, TFortschritt::kStepBar);
+              };
+            },
+            known)) {
       run.backup_failures.push_back({files::kBackupManifestName, manifest_failure});
     }
   }
   if (run.backup_failures.empty()) {
+    // The restore point is on the disk before a table changes: the links and the folders of
+    // the generation included, not only the copied files.
+    int error = 0;
+    for (const std::string& folder :
+         {run.cSichPath, files::BackupFolderOf(run.backup_root, run.backup_generation, ""),
+          run.backup_root}) {
+      platform::SyncFolder(folder, &error);
+    }
     run.Protokolliere("Sicherung nach " + run.cSichPath + " gemacht");
     return true;
   }

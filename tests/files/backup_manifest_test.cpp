@@ -13,6 +13,7 @@
 #include "base/crc32.h"
 #include "files/backup_contents.h"
 #include "files/backup_manifest.h"
+#include "files/file_checksum.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -198,6 +199,41 @@ TEST(BackupContentsTest, TableSetsAreGroupedByTheirDataFile) {
   // No folder, or one without tables: no backup.
   EXPECT_EQ(files::ReadBackupContents(dir / "gibtsnicht").kind, BackupContents::Kind::None);
   EXPECT_EQ(files::ReadBackupContents(dir / "sich/M02").kind, BackupContents::Kind::None);
+}
+
+}  // namespace
+
+namespace {
+
+// The comparison that decides whether a backup file is linked instead of copied: equal bytes
+// give the checksum of one read; any difference, also past the first megabyte, gives none.
+TEST(SumIfSameContentTest, EqualFilesOnlyGiveTheirSum) {
+  TempDir dir;
+  const std::string big(3 * (1 << 20) + 17, 'x');
+  std::string late_difference = big;
+  late_difference[late_difference.size() - 1] = 'y';
+  struct Case {
+    const char* name;
+    std::string a, b;
+    bool same;
+  } cases[] = {
+      {"equal, several pieces", big, big, true},
+      {"equal, empty", "", "", true},
+      {"last byte differs", big, late_difference, false},
+      {"b longer", "abc", "abcd", false},
+      {"b shorter", "abcd", "abc", false},
+  };
+  for (const Case& c : cases) {
+    WriteFile(dir / "a", c.a);
+    WriteFile(dir / "b", c.b);
+    const std::optional<files::FileSum> sum = files::SumIfSameContent(dir / "a", dir / "b");
+    ASSERT_EQ(sum.has_value(), c.same) << c.name;
+    if (c.same) {
+      EXPECT_EQ(sum->size, c.a.size()) << c.name;
+      EXPECT_EQ(sum->crc, Crc(c.a)) << c.name;
+    }
+  }
+  EXPECT_FALSE(files::SumIfSameContent(dir / "a", dir / "fehlt"));
 }
 
 }  // namespace

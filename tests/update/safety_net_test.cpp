@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "base/crc32.h"
 #include "files/backup_generations.h"
+#include "files/backup_manifest.h"
 #include "platform/dialogs.h"
+#include "platform/fs.h"
 #include "run/collate.h"
 #include "support/backup_generation.h"
 #include "support/index_probe.h"
@@ -88,6 +91,17 @@ TEST_F(SafetyNetTest, BackupGenerationsAreNeverOverwrittenAndUnchangedFilesAreLi
   EXPECT_EQ(a.st_ino, b.st_ino);
   EXPECT_EQ(ReadFile(sich + "/" + last[1] + "/artikel.dbf"),
             ReadFile(veldra + "/daten/artikel.dbf"));
+  // The manifest took the linked files' checksums from their comparison: they are right.
+  const files::ManifestRead manifest = files::ReadBackupManifest(sich + "/" + last[1]);
+  ASSERT_EQ(manifest.state, files::ManifestState::Complete);
+  for (const files::ManifestEntry& entry : manifest.manifest.files) {
+    const std::string content =
+        ReadFile(platform::ResolvePath(sich + "/" + last[1] + "/" + entry.name));
+    EXPECT_EQ(entry.sum.size, content.size()) << entry.name;
+    EXPECT_EQ(entry.sum.crc,
+              base::Crc32(reinterpret_cast<const uint8_t*>(content.data()), content.size()))
+        << entry.name;
+  }
 }
 
 // Folders that overlap are refused before anything changes in them.
