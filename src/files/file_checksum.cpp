@@ -23,7 +23,9 @@ std::optional<FileSum> ReadPieces(const std::string& source, std::string* failur
   }
   uint64_t total = 0;
   if (!in.Size(&total)) total = 0;  // only for progress; the reads below decide
-  std::vector<uint8_t> buffer(kPiece);
+  // One buffer per thread for every file: a fresh megabyte for each of a thousand files would
+  // be a gigabyte of new pages to fault in and clear, which cost more than reading the files.
+  thread_local std::vector<uint8_t> buffer(kPiece);
   FileSum sum;
   for (;;) {
     size_t got = 0;
@@ -57,7 +59,7 @@ std::optional<FileSum> SumIfSameContent(const std::string& a, const std::string&
   platform::File other;
   uint64_t other_size = 0;
   if (!other.Open(b, platform::OpenMode::ReadOnly) || !other.Size(&other_size)) return std::nullopt;
-  std::vector<uint8_t> piece(kPiece);
+  thread_local std::vector<uint8_t> piece(kPiece);  // kept, as ReadPieces keeps its buffer
   std::string failure;
   const std::optional<FileSum> sum = ReadPieces(
       a, &failure, [&](uint64_t offset, const uint8_t* data, size_t size, uint64_t total) {
