@@ -496,13 +496,15 @@ void UpdateFolders(TFortschritt& run, bool lCreate) {
   // Refused before anything changes.
   const std::string conflict = update::BackupFolderConflict(backup_root, FoldersOfRun(run, main));
   if (!conflict.empty()) {
-    run.Protokolliere("Update abgebrochen: " + conflict + "; nichts wird verändert");
+    const std::string reason =
+        "der Sicherungsordner " + backup_root + " kann nicht genommen werden: " + conflict;
+    run.Protokolliere("Update abgebrochen: " + reason + "; nichts wird verändert");
     run.Meldung("Update - Fehler", "DER SICHERUNGSORDNER " + backup_root +
                                        " KANN NICHT GENOMMEN WERDEN: " + conflict +
                                        ".\r\nBITTE WÄHLEN SIE EINEN ANDEREN SICHERUNGSORDNER. "
                                        "ES WURDE NICHTS VERÄNDERT.");
     run.tally.EnterFolder(main);
-    run.tally.Record(main, RunTally::Result::Skipped, conflict);
+    run.tally.Record(main, RunTally::Result::Skipped, reason);
     return;
   }
   // The picture folder of the installation: beside the data folder. A relative data path

@@ -47,12 +47,10 @@ std::string BackupFolderConflict(const std::string& backup, const std::vector<Ru
     if (folder.path.empty()) continue;
     const std::string f = ComparablePath(folder.path);
     if (f == b) {
-      return "der Sicherungsordner " + backup + " ist der Ordner " + folder.path + " (" +
-             folder.role + ")";
+      return "er ist der Ordner " + folder.path + " (" + folder.role + ")";
     }
     if (SameOrInside(f, b)) {
-      return "der Sicherungsordner " + backup + " enthält den Ordner " + folder.path + " (" +
-             folder.role + ")";
+      return "er enthält den Ordner " + folder.path + " (" + folder.role + ")";
     }
   }
   return {};

@@ -26,8 +26,8 @@ struct RunFolder {
   std::string path;
 };
 
-// Why the backup folder `backup` cannot be used with these folders (German, for the message
-// and the protocol); empty when it can.
+// Why the backup folder `backup` cannot be used with these folders, as the rest of a sentence
+// about it ("er enthält den Ordner …", German); empty when it can.
 std::string BackupFolderConflict(const std::string& backup, const std::vector<RunFolder>& folders);
 
 // The data folder that a run updates for `folder`: the folder itself when it holds the
