@@ -31,62 +31,13 @@
 #include <string>
 #include <vector>
 
+#include "child_program.h"
 #include "old_artikel.h"
 #include "platform/fs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from) {
-  return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-// Writes back every file written so far and waits for it, so that the step measured next pays
-// for its own writing only: without it a run starts while the disk is still busy with the
-// gigabyte the generator or the previous step left in the page cache, and its flushes queue
-// behind that.
-void Settle() {
-  ::sync();
-}
-
-struct ChildRun {
-  int status = -1;        // exit status; -1 when it did not end normally
-  double seconds = 0;     // wall clock
-  double max_rss_mb = 0;  // peak resident memory of the child
-};
-
-// Runs `program` with `args`, standard input from /dev/null, its output into `log`.
-ChildRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                    const std::string& log) {
-  std::fflush(stdout);
-  Settle();
-  const Clock::time_point start = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int in = open("/dev/null", O_RDONLY);
-    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0) _exit(127);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(out, 2);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  ChildRun run;
-  run.seconds = Seconds(start);
-  run.max_rss_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 // Runs `work` in a child process (so that what it allocates stays out of this process).
 template <typename Work>
