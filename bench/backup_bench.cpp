@@ -25,49 +25,12 @@
 #include <string>
 #include <vector>
 
+#include "child_program.h"
 #include "platform/fs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-struct ChildRun {
-  int status = -1;
-  double seconds = 0;
-  double written_mb = 0;  // what the child's writes dirtied (rusage blocks of 512 bytes)
-};
-
-ChildRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                    const std::string& log) {
-  std::fflush(stdout);
-  ::sync();  // each run pays for its own writing only
-  const Clock::time_point start = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int in = open("/dev/null", O_RDONLY);
-    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0) _exit(127);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(out, 2);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  ChildRun run;
-  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  run.written_mb = static_cast<double>(usage.ru_oublock) * 512.0 / 1e6;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
 bool Check(const ChildRun& run, const std::string& log) {
   if (run.status == 0) return true;
   std::ifstream in(log);
@@ -109,7 +72,7 @@ GenerationSize SizeOf(const std::string& generation) {
 }
 
 double CopyTree(const std::string& from, const std::string& to) {
-  ::sync();
+  Settle();
   const Clock::time_point start = Clock::now();
   for (const auto& e : fs::recursive_directory_iterator(from)) {
     const fs::path target = fs::path(to) / fs::relative(e.path(), from);
@@ -120,7 +83,7 @@ double CopyTree(const std::string& from, const std::string& to) {
       platform::CopyFile(e.path().string(), target.string(), false);
     }
   }
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return Seconds(start);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ struct ChildRun {
   int status = -1;        // exit status; -1 when it did not end normally
   double seconds = 0;     // wall clock
   double max_rss_mb = 0;  // peak resident memory of the child
+  double written_mb = 0;  // what the child's writes dirtied (its write accounting, 512-byte blocks)
 };
 
 // Runs `program` with `args`, standard input from /dev/null, its output into `log`.
@@ -61,6 +62,7 @@ ChildRun RunProgram(const std::string& program, const std::vector<std::string>& 
   ChildRun run;
   run.seconds = Seconds(start);
   run.max_rss_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  run.written_mb = static_cast<double>(usage.ru_oublock) * 512.0 / 1e6;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }

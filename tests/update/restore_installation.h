@@ -33,6 +33,13 @@ struct WholeRun {
   TFortschritt run;
 };
 
+// Every message a run showed, "caption: text" per line, for failure messages.
+inline std::string Shown(const WholeRun& run) {
+  std::string text;
+  for (const auto& s : run.dialogs.shown) text += s.caption + ": " + s.text + "\n";
+  return text;
+}
+
 // The demo installation in `veldra` with an empty release folder.
 void WriteInstallation(const std::string& veldra);
 

@@ -23,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using restore_test::ReadTableFiles;
+using restore_test::Shown;
 using restore_test::TableSetDifferences;
 using restore_test::WholeRun;
 using testing_support::AppendLikeTheShop;
@@ -30,12 +31,6 @@ using testing_support::Contains;
 
 size_t LiveRecords(const std::string& folder, const std::string& file) {
   return testing_support::ReadTable(folder, file).rows.size();
-}
-
-std::string Shown(const WholeRun& run) {
-  std::string text;
-  for (const auto& s : run.dialogs.shown) text += s.caption + ": " + s.text + "\n";
-  return text;
 }
 
 class SafetyNetKillTest : public ::testing::Test {

@@ -25,16 +25,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using restore_test::ReadTableFiles;
+using restore_test::Shown;
 using restore_test::TableSetDifferences;
 using restore_test::WholeRun;
 using testing_support::Contains;
 using testing_support::ReadFile;
-
-std::string Shown(const WholeRun& run) {
-  std::string text;
-  for (const auto& s : run.dialogs.shown) text += s.caption + ": " + s.text + "\n";
-  return text;
-}
 
 class SafetyNetTest : public ::testing::Test {
  protected:
