@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,22 @@ ChildRun RunProgram(const std::string& program, const std::vector<std::string>& 
   run.written_mb = static_cast<double>(usage.ru_oublock) * 512.0 / 1e6;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+// The last 2,000 characters of a run's output, to show why it failed.
+std::string Tail(const std::string& log) {
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string all = text.str();
+  return all.size() > 2000 ? all.substr(all.size() - 2000) : all;
+}
+
+// Whether the run ended with status 0; else says so with the end of its output.
+bool CheckRun(const ChildRun& run, const std::string& log) {
+  if (run.status == 0) return true;
+  std::printf("  vlup endete mit Status %d:\n%s\n", run.status, Tail(log).c_str());
+  return false;
 }
 
 }  // namespace

@@ -58,14 +58,6 @@ bool InChild(Work work) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::string Tail(const std::string& log) {
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string all = text.str();
-  return all.size() > 2000 ? all.substr(all.size() - 2000) : all;
-}
-
 struct FolderSize {
   long files = 0;
   double megabytes = 0;
@@ -138,12 +130,6 @@ struct Setup {
   std::string base;
   bool quick = false;
 };
-
-bool CheckRun(const ChildRun& run, const std::string& log) {
-  if (run.status == 0) return true;
-  std::printf("  vlup endete mit Status %d:\n%s\n", run.status, Tail(log).c_str());
-  return false;
-}
 
 std::vector<std::string> UpdateArgs(const std::string& folder) {
   return {folder, "--konsole", "--ja", "--ohne-sicherung"};
