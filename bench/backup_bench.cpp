@@ -31,15 +31,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-bool Check(const ChildRun& run, const std::string& log) {
-  if (run.status == 0) return true;
-  std::ifstream in(log);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (text.size() > 2000) text = text.substr(text.size() - 2000);
-  std::printf("  vlup endete mit Status %d:\n%s\n", run.status, text.c_str());
-  return false;
-}
-
 std::vector<std::string> Generations(const std::string& backup) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(backup)) {
@@ -114,30 +105,30 @@ int main(int argc, char** argv) {
   bool ok = false;
   do {
     std::printf("Filialkette, Faktor %s (vlup-demo --filialkette --startwert 1):\n", factor);
-    if (!Check(RunProgram(demo,
-                          {base, "--filialkette", "--faktor", factor, "--startwert", "1", "--vlup",
-                           vlup_built},
-                          log),
-               log)) {
+    if (!CheckRun(RunProgram(demo,
+                             {base, "--filialkette", "--faktor", factor, "--startwert", "1",
+                              "--vlup", vlup_built},
+                             log),
+                  log)) {
       break;
     }
     const std::string vlup = base + "/VELDRA/StruUp/vlup";
     const std::string backup = base + "/VELDRA/daten/sich";
     const ChildRun first = RunProgram(vlup, {"--konsole", "--ja"}, log);
-    if (!Check(first, log)) break;
+    if (!CheckRun(first, log)) break;
     std::printf("  erster Lauf mit Sicherung (Update der ganzen Installation): %.2f s\n",
                 first.seconds);
 
     const ChildRun without = RunProgram(vlup, {"--konsole", "--ja", "--ohne-sicherung"}, log);
-    if (!Check(without, log)) break;
+    if (!CheckRun(without, log)) break;
     // The first backup of the installation as it is now: the first run's backup holds the
     // tables before that update, so every file is copied.
     const ChildRun copied = RunProgram(vlup, {"--konsole", "--ja"}, log);
-    if (!Check(copied, log)) break;
+    if (!CheckRun(copied, log)) break;
     const GenerationSize copied_size = SizeOf(Generations(backup).back());
     // Nothing changed since: the backup of this run is what the benchmark is about.
     const ChildRun linked = RunProgram(vlup, {"--konsole", "--ja"}, log);
-    if (!Check(linked, log)) break;
+    if (!CheckRun(linked, log)) break;
     const std::vector<std::string> generations = Generations(backup);
     const GenerationSize size = SizeOf(generations.back());
     const double copy = CopyTree(generations.back(), base + "/kopie");

@@ -121,9 +121,10 @@ class TFortschritt {
   // The backup folder given in the main window, and the generation in it that this run
   // writes (a restore: reads; empty for a backup directly in that folder).
   std::string backup_root, backup_generation;
-  // The backup of the data folder in hand in the newest complete generation before this run
-  // (empty when there is none): files that did not change since are linked from there.
-  std::string previous_backup;
+  // The newest complete generation before this run (empty when there is none), and in it the
+  // backup of the data folder in hand, which the walk sets beside cSichPath: files that did not
+  // change since are linked from there.
+  std::string previous_generation, previous_backup;
   // The backup files of the data folder in hand that were linked from the previous backup, by
   // name, with the size and CRC-32 read while they were compared: the manifest takes them
   // without reading the files again.

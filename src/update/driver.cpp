@@ -3,7 +3,6 @@
 // Per data folder: back up the table files (when asked), hand every slot of the table list
 // to the catalog, refresh the reference files from the release. Then the next client folder
 // from mandant.dbf; at the end the empty records of the place-name table go.
-#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <map>
@@ -135,13 +134,15 @@ bool Backup(TFortschritt& run) {
                                     &manifest_failure)) {
       run.backup_failures.push_back({files::kBackupManifestName, manifest_failure});
     }
-    std::vector<std::string> backed_up;
     run.linked_backups.clear();
-    auto back_up = [&run, &backed_up, &names](const std::string& file) {
-      for (const std::string& name : names) {
-        if (!base::EqualIgnoringAsciiCase(name, file)) continue;
-        run.DateiSichern(name, run.cPath);
-        backed_up.push_back(name);
+    // Each file once, in the order of the list (bmp also stands in the table list); the file as
+    // spelled in the data folder.
+    std::vector<bool> copied(names.size(), false);
+    auto back_up = [&run, &names, &copied](const std::string& file) {
+      for (size_t i = 0; i < names.size(); ++i) {
+        if (copied[i] || !base::EqualIgnoringAsciiCase(names[i], file)) continue;
+        copied[i] = true;
+        run.DateiSichern(names[i], run.cPath);
       }
     };
     for (const char* file : {"bmp.dbf", "bmp.smt", "bmp.nsx", "qvini.cod"}) back_up(file);
@@ -151,17 +152,11 @@ bool Backup(TFortschritt& run) {
           for (const char* extension : kTableExtensions) back_up(name + extension);
         },
         /*name_in_window=*/false);
-    // A file listed twice in the table list was backed up once per listing; the manifest
-    // names it once.
-    std::vector<std::string> unique;
-    for (const std::string& name : backed_up) {
-      if (std::find(unique.begin(), unique.end(), name) == unique.end()) unique.push_back(name);
-    }
     std::map<std::string, files::FileSum> known;
     for (const auto& [name, sum] : run.linked_backups) known[name] = {sum.first, sum.second};
     if (run.backup_failures.empty() &&
         !files::WriteCompleteManifest(
-            run.cSichPath, run.cPath, began, unique, &manifest_failure,
+            run.cSichPath, run.cPath, began, names, &manifest_failure,
             [&run](const std::string& name) -> platform::FileProgress {
               // Each backup is read once more for the manifest's
               // checksum; the window follows it.
@@ -246,14 +241,12 @@ void TablePass(TFortschritt& run, bool lCreate, std::optional<size_t>& slot_in_h
     if (treated) {
       run.Protokolliere(name + ": vom unterbrochenen Lauf schon neu aufgebaut");
       // Compared as in an update without reorganisation: unchanged, it stays as it is.
-      run.Updateform.cbAll = false;
-      try {
-        run.ErstelleDatei(run.cPath, name, lCreate);
-      } catch (...) {
-        run.Updateform.cbAll = true;
-        throw;
-      }
-      run.Updateform.cbAll = true;
+      struct WithoutReorganisation {
+        bool& cbAll;
+        ~WithoutReorganisation() { cbAll = true; }
+      } scope{run.Updateform.cbAll};
+      scope.cbAll = false;
+      run.ErstelleDatei(run.cPath, name, lCreate);
       return;
     }
     run.ErstelleDatei(run.cPath, name, lCreate);
@@ -308,23 +301,10 @@ bool TakeMarker(TFortschritt& run, files::RunMarker& marker) {
   return true;
 }
 
-// The backup of the data folder in hand in the newest complete generation before this run.
-std::string PreviousBackup(const TFortschritt& run,
-                           const std::optional<files::Generation>& previous) {
-  if (!previous || !run.Updateform.cbSich) return {};
-  const std::string generation = files::BackupFolderOf(run.backup_root, run.backup_generation, "");
-  if (run.cSichPath.size() < generation.size() ||
-      !base::EqualIgnoringAsciiCase(run.cSichPath.substr(0, generation.size()), generation)) {
-    return {};
-  }
-  return previous->folder + run.cSichPath.substr(generation.size());
-}
-
 // The update's work in each data folder: create what is missing, back up, rebuild.
 class UpdateWork : public update::FolderWork {
  public:
-  UpdateWork(bool lCreate, std::optional<files::Generation> previous)
-      : lCreate_(lCreate), previous_(std::move(previous)) {}
+  explicit UpdateWork(bool lCreate) : lCreate_(lCreate) {}
 
   // No folder was left half updated (refused, declined and untouched ones count as treated):
   // the run is over.
@@ -350,7 +330,6 @@ class UpdateWork : public update::FolderWork {
     files::RunMarker marker;
     // Another run or an interrupted restore holds the folder: nothing of it changes here.
     if (!TakeMarker(run, marker)) return false;
-    run.previous_backup = PreviousBackup(run, previous_);
     // The slot the table pass is at; none while the backup runs.
     std::optional<size_t> slot_in_hand;
     try {
@@ -435,7 +414,6 @@ class UpdateWork : public update::FolderWork {
   }
 
   bool lCreate_;
-  std::optional<files::Generation> previous_;
   bool first_folder_ = true;
   bool complete_ = true;
   bool main_declined_ = false;
@@ -491,8 +469,7 @@ bool BeginJournal(TFortschritt& run, const std::string& main) {
 void UpdateFolders(TFortschritt& run, bool lCreate) {
   const std::string data = platform::ResolvePath(TFortschritt::NormPfad(run.Updateform.edPath));
   const std::string main = update::EffectiveDataFolder(data);
-  const std::string backup_root =
-      platform::ResolvePath(TFortschritt::NormPfad(run.Updateform.edSichPath));
+  const std::string backup_root = update::BackupRoot(run.Updateform);
   // Refused before anything changes.
   const std::string conflict = update::BackupFolderConflict(backup_root, FoldersOfRun(run, main));
   if (!conflict.empty()) {
@@ -512,15 +489,16 @@ void UpdateFolders(TFortschritt& run, bool lCreate) {
   EnsureFolder(PictureFolder(platform::ResolvePath(run.Updateform.edPath)));
   EnsureFolder(main);
   if (!BeginJournal(run, main)) return;
-  std::optional<files::Generation> previous;
   if (run.Updateform.cbSich) {
     if (run.journal.generation().empty()) {
       run.journal.SetGeneration(files::FreeGenerationName(backup_root, run.journal.id()));
     }
     run.backup_generation = run.journal.generation();
-    previous = files::NewestComplete(backup_root, run.backup_generation);
+    if (const auto previous = files::NewestComplete(backup_root, run.backup_generation)) {
+      run.previous_generation = previous->name;
+    }
   }
-  UpdateWork work(lCreate, previous);
+  UpdateWork work(lCreate);
   update::WalkDataFolders(run, work);
   if (!work.main_declined()) update::CleanPlaceNames(run);
   // The last table's rebuild becomes final when its table is closed.

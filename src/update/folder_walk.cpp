@@ -43,6 +43,16 @@ std::vector<ClientFolder> RemainingClients(TFortschritt& run, const ClientRules&
   return remaining;
 }
 
+// The data folder's backup in this run's generation and in the previous complete one (`code`:
+// the client's, empty for the main folder).
+void SetBackupFolders(TFortschritt& run, const std::string& code) {
+  run.cSichPath =
+      platform::ResolvePath(files::BackupFolderOf(run.backup_root, run.backup_generation, code));
+  run.previous_backup = run.previous_generation.empty()
+                            ? std::string()
+                            : files::BackupFolderOf(run.backup_root, run.previous_generation, code);
+}
+
 struct SeenFolder {
   std::string comparable, path, code;
 };
@@ -80,8 +90,8 @@ void WalkDataFolders(TFortschritt& run, FolderWork& work) {
   PrepareRun(run);
   // Every path the walk shows or records is spelled as on disk where it exists.
   run.cPath = platform::ResolvePath(form.edPath);
-  run.backup_root = platform::ResolvePath(TFortschritt::NormPfad(form.edSichPath));
-  run.cSichPath = files::BackupFolderOf(run.backup_root, run.backup_generation, "");
+  run.backup_root = BackupRoot(form);
+  SetBackupFolders(run, "");
   run.cMandPath =
       IsDataFolder(run.cPath) ? run.cPath : platform::ResolvePath(run.cPath + kSep + "daten");
 
@@ -124,9 +134,7 @@ void WalkDataFolders(TFortschritt& run, FolderWork& work) {
     code = client->code;
     // A client without a code is updated only without backups; its backup folder is then
     // the main one's, which is never written for it.
-    run.cSichPath = platform::ResolvePath(
-        files::BackupFolderOf(run.backup_root, run.backup_generation,
-                              client->code.empty() ? std::string() : client->code));
+    SetBackupFolders(run, client->code);
     run.cPath = platform::ResolvePath(TFortschritt::NormPfad(client->path));
     folder_title = client->code.empty() ? "Mandant: " : "Mandant " + client->code + ": ";
   }

@@ -9,6 +9,7 @@
 #include "platform/fs.h"
 #include "run/fortschritt.h"
 #include "update/restore_plan.h"
+#include "update/run_setup.h"
 
 namespace update {
 namespace {
@@ -107,7 +108,7 @@ void RestoreFolderNow(TFortschritt& run, const RestoreFolder& folder) {
 // in it whose main folder's backup is complete (the restore point of the last run that made
 // one); else the newest generation, which the plan then reports as not restorable.
 void ChooseGeneration(TFortschritt& run) {
-  const std::string root = platform::ResolvePath(TFortschritt::NormPfad(run.Updateform.edSichPath));
+  const std::string root = BackupRoot(run.Updateform);
   run.backup_generation.clear();
   const std::vector<files::Generation> generations = files::ListGenerations(root);
   if (!generations.empty()) {

@@ -24,4 +24,8 @@ bool IsDataFolder(const std::string& folder) {
   return platform::FileExists(folder + platform::kSeparator + "vardat.dbf");
 }
 
+std::string BackupRoot(const TUpdateform& form) {
+  return platform::ResolvePath(TFortschritt::NormPfad(form.edSichPath));
+}
+
 }  // namespace update

@@ -20,4 +20,8 @@ std::string DescribeOptions(const TUpdateform& form);
 // does not is an installation or client root whose data live in its "daten" folder.
 bool IsDataFolder(const std::string& folder);
 
+// The backup folder of the main window, spelled as on disk, without a trailing separator: the
+// folder that holds the backup generations.
+std::string BackupRoot(const TUpdateform& form);
+
 }  // namespace update
