@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalog/entry.h"
+#include "xbase/table.h"
 
 class TFortschritt;
 
@@ -16,6 +17,8 @@ void LoadFields(TFortschritt& run, const Entry& entry);
 
 // The entry's tag names in tag order; one empty name for an entry without tags.
 std::vector<std::string> TagNames(const Entry& entry);
+// The entry's tags as the update makes them (key, FOR condition, order), for the index check.
+std::vector<xbase::IndexDef> TagDefinitions(const Entry& entry);
 
 // The stem of the data file: the entry's fixed stem, or the upper-case request name for the
 // entries whose stem is the request name (the request kundett gives KUNDETT).

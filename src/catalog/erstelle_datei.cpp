@@ -20,6 +20,15 @@ std::vector<std::string> TagNames(const Entry& entry) {
   return names;
 }
 
+std::vector<xbase::IndexDef> TagDefinitions(const Entry& entry) {
+  std::vector<xbase::IndexDef> tags;
+  for (const TagSpec& tag : entry.tags) {
+    tags.push_back({std::string(tag.name), std::string(tag.key), TFortschritt::kTagCondition,
+                    tag.descending, false});
+  }
+  return tags;
+}
+
 std::string FileStem(const Entry& entry, const std::string& upper_request) {
   return entry.stem.empty() ? upper_request : std::string(entry.stem);
 }
@@ -43,6 +52,23 @@ void AfterRebuildStep(xbase::Table& table, catalog::AfterRebuild step) {
   }
 }
 
+// The entry's tags on the table in TempTable, then the step the entry asks for after them.
+void AddTags(TFortschritt& run, const catalog::Entry& entry, const std::string& stem) {
+  std::vector<TFortschritt::NewIndex> tags;
+  for (const catalog::TagSpec& tag : entry.tags) {
+    tags.push_back({std::string(tag.name), std::string(tag.key), tag.descending ? 1 : 0});
+  }
+  run.AddNewIndexes(tags);
+  if (!entry.tags.empty()) {
+    run.Protokolliere(stem + ".dbf: " + std::to_string(entry.tags.size()) +
+                      " Sortierbegriffe erstellt");
+  }
+  // The step after the tags may complete the replacement (files flushed, swapped): the
+  // window gets its turn before it.
+  run.ProcessMessages();
+  AfterRebuildStep(run.TempTable, entry.after);
+}
+
 }  // namespace
 
 bool TFortschritt::ErstelleDatei(const std::string& cTabPath, const std::string& cDatei,
@@ -54,24 +80,12 @@ bool TFortschritt::ErstelleDatei(const std::string& cTabPath, const std::string&
 
   catalog::LoadFields(*this, *entry);
   const std::string stem = catalog::FileStem(*entry, request);
-  if (TableChanged(cTabPath, stem + ".dbf", catalog::TagNames(*entry))) {
+  if (TableChanged(cTabPath, stem + ".dbf", catalog::TagNames(*entry),
+                   catalog::TagDefinitions(*entry))) {
     result = true;
     CreateOneTable(cTabPath, stem);
-    // Also after a failed rebuild: the tags then go onto the table that stayed, or the first
-    // request fails for a table that is not open, which ends the walk over the folders.
-    std::vector<NewIndex> tags;
-    for (const catalog::TagSpec& tag : entry->tags) {
-      tags.push_back({std::string(tag.name), std::string(tag.key), tag.descending ? 1 : 0});
-    }
-    AddNewIndexes(tags);
-    if (!entry->tags.empty()) {
-      Protokolliere(stem + ".dbf: " + std::to_string(entry->tags.size()) +
-                    " Sortierbegriffe erstellt");
-    }
-    // The step after the tags may complete the replacement (files flushed, swapped): the
-    // window gets its turn before it.
-    ProcessMessages();
-    AfterRebuildStep(TempTable, entry->after);
+    // A failed rebuild was reported and counted; the table stayed as it was, its index with it.
+    if (TempTable.Active()) AddTags(*this, *entry, stem);
   }
 
   if (entry->branch_step) {

@@ -4,59 +4,70 @@
 #include "base/letters.h"
 #include "catalog/definition.h"
 #include "platform/fs.h"
-#include "run/failure_cause.h"
 #include "run/fortschritt.h"
-#include "structure/comparison.h"
-#include "xbase/table_open.h"
+#include "structure/table_verdict.h"
 
 namespace catalog {
 namespace {
 
-// What the run would do with `file` in `cPath`, given the definition in the buffer. A branch
-// table names its old-copy folder, which the run does not create (the main folder's it does).
+// What the run would do with `file` in `cPath`: the update's own verdict, in the conditional. A
+// branch table names its old-copy folder, which the run does not create (the main folder's it
+// does).
 std::string Verdict(TFortschritt& run, const std::string& cPath, const std::string& file,
                     const std::vector<std::string>& tag_names,
+                    const std::vector<xbase::IndexDef>& tags,
                     const std::string* branch_old_folder) {
-  const TUpdateform& form = run.Updateform;
-  if (form.cbReorg) return file + ": Sortierbegriffe würden neu erstellt (Reorganisation gewählt)";
-  if (form.cbAll) return file + ": würde neu aufgebaut (Reorganisation gewählt)";
-  if (!platform::FileExists(cPath + platform::kSeparator + file)) {
-    return file + ": fehlt, würde angelegt";
-  }
-
-  try {
-    xbase::OpenTable(run.TempTable, cPath, file, false);
-  } catch (const std::exception& e) {
-    if (Damaged(e)) {
-      return file + ": beschädigt, würde aus den lesbaren Daten neu aufgebaut (" +
-             Protokoll::Reason(e) + ")";
+  xbase::TableClaim claim;  // let go again at once: the check changes nothing
+  const structure::Verdict verdict =
+      structure::JudgeTable(run, cPath, file, tag_names, tags, claim);
+  using Kind = structure::Verdict::Kind;
+  using Skip = structure::Verdict::Skip;
+  switch (verdict.kind) {
+    case Kind::Unchanged:
+      return file + ": unverändert";
+    case Kind::Create:
+      return file + ": fehlt, würde angelegt";
+    case Kind::IndexOnly:
+      return file + ": Sortierbegriffe würden neu erstellt (Reorganisation gewählt)";
+    case Kind::Reorganise:
+      return file + ": würde neu aufgebaut (Reorganisation gewählt)";
+    case Kind::Repair:
+      return file + ": beschädigt, würde aus den lesbaren Daten neu aufgebaut (" + verdict.text +
+             ")";
+    case Kind::Rebuild: {
+      std::string line = file + ": würde neu aufgebaut, " + verdict.text;
+      if (branch_old_folder != nullptr && !platform::DirectoryExists(*branch_old_folder)) {
+        line += "; ohne Ordner " + *branch_old_folder +
+                " nur neue Sortierbegriffe, die Struktur bliebe";
+      }
+      return line;
     }
-    return file + ": in Benutzung oder nicht lesbar, würde übersprungen (" + Protokoll::Reason(e) +
-           ")";
+    case Kind::Skip:
+      break;
   }
-  structure::Finding finding;
-  try {
-    finding = structure::CompareOpenTable(run, tag_names);
-    run.TempTable.Close();
-  } catch (const std::exception& e) {
-    run.TempTable.Close();
-    return file + ": Struktur nicht lesbar (" + Protokoll::Reason(e) + ")";
+  const char* why = "";
+  switch (verdict.skip) {
+    case Skip::Unreadable:
+      why = "beschädigt und nicht lesbar (nur eine Rücksicherung stellt sie wieder her)";
+      break;
+    case Skip::Link:
+      why = "ein Verweis, der nicht sicher ersetzt werden kann";
+      break;
+    case Skip::InUse:
+      why = "in Benutzung durch ein anderes Programm";
+      break;
+    case Skip::Refused:
+      why = "kann nicht ersetzt werden";
+      break;
+    case Skip::Foreign:
+      why = "gehört nicht hierher";
+      break;
+    case Skip::OpenFailed:
+    case Skip::None:
+      why = "nicht lesbar";
+      break;
   }
-  if (finding.kind == structure::Finding::Kind::Same) return file + ": unverändert";
-
-  std::string line = file + ": würde neu aufgebaut, " + finding.text;
-  if (branch_old_folder != nullptr && !platform::DirectoryExists(*branch_old_folder)) {
-    line +=
-        "; ohne Ordner " + *branch_old_folder + " nur neue Sortierbegriffe, die Struktur bliebe";
-  }
-  try {
-    xbase::OpenTable(run.TempTable, cPath, file, true);
-    run.TempTable.Close();
-  } catch (const std::exception& e) {
-    line += "; die Tabelle ist in Benutzung, der Neuaufbau würde scheitern (" +
-            Protokoll::Reason(e) + ")";
-  }
-  return line;
+  return file + ": " + why + ", würde übersprungen (" + verdict.text + ")";
 }
 
 }  // namespace
@@ -69,8 +80,8 @@ std::vector<std::string> PruefeDatei(TFortschritt& run, const std::string& cPath
   if (entry == nullptr) return lines;
 
   LoadFields(run, *entry);
-  lines.push_back(
-      Verdict(run, cPath, FileStem(*entry, request) + ".dbf", TagNames(*entry), nullptr));
+  lines.push_back(Verdict(run, cPath, FileStem(*entry, request) + ".dbf", TagNames(*entry),
+                          TagDefinitions(*entry), nullptr));
   if (entry->branch_step) {
     const std::pair<const std::string*, const std::string*> branches[] = {
         {&run.Updateform.edFilialPfad1, &run.Updateform.edOldFil1},
@@ -78,7 +89,7 @@ std::vector<std::string> PruefeDatei(TFortschritt& run, const std::string& cPath
     for (const auto& [folder, old_folder] : branches) {
       if (!platform::FileExists(*folder + platform::kSeparator + "vardat.dbf")) continue;
       lines.push_back("Filiale " + *folder + ", " +
-                      Verdict(run, *folder, "vardat.dbf", {std::string()}, old_folder));
+                      Verdict(run, *folder, "vardat.dbf", {std::string()}, {}, old_folder));
     }
   }
   return lines;

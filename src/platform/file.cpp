@@ -198,6 +198,35 @@ LockResult File::Lock(bool exclusive) {
   return errno == EWOULDBLOCK ? LockResult::Busy : LockResult::Failed;
 }
 
+const bool File::kKeepsRangeLock = true;
+
+LockResult File::LockAllRanges() {
+  const int fd = static_cast<int>(fd_);
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;  // from byte 0 to beyond any end (length 0)
+  if (::fcntl(fd, F_OFD_GETLK, &probe) != 0) {
+    // A file system without record locks: nobody can hold one there.
+    if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP) return LockResult::Locked;
+    error_ = errno;
+    return LockResult::Failed;
+  }
+  if (probe.l_type != F_UNLCK) {
+    error_ = EWOULDBLOCK;
+    return LockResult::Busy;
+  }
+  const int mode = ::fcntl(fd, F_GETFL);
+  if (mode < 0 || (mode & O_ACCMODE) == O_RDONLY) return LockResult::Locked;  // tested only
+  struct flock hold {};
+  hold.l_type = F_WRLCK;
+  hold.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_OFD_SETLK, &hold) == 0) return LockResult::Locked;
+  error_ = errno;
+  if (errno == EAGAIN || errno == EACCES) return LockResult::Busy;  // taken since the test
+  if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP) return LockResult::Locked;
+  return LockResult::Failed;
+}
+
 bool File::IsSameFileAs(const std::string& path) const {
   struct stat mine, theirs;
   if (fd_ < 0 || ::fstat(fd_, &mine) != 0 || ::stat(path.c_str(), &theirs) != 0) return false;

@@ -57,6 +57,18 @@ class File {
   // file: a second File on the same path conflicts with it, also inside one process. A lock
   // lasts until the file is closed.
   LockResult Lock(bool exclusive);
+  // Byte-range locks of other programs: Busy when another program (or another open of the file)
+  // holds a record, header or file lock at any offset, in whichever lock scheme (xBase engines
+  // lock records far beyond the data, file servers map their clients' locks to these). On POSIX
+  // these are fcntl() locks, classic and per open file; a file open for writing then keeps an
+  // exclusive lock over all of it until it is closed, so that no such program locks a record
+  // meanwhile (our own locks are flock() locks, which these do not touch). On Windows the
+  // ranges are only tested: a range lock there stops reads through other handles, ours too.
+  // Locked also where the file system keeps no such locks: then nobody holds one.
+  LockResult LockAllRanges();
+  // Whether LockAllRanges keeps its lock while the file stays open (POSIX) or only tests
+  // (Windows, where an open file of ours would also stop our own rename over it).
+  static const bool kKeepsRangeLock;
 
   // True when `path` currently names the file that is open here (same device and inode).
   bool IsSameFileAs(const std::string& path) const;

@@ -226,6 +226,28 @@ LockResult File::Lock(bool exclusive) {
                                                                   : LockResult::Failed;
 }
 
+// Every lock scheme of xBase engines lies at or above 1,000,000,000 (records, header, whole
+// file); our own whole-file lock at 2^62 stays out of the test. Held only for the test: a
+// locked range cannot be read through any other handle, and a table may be larger than that.
+const bool File::kKeepsRangeLock = false;
+
+LockResult File::LockAllRanges() {
+  constexpr uint64_t kFirst = 1000000000;
+  constexpr uint64_t kLength = kLockOffset - kFirst;
+  OVERLAPPED ov = At(kFirst);
+  const DWORD low = static_cast<DWORD>(kLength & 0xFFFFFFFFu);
+  const DWORD high = static_cast<DWORD>(kLength >> 32);
+  if (::LockFileEx(AsHandle(fd_), LOCKFILE_FAIL_IMMEDIATELY | LOCKFILE_EXCLUSIVE_LOCK, 0, low, high,
+                   &ov)) {
+    ::UnlockFileEx(AsHandle(fd_), 0, low, high, &ov);
+    return LockResult::Locked;
+  }
+  const DWORD code = ::GetLastError();
+  error_ = windows::ErrnoFromWindows(code);
+  return code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING ? LockResult::Busy
+                                                                  : LockResult::Failed;
+}
+
 bool File::IsSameFileAs(const std::string& path) const {
   if (fd_ < 0) return false;
   const HANDLE other =

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "platform/fs.h"
 #include "platform/system_error.h"
 #include "run/path_text.h"
 #include "xbase/error.h"
@@ -58,4 +59,15 @@ std::string WithFailureCause(const std::string& failure, const std::exception& e
   if (!cause.empty()) return failure + ", " + cause;
   const std::string what = e.what();
   return what.empty() ? failure : failure + "\r\n" + what;
+}
+
+bool FolderWideFailure(const std::exception& e, const std::string& folder) {
+  if (!platform::DirectoryExists(folder)) return true;
+  const auto* error = dynamic_cast<const xbase::Error*>(&e);
+  if (error == nullptr) return false;
+  const int code = error->system_error();
+#if defined(EDQUOT)
+  if (code == EDQUOT) return true;
+#endif
+  return code == ENOSPC || code == EROFS;
 }

@@ -27,3 +27,8 @@ bool InUseByAnother(const std::exception& e);
 
 // True when a file's content contradicts its format.
 bool Damaged(const std::exception& e);
+
+// True when the failure is one of the whole data folder `folder` rather than of one table: the
+// folder is gone, the disk or the quota is full, or the file system is read-only. No further
+// table of that folder can be updated then.
+bool FolderWideFailure(const std::exception& e, const std::string& folder);

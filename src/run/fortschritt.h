@@ -24,6 +24,7 @@
 #include "run/updateform.h"
 #include "xbase/environment.h"
 #include "xbase/table.h"
+#include "xbase/table_claim.h"
 
 class TFortschritt {
  public:
@@ -65,6 +66,8 @@ class TFortschritt {
   void AddNewIndex(const std::string& cName, const std::string& cFields, int nOptions);
   // AddNewIndex for each request in order, with the same steps shown and the same outcome
   // (also on a failure), the tags built from one pass over the records where the table allows.
+  // The FOR condition of every tag the update makes: records marked deleted stay out.
+  static constexpr const char* kTagCondition = ".not. DELETED()";
   struct NewIndex {
     std::string cName;
     std::string cFields;
@@ -72,8 +75,10 @@ class TFortschritt {
   };
   void AddNewIndexes(const std::vector<NewIndex>& requests);
   bool IndexVorhanden(const std::string& cName);
+  // `tags`: the definitions of the tags of IndexNames, against which the index is checked.
   bool TableChanged(const std::string& cTabPath, const std::string& cDatei,
-                    const std::vector<std::string>& IndexNames);
+                    const std::vector<std::string>& IndexNames,
+                    const std::vector<xbase::IndexDef>& tags = {});
   void CreateOneTable(const std::string& cTabPath, const std::string& cDatei);
   void CreateOneTableFil(const std::string& cTabPath, const std::string& cDatei,
                          const std::string& cAltPath);
@@ -129,6 +134,9 @@ class TFortschritt {
   // name, with the size and CRC-32 read while they were compared: the manifest takes them
   // without reading the files again.
   std::map<std::string, std::pair<uint64_t, uint32_t>> linked_backups;
+  // The tables of the slot in hand that the run holds against other programs (see
+  // xbase/table_claim.h) until they are in place; let go when the next slot begins.
+  std::vector<xbase::TableClaim> claims;
   std::string migration_folder;
   std::function<void(uint32_t nMoved)> on_record_migrated;
   // Called at every ProcessMessages, before the repaint throttle: one call per deployed file,

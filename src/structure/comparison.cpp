@@ -2,6 +2,7 @@
 #include "structure/comparison.h"
 
 #include "structure/repair_text.h"
+#include "structure/table_verdict.h"
 #include "xbase/salvage_read.h"
 #include "xbase/table_files.h"
 
@@ -77,110 +78,98 @@ std::optional<std::string> UnreadableHeader(const std::string& folder, const std
 }  // namespace structure
 
 bool TFortschritt::TableChanged(const std::string& cTabPath, const std::string& cDatei,
-                                const std::vector<std::string>& IndexNames) {
+                                const std::vector<std::string>& IndexNames,
+                                const std::vector<xbase::IndexDef>& tags) {
   const std::string table_path = cTabPath + platform::kSeparator + cDatei;
-  if (Updateform.cbReorg) {
-    Protokolliere(cDatei + ": Sortierbegriffe werden neu erstellt (Reorganisation gewählt)");
-    tally.Expect(table_path, RunTally::Result::IndexRebuilt);
-    return true;
-  }
   const std::string file = "DATEI " + base::UpperAscii(cDatei);
-  // A table whose header cannot be read has no records that a rebuild could read: it stays as
-  // it is, and only a restore brings it back.
-  auto unrepairable = [&](const std::string& damage) {
-    Protokolliere(cDatei + ": übersprungen, beschädigt und nicht lesbar (" + damage + ")");
-    Meldung("Update - Fehler",
-            file + " IST BESCHÄDIGT, UPDATE NICHT MÖGLICH\r\n" + damage + "\r\n" + kRestoreOnly);
-    tally.Record(table_path, RunTally::Result::Skipped, damage);
-    return false;
-  };
-  // A table whose files are symbolic links is replaced at the links' target; where that cannot
-  // be done safely it is left alone rather than turned into a file of its own here.
-  const std::string link_problem = xbase::TableFiles::Locate(cTabPath, cDatei).link_problem();
-  if (!link_problem.empty()) {
-    Protokolliere(cDatei + ": übersprungen, die Tabelle kann nicht sicher ersetzt werden (" +
-                  link_problem + ")");
-    Meldung("Update - Fehler", file +
-                                   " IST EIN VERWEIS, DER NICHT SICHER ERSETZT WERDEN KANN, "
-                                   "UPDATE NICHT MÖGLICH\r\n" +
-                                   link_problem);
-    tally.Record(table_path, RunTally::Result::Skipped, link_problem);
-    return false;
-  }
-  const bool exists = platform::FileExists(table_path);
-  const std::optional<std::string> unreadable =
-      exists ? structure::UnreadableHeader(cTabPath, cDatei) : std::nullopt;
-  if (Updateform.cbAll) {
-    if (unreadable) return unrepairable(*unreadable);
-    Protokolliere(cDatei + ": wird neu aufgebaut (Reorganisation gewählt)");
-    tally.Expect(table_path, RunTally::Result::Rebuilt);
-    return true;
-  }
-  if (!exists) {
-    Protokolliere(cDatei + ": fehlt, wird angelegt");
-    tally.Expect(table_path, RunTally::Result::Created);
-    return true;
-  }
-  if (unreadable) return unrepairable(*unreadable);
-
-  // A damaged table is rebuilt from what can be read of it, as a reorganisation does.
-  auto repair = [&](const std::string& damage) {
-    Protokolliere(cDatei + ": beschädigt (" + damage +
-                  "), wird aus den lesbaren Daten neu aufgebaut");
-    Meldung("Update - Fehler", file + " IST BESCHÄDIGT: " + damage + "\r\n" + kRepairedLikeReorg);
-    tally.Expect(table_path, RunTally::Result::Rebuilt);
-    return true;
-  };
-  try {
-    // In the mode the previous table left the component in.
-    xbase::PointTable(TempTable, cTabPath, cDatei);
-    TempTable.Open();
-  } catch (const std::exception& e) {
-    if (Damaged(e)) {
-      TempTable.Close();
-      return repair(Protokoll::Reason(e));
-    }
-    Protokolliere(cDatei + ": übersprungen, die Tabelle kann nicht geöffnet werden (" +
-                  Protokoll::Reason(e) + ")");
-    if (InUseByAnother(e)) {
-      Meldung("Update - Fehler", file + " WIRD VERWENDET, UPDATE NICHT MÖGLICH");
-    } else {
-      Meldung("Update - Fehler",
-              WithFailureCause(file + " KANN NICHT GEÖFFNET WERDEN, UPDATE NICHT MÖGLICH", e,
-                               Attempt::Open));
-    }
-    tally.Record(table_path, RunTally::Result::Skipped, Protokoll::Reason(e));
-    return false;
-  }
-
-  // What the open lets through: whole records behind the header's count, a cut-off record.
-  const std::vector<std::string> damage =
-      structure::DataFileRepairs(xbase::ScanDataFile(cTabPath, cDatei));
-  if (!damage.empty()) {
-    std::string text;
-    for (const std::string& d : damage) text += (text.empty() ? "" : "; ") + d;
-    TempTable.Close();
-    return repair(text);
-  }
-
-  const structure::Finding finding = structure::CompareOpenTable(*this, IndexNames);
-  switch (finding.kind) {
-    case structure::Finding::Kind::Same:
-      TempTable.Close();
+  xbase::TableClaim claim;
+  const structure::Verdict verdict =
+      structure::JudgeTable(*this, cTabPath, cDatei, IndexNames, tags, claim);
+  // The table stays held until it is in place (the driver lets the claims go at the next table).
+  if (verdict.Changes()) claims.push_back(std::move(claim));
+  using Kind = structure::Verdict::Kind;
+  using Skip = structure::Verdict::Skip;
+  switch (verdict.kind) {
+    case Kind::Unchanged:
       Protokolliere(cDatei + ": unverändert");
       tally.Record(table_path, RunTally::Result::Unchanged);
       return false;
-    case structure::Finding::Kind::MissingTags:
-      // Stays open; the rebuild closes it first.
-      Protokolliere(cDatei + ": wird neu aufgebaut, " + finding.text);
+    case Kind::Create:
+      Protokolliere(cDatei + ": fehlt, wird angelegt");
+      tally.Expect(table_path, RunTally::Result::Created);
+      return true;
+    case Kind::IndexOnly:
+      Protokolliere(cDatei + ": Sortierbegriffe werden neu erstellt (Reorganisation gewählt)");
+      tally.Expect(table_path, RunTally::Result::IndexRebuilt);
+      return true;
+    case Kind::Reorganise:
+      Protokolliere(cDatei + ": wird neu aufgebaut (Reorganisation gewählt)");
       tally.Expect(table_path, RunTally::Result::Rebuilt);
       return true;
-    case structure::Finding::Kind::FieldCount:
-    case structure::Finding::Kind::Field:
-      TempTable.Close();
-      Protokolliere(cDatei + ": wird neu aufgebaut, " + finding.text);
+    case Kind::Repair:
+      // A damaged table is rebuilt from what can be read of it, as a reorganisation does.
+      Protokolliere(cDatei + ": beschädigt (" + verdict.text +
+                    "), wird aus den lesbaren Daten neu aufgebaut");
+      Meldung("Update - Fehler",
+              file + " IST BESCHÄDIGT: " + verdict.text + "\r\n" + kRepairedLikeReorg);
       tally.Expect(table_path, RunTally::Result::Rebuilt);
       return true;
+    case Kind::Rebuild:
+      Protokolliere(cDatei + ": wird neu aufgebaut, " + verdict.text);
+      tally.Expect(table_path, RunTally::Result::Rebuilt);
+      return true;
+    case Kind::Skip:
+      break;
   }
-  return true;
+  tally.Record(table_path, RunTally::Result::Skipped, verdict.text);
+  switch (verdict.skip) {
+    case Skip::Unreadable:
+      // Its header cannot be read: there are no records that a rebuild could read, and only a
+      // restore brings it back.
+      Protokolliere(cDatei + ": übersprungen, beschädigt und nicht lesbar (" + verdict.text + ")");
+      Meldung("Update - Fehler", file + " IST BESCHÄDIGT, UPDATE NICHT MÖGLICH\r\n" + verdict.text +
+                                     "\r\n" + kRestoreOnly);
+      break;
+    case Skip::Link:
+      // Replaced at the links' target; where that cannot be done safely it is left alone rather
+      // than turned into a file of its own here.
+      Protokolliere(cDatei + ": übersprungen, die Tabelle kann nicht sicher ersetzt werden (" +
+                    verdict.text + ")");
+      Meldung("Update - Fehler", file +
+                                     " IST EIN VERWEIS, DER NICHT SICHER ERSETZT WERDEN KANN, "
+                                     "UPDATE NICHT MÖGLICH\r\n" +
+                                     verdict.text);
+      break;
+    case Skip::InUse:
+      Protokolliere(cDatei +
+                    ": übersprungen, die Tabelle wird von einem anderen Programm "
+                    "verwendet (" +
+                    verdict.text + ")");
+      Meldung("Update - Fehler", file + " WIRD VERWENDET, UPDATE NICHT MÖGLICH");
+      break;
+    case Skip::Refused:
+      Protokolliere(cDatei + ": übersprungen, die Tabelle kann nicht ersetzt werden (" +
+                    verdict.text + ")");
+      Meldung("Update - Fehler", file + " KANN NICHT ERSETZT WERDEN, UPDATE NICHT MÖGLICH" +
+                                     (verdict.cause.empty() ? "" : ", " + verdict.cause) + "\r\n" +
+                                     verdict.text);
+      break;
+    case Skip::Foreign:
+      Protokolliere(cDatei + ": übersprungen, die Tabelle gehört nicht hierher (" + verdict.text +
+                    "); sie bleibt, wie sie ist");
+      Meldung("Update - Fehler", file +
+                                     " IST KEINE TABELLE DIESES NAMENS VON VELDRA: KEIN FELD "
+                                     "STIMMT MIT DER DEFINITION ÜBEREIN.\r\nSIE BLEIBT, WIE SIE "
+                                     "IST, UPDATE NICHT MÖGLICH.");
+      break;
+    case Skip::OpenFailed:
+    case Skip::None:
+      Protokolliere(cDatei + ": übersprungen, die Tabelle kann nicht geöffnet werden (" +
+                    verdict.text + ")");
+      Meldung("Update - Fehler",
+              file + " KANN NICHT GEÖFFNET WERDEN, UPDATE NICHT MÖGLICH" +
+                  (verdict.cause.empty() ? "\r\n" + verdict.text : ", " + verdict.cause));
+      break;
+  }
+  return false;
 }

@@ -36,7 +36,7 @@ void TFortschritt::AddNewIndexes(const std::vector<NewIndex>& requests) {
   std::vector<xbase::IndexDef> tags;
   for (const NewIndex& request : requests) {
     if (request.nOptions != 0 && request.nOptions != 1) continue;
-    tags.push_back(xbase::IndexDef{request.cName, request.cFields, ".not. DELETED()",
+    tags.push_back(xbase::IndexDef{request.cName, request.cFields, kTagCondition,
                                    request.nOptions == 1, false});
   }
   if (tags.empty()) return;

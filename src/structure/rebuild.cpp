@@ -27,17 +27,18 @@ void Rebuild(TFortschritt& run, const std::string& cPath, const std::string& cDa
 
   run.TempTable.Close();
 
-  // With cbAll the driver has deleted the index file already.
+  // The table is held against other programs (the verdict claimed it); its files are touched
+  // from here on. With cbAll the index gets no old copy: the rebuild writes a new one.
   if (!run.Updateform.cbAll) run.DateiNachAlt(cDatei + ".nsx", cPath, old_folder);
   run.DateiNachAlt(cDatei + ".dbf", cPath, old_folder);
   run.DateiNachAlt(cDatei + ".smt", cPath, old_folder);
   run.DateiNachAlt(cDatei + ".lfn", cPath, old_folder);
 
-  platform::DeleteFile(base + ".nsx");
-
-  if (!run.Updateform.lOld || run.Updateform.cbReorg) {
+  const bool exists = platform::FileExists(base + ".dbf");
+  if (exists && (!run.Updateform.lOld || run.Updateform.cbReorg)) {
     // Without a complete old copy the records must stay where they are: the table keeps its
-    // structure and gets fresh tags only.
+    // structure and gets fresh tags only, in an index made anew.
+    platform::DeleteFile(base + ".nsx");
     run.Protokolliere(file + (run.Updateform.lOld
                                   ? ": nur die Sortierbegriffe werden neu erstellt"
                                   : ": keine vollständige Kopie in " + old_folder +
@@ -51,6 +52,7 @@ void Rebuild(TFortschritt& run, const std::string& cPath, const std::string& cDa
     run.Updateform.lOld = true;
     return;
   }
+  run.Updateform.lOld = true;
 
   // From here the old copies are the source of the records; the live table stays the original
   // until the new one is put in place.
@@ -82,6 +84,8 @@ void Rebuild(TFortschritt& run, const std::string& cPath, const std::string& cDa
     // "IM ZUGRIFF" only when another program holds the file; a full disk or a folder without
     // write permission is named as such.
     run.Meldung("Update - Fehler", WithFailureCause("DATEI KONNTE NICHT ERSTELLT WERDEN", e));
+    // No further table of this folder can be written either: the folder ends here.
+    if (FolderWideFailure(e, cPath)) throw;
   }
 }
 

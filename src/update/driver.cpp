@@ -17,6 +17,7 @@
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "platform/system_error.h"
+#include "run/failure_cause.h"
 #include "run/fortschritt.h"
 #include "run/path_text.h"
 #include "structure/text.h"
@@ -220,39 +221,71 @@ bool TreatedByInterruptedRun(const TFortschritt& run, const std::string& name) {
          run.journal.InterruptedTable(run.cOldPath, name) == RunJournal::TableState::Done;
 }
 
+// Puts the table of the slot before in place (its component closes) and lets its claims go.
+void SettleSlot(TFortschritt& run) {
+  run.TempTable.Close();
+  run.journal.PendingTableInPlace();
+  run.claims.clear();
+}
+
+// A table whose update failed for a reason of its own: nothing of it may be left half done.
+// A new version not yet in place is dropped, and the table stays as it was.
+void LeaveTableAsItWas(TFortschritt& run, const std::string& name, const std::exception& e) {
+  const std::string reason = Protokoll::Reason(e);
+  if (run.TempTable.ReplacementPending()) run.TempTable.AbandonReplacement();
+  try {
+    run.TempTable.Close();
+  } catch (const std::exception&) {
+    run.TempTable.AbandonReplacement();
+  }
+  run.claims.clear();
+  if (!run.tally.FailExpected(reason)) {
+    run.tally.Record(TablePath(run, name), RunTally::Result::Failed, reason);
+  }
+  run.Protokolliere(name + ": fehlgeschlagen (" + reason + "); die Tabelle bleibt, wie sie war");
+  run.Meldung("Update - Fehler", WithFailureCause("DATEI " + base::UpperAscii(name) +
+                                                      " KONNTE NICHT AKTUALISIERT "
+                                                      "WERDEN",
+                                                  e));
+}
+
 void TablePass(TFortschritt& run, bool lCreate, std::optional<size_t>& slot_in_hand) {
   run.DatPBar.SetMin(0);
   run.DatPBar.SetStep(1);
   update::WalkTableList(run, [&run, lCreate, &slot_in_hand](size_t slot, const std::string& name) {
     slot_in_hand = slot;
     // The table before this one is put in place now, and the journal says so.
-    run.TempTable.Close();
-    run.journal.PendingTableInPlace();
+    SettleSlot(run);
     for (const char* extension : kTableExtensions) {
       run.DateiAltLoeschen(run.cOldPath + kSep + name + extension);
     }
     const bool defined = catalog::FindEntry(base::UpperAscii(name)) != nullptr;
-    const bool treated = run.Updateform.cbAll && TreatedByInterruptedRun(run, name);
-    // A table without a definition would never get its index back.
-    if (run.Updateform.cbAll && defined && !treated) {
-      run.DateiAltLoeschen(run.cPath + kSep + name + ".nsx");
-    }
-    if (!defined) run.Protokolliere(name + ": keine Definition, bleibt wie sie ist");
-    if (treated) {
-      run.Protokolliere(name + ": vom unterbrochenen Lauf schon neu aufgebaut");
-      // Compared as in an update without reorganisation: unchanged, it stays as it is.
-      struct WithoutReorganisation {
-        bool& cbAll;
-        ~WithoutReorganisation() { cbAll = true; }
-      } scope{run.Updateform.cbAll};
-      scope.cbAll = false;
-      run.ErstelleDatei(run.cPath, name, lCreate);
+    if (!defined) {
+      run.Protokolliere(name + ": keine Definition, bleibt wie sie ist");
       return;
     }
-    run.ErstelleDatei(run.cPath, name, lCreate);
+    const bool treated = run.Updateform.cbAll && TreatedByInterruptedRun(run, name);
+    try {
+      if (treated) {
+        run.Protokolliere(name + ": vom unterbrochenen Lauf schon neu aufgebaut");
+        // Compared as in an update without reorganisation: unchanged, it stays as it is.
+        struct WithoutReorganisation {
+          bool& cbAll;
+          ~WithoutReorganisation() { cbAll = true; }
+        } scope{run.Updateform.cbAll};
+        scope.cbAll = false;
+        run.ErstelleDatei(run.cPath, name, lCreate);
+      } else {
+        run.ErstelleDatei(run.cPath, name, lCreate);
+      }
+      // A failure in putting the table in place is the table's too.
+      SettleSlot(run);
+    } catch (const std::exception& e) {
+      if (FolderWideFailure(e, run.cPath)) throw;
+      LeaveTableAsItWas(run, name, e);
+    }
   });
-  run.TempTable.Close();
-  run.journal.PendingTableInPlace();
+  SettleSlot(run);
   run.GesPBar.SetPosition(run.GesPBar.Max());
 }
 
@@ -357,10 +390,16 @@ class UpdateWork : public update::FolderWork {
       }
       TablePass(run, lCreate_, slot_in_hand);
     } catch (const std::exception& e) {
+      // A failure of the folder as a whole (see FolderWideFailure): the table in hand stays as it
+      // was, the rest of the folder is not reached, and the walk goes on with the next folder.
       const std::string reason = Protokoll::Reason(e);
+      if (run.TempTable.ReplacementPending()) run.TempTable.AbandonReplacement();
+      run.claims.clear();
       run.Protokolliere("Allgemeiner Fehler in " + run.cPath + " (" + reason +
-                        "); keine weiteren Tabellen und Ordner");
-      run.Meldung("Update", "Allgemeiner Fehler");
+                        "); keine weiteren Tabellen in diesem Ordner");
+      run.Meldung("Update",
+                  "Allgemeiner Fehler\r\n" +
+                      WithFailureCause("DAS UPDATE VON " + run.cPath + " WURDE ABGEBROCHEN", e));
       const bool announced_failed = run.tally.FailExpected(reason);
       if (slot_in_hand && !announced_failed) {
         const std::string in_hand = TablePath(run, run.aDatei[*slot_in_hand]);
@@ -370,7 +409,9 @@ class UpdateWork : public update::FolderWork {
       }
       RecordRemaining(run, slot_in_hand ? *slot_in_hand + 1 : 0, RunTally::Result::NotReached,
                       "Allgemeiner Fehler: " + reason);
-      return Ended();  // the marker and the journal stay: the folder was left half updated
+      if (main) main_failed_ = true;
+      complete_ = false;  // the marker and the journal stay: the folder was left half updated
+      return true;
     }
     run.tally.Settle();
     RefreshReferenceFiles(run);
@@ -387,11 +428,11 @@ class UpdateWork : public update::FolderWork {
   }
 
   // The client table is packed once (exclusive), then left open shared on its first record;
-  // not packed when the main folder must stay as it is.
+  // not packed when the main folder must stay as it is or could not be updated.
   bool OpenClientTable(TFortschritt& run) override {
     xbase::Table& clients = run.MandTable;
     if (!platform::FileExists(run.cMandPath + kSep + "mandant.dbf")) return false;
-    if (main_declined_) {
+    if (main_declined_ || main_failed_) {
       xbase::OpenTable(clients, run.cMandPath, "mandant.dbf", false);
     } else {
       xbase::OpenPacked(clients, run.cMandPath, "mandant.dbf");
@@ -408,15 +449,11 @@ class UpdateWork : public update::FolderWork {
   }
 
  private:
-  bool Ended() {
-    complete_ = false;
-    return false;
-  }
-
   bool lCreate_;
   bool first_folder_ = true;
   bool complete_ = true;
   bool main_declined_ = false;
+  bool main_failed_ = false;  // the main folder ended in a failure of the whole folder
 };
 
 // The folders of the run that the backup folder must not be or hold.

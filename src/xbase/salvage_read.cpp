@@ -100,7 +100,9 @@ SalvageReport ScanDataFile(const std::string& folder, const std::string& file) {
     ThrowFileError("Datei " + path + " kann nicht geöffnet werden", data.error());
   }
   SalvageReport report;
-  ScanData(data, path, report);
+  for (const FieldDef& field : ScanData(data, path, report).fields) {
+    report.stored_names.push_back(field.name);
+  }
   return report;
 }
 

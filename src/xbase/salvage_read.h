@@ -52,6 +52,8 @@ struct SalvageReport {
   uint32_t memo_lost_pointer = 0;  // records whose memos were left blank: reference outside
   std::string long_names_damage;   // why the .lfn was not used; empty when used or absent
   bool long_names_file = false;    // a .lfn file exists beside the data file
+  // The field names as the data file's descriptors store them (at most 10 characters).
+  std::vector<std::string> stored_names;
 
   // Records that the header's count hides (positive) or claims without the file holding them.
   int64_t CountDifference() const { return int64_t{records} - int64_t{header_count}; }

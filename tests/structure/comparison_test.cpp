@@ -44,7 +44,6 @@ struct Case {
   std::vector<Column> definition;
   std::vector<std::string> tags;
   bool changed;
-  bool open_after;  // the table stays open in TempTable (missing tag)
   bool needs_tags;
 };
 
@@ -56,22 +55,21 @@ TEST(TableChanged, ComparesCountTagsAndFieldsInOrder) {
   const std::vector<Column> shorter(kOnDisk.begin(), kOnDisk.end() - 1);
 
   const std::vector<Case> cases = {
-      {"identical", kOnDisk, {""}, false, false, false},
-      {"decimals only", With(kOnDisk, 1, {"ART_EK", 'N', 7, 0}), {""}, false, false, false},
+      {"identical", kOnDisk, {""}, false, false},
+      {"decimals only", With(kOnDisk, 1, {"ART_EK", 'N', 7, 0}), {""}, false, false},
       {"name and type letter in another case",
        With(kOnDisk, 2, {"Tag", 'c', 10, 0}),
        {""},
        false,
-       false,
        false},
-      {"type differs", With(kOnDisk, 3, {"BEZ", 'M', 30, 0}), {""}, true, false, false},
-      {"width differs", With(kOnDisk, 3, {"BEZ", 'C', 40, 0}), {""}, true, false, false},
-      {"name differs", With(kOnDisk, 3, {"BEZEICH", 'C', 30, 0}), {""}, true, false, false},
-      {"same fields in another order", swapped, {""}, true, false, false},
-      {"one field more", longer, {"ARTNR"}, true, false, false},
-      {"one field fewer", shorter, {""}, true, false, false},
-      {"listed tag present, other case", kOnDisk, {"artnr", ""}, false, false, true},
-      {"one listed tag missing", kOnDisk, {"ARTNR", "FEHLT"}, true, true, true},
+      {"type differs", With(kOnDisk, 3, {"BEZ", 'M', 30, 0}), {""}, true, false},
+      {"width differs", With(kOnDisk, 3, {"BEZ", 'C', 40, 0}), {""}, true, false},
+      {"name differs", With(kOnDisk, 3, {"BEZEICH", 'C', 30, 0}), {""}, true, false},
+      {"same fields in another order", swapped, {""}, true, false},
+      {"one field more", longer, {"ARTNR"}, true, false},
+      {"one field fewer", shorter, {""}, true, false},
+      {"listed tag present, other case", kOnDisk, {"artnr", ""}, false, true},
+      {"one listed tag missing", kOnDisk, {"ARTNR", "FEHLT"}, true, true},
   };
 
   for (const Case& c : cases) {
@@ -84,7 +82,8 @@ TEST(TableChanged, ComparesCountTagsAndFieldsInOrder) {
     Load(t.run, c.definition);
 
     EXPECT_EQ(t.run.TableChanged(t.data(), "kunden.dbf", c.tags), c.changed);
-    EXPECT_EQ(t.run.TempTable.Active(), c.open_after);
+    // The verdict leaves no table open behind it: the rebuild opens what it needs.
+    EXPECT_FALSE(t.run.TempTable.Active());
     EXPECT_TRUE(t.Shown().empty());
     t.run.TempTable.Close();
     EXPECT_EQ(testing_support::ReadFile(t.data() + "/kunden.dbf"), before);

@@ -25,9 +25,33 @@ std::string Quoted(const std::string& text) {
   return "\"" + text + "\"";
 }
 
+// The helper's arguments for `kind`: the table through the component, or the data file's path
+// after the option that names the way another program holds it.
+std::string HelperArguments(const std::string& folder, const std::string& file, HoldKind kind) {
+  const std::string path = Quoted(folder + "/" + file);
+  switch (kind) {
+    case HoldKind::ComponentExclusive:
+      break;
+    case HoldKind::SharedWithRecordLock:
+      return "--satzsperre " + path;
+    case HoldKind::WholeFileExclusive:
+      return "--exklusiv " + path;
+    case HoldKind::RecordLockOnly:
+    case HoldKind::OpenFileDescriptionLock:
+      return "--nur-satzsperre " + path;
+    case HoldKind::FileLockOnly:
+      return "--dateisperre " + path;
+    case HoldKind::ByteZeroLock:
+      return "--byte-null " + path;
+    case HoldKind::OpenWithoutLock:
+      return "--ohne-sperre " + path;
+  }
+  return Quoted(folder) + " " + Quoted(file);
+}
+
 }  // namespace
 
-TableHolder::TableHolder(const std::string& folder, const std::string& file) {
+TableHolder::TableHolder(const std::string& folder, const std::string& file, HoldKind kind) {
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE child_in_read, child_in_write, child_out_read, child_out_write;
   if (!::CreatePipe(&child_in_read, &child_in_write, &inherit, 0) ||
@@ -39,7 +63,7 @@ TableHolder::TableHolder(const std::string& folder, const std::string& file) {
 
   const std::string helper = std::string(VLUP_BINARY_DIR) + "/tests/vlup-hold-table.exe";
   std::wstring command =
-      platform::windows::Wide(Quoted(helper) + " " + Quoted(folder) + " " + Quoted(file));
+      platform::windows::Wide(Quoted(helper) + " " + HelperArguments(folder, file, kind));
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;

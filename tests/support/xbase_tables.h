@@ -65,11 +65,26 @@ std::vector<TagDef> CatalogTags(std::string_view request);
 std::map<std::string, std::string> Snapshot(const std::string& folder,
                                             const std::vector<std::string>& skip = {});
 
-// A second process that holds folder/file open exclusively through the table component
+// How the second process holds a table. The xBase kinds are what another engine does with the
+// data file (record and file locks at 1,000,000,000 + n, the usual lock scheme).
+enum class HoldKind {
+  ComponentExclusive,    // our table component, opened exclusively
+  SharedWithRecordLock,  // an xBase program's shared open: whole-file lock shared (POSIX flock;
+                         // Windows: read and write sharing), a record lock on record 1
+  WholeFileExclusive,    // an xBase program's exclusive open: flock exclusive; Windows: no sharing
+  RecordLockOnly,        // only a record lock (POSIX: classic fcntl(); Windows: LockFileEx)
+  FileLockOnly,          // the lock of the whole table (the file lock range)
+  ByteZeroLock,          // an fcntl() lock on byte 0 (another scheme); Windows: the same range
+  OpenFileDescriptionLock,  // POSIX: a record lock per open file (F_OFD_SETLK)
+  OpenWithoutLock,          // Windows: opened for reading and writing with sharing, no lock at all
+};
+
+// A second process that holds folder/file (the data file's path: folder/file) in the given way
 // until the object is destroyed.
 class TableHolder {
  public:
-  TableHolder(const std::string& folder, const std::string& file);
+  TableHolder(const std::string& folder, const std::string& file,
+              HoldKind kind = HoldKind::ComponentExclusive);
   ~TableHolder();
   TableHolder(const TableHolder&) = delete;
   TableHolder& operator=(const TableHolder&) = delete;

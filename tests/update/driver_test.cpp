@@ -444,9 +444,9 @@ TEST_F(DriverTest, ATableInUseIsSkippedWithItsMessageAndTheRunGoesOn) {
   EXPECT_TRUE(Contains(protocol, "Meldung \"Update - Fehler\": DATEI ARTIKEL.DBF WIRD VERWENDET"));
 }
 
-// A table that cannot be created leaves its tag requests without a table: the walk over the
-// folders ends with the general failure; the old table and the place-name clean-up remain.
-TEST_F(DriverTest, AGeneralFailureEndsTheWalkButNotThePlaceNameCleanUp) {
+// With REORGANISATION too, a held table is left as it is, its index included: the walk goes on
+// with the later tables, the client folder and the place-name clean-up.
+TEST_F(DriverTest, AHeldTableUnderReorganisationKeepsItsIndexAndTheWalkGoesOn) {
   WriteOldVardat(t.data());
   WriteOldArtikel(t.data());
   WriteOrt(t.data());
@@ -456,18 +456,20 @@ TEST_F(DriverTest, AGeneralFailureEndsTheWalkButNotThePlaceNameCleanUp) {
       t.data(), "mandant",
       {{{"MANDPFAD", 'C', 120, 0}, {"MKZ", 'C', 10, 0}}, {{mand, std::string("M1")}}, {}, {}});
   t.form.cbAll = true;
-  const std::string old_artikel = testing_support::ReadFile(t.data() + "/artikel.dbf");
+  const auto artikel_before = testing_support::Snapshot(t.data(), {"alt", "sich", "vardat"});
   {
     testing_support::TableHolder holder(t.data(), "artikel.dbf");
     t.run.DateiStruUp(true);
   }
   EXPECT_EQ(
       t.Shown(),
-      (Messages{{"Update - Fehler", "DATEI KONNTE NICHT ERSTELLT WERDEN, DIE DATEI IM ZUGRIFF"},
-                {"Update", "Allgemeiner Fehler"}}));
-  EXPECT_EQ(testing_support::ReadFile(t.data() + "/artikel.dbf"), old_artikel);
-  EXPECT_FALSE(fs::exists(t.data() + "/bank.dbf"));  // no later table
-  EXPECT_FALSE(fs::exists(mand + "/daten"));         // no client folder
+      (Messages{{"Update - Fehler", "DATEI ARTIKEL.DBF WIRD VERWENDET, UPDATE NICHT MÖGLICH"}}));
+  for (const auto& [name, content] : artikel_before) {
+    if (name.rfind("artikel.", 0) != 0) continue;
+    EXPECT_EQ(testing_support::ReadFile(t.data() + "/" + name), content) << name;
+  }
+  EXPECT_TRUE(fs::exists(t.data() + "/bank.dbf"));    // a later table
+  EXPECT_TRUE(fs::exists(mand + "/daten/bank.dbf"));  // the client folder
   EXPECT_EQ(ReadTable(t.data(), "ort.dbf").rec_count, 2u);
   EXPECT_TRUE(Contains(t.Protocol(), "==== Ende Strukturupdate"));
 }

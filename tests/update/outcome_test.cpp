@@ -106,30 +106,38 @@ TEST_F(OutcomeTest, ATableInUseMakesTheRunEndWithErrors) {
 
 // The walk ends on a general failure: the table that failed, the tables after it and the
 // client folders are all counted.
-TEST_F(OutcomeTest, AGeneralFailureCountsTheRestOfTheFolderAndTheClientsAsNotReached) {
-  const std::string mand = t.install() + "/MAND1";
-  fs::create_directories(mand);
-  testing_support::WriteTable(
-      t.data(), "mandant",
-      {{{"MANDPFAD", 'C', 120, 0}, {"MKZ", 'C', 10, 0}}, {{mand, std::string("M1")}}, {}, {}});
-  t.form.cbAll = true;
-  {
-    testing_support::TableHolder holder(t.data(), "artikel.dbf");
-    t.run.FormActivate();
-  }
+// A client folder that vanishes in the middle of its tables (a network drive gone): the rest
+// of that folder is counted as not reached, and the walk goes on with the next client.
+TEST_F(OutcomeTest, AFailureOfAWholeFolderEndsThatFolderAndTheWalkGoesOn) {
+  const std::string gone = t.install() + "/MAND1";
+  const std::string next = t.install() + "/MAND2";
+  fs::create_directories(gone);
+  fs::create_directories(next);
+  testing_support::WriteTable(t.data(), "mandant",
+                              {{{"MANDPFAD", 'C', 120, 0}, {"MKZ", 'C', 10, 0}},
+                               {{gone, std::string("M1")}, {next, std::string("M2")}},
+                               {},
+                               {}});
+  bool vanished = false;
+  t.run.on_process_messages = [&] {
+    const std::string data = gone + "/daten";
+    if (vanished || t.run.cPath != data || !fs::exists(data + "/artikel.dbf")) return;
+    fs::rename(data, gone + "/daten-weg");
+    vanished = true;
+  };
+  t.run.FormActivate();
+  ASSERT_TRUE(vanished);
   ASSERT_TRUE(t.run.Finished());
   EXPECT_TRUE(t.view.with_problems);
-  EXPECT_EQ(t.run.tally.Count(RunTally::Result::Failed), 1);
   EXPECT_GT(t.run.tally.Count(RunTally::Result::NotReached), 100);
   const std::string protocol = t.Protocol();
-  EXPECT_TRUE(
-      Contains(protocol, "Nicht aktualisiert: " + t.data() + "/artikel.dbf (fehlgeschlagen"))
+  EXPECT_TRUE(Contains(protocol, "Allgemeiner Fehler in " + gone + "/daten")) << protocol;
+  EXPECT_TRUE(Contains(protocol, "Nicht aktualisiert: " + gone + "/daten/bank.dbf (nicht erreicht"))
       << protocol;
-  EXPECT_TRUE(Contains(protocol, "Nicht aktualisiert: " + t.data() + "/bank.dbf (nicht erreicht"));
-  EXPECT_TRUE(Contains(protocol, "Nicht aktualisiert: " + mand + " (nicht erreicht"));
+  // The next client was updated in full.
+  EXPECT_TRUE(fs::exists(next + "/daten/bank.dbf"));
+  EXPECT_FALSE(Contains(protocol, "Nicht aktualisiert: " + next)) << protocol;
   EXPECT_TRUE(Contains(t.view.end_text, "mit Fehlern beendet"));
-  // The folder was left half done: the marker stays for the next run.
-  EXPECT_TRUE(fs::exists(t.data() + "/" + files::kRunMarkerName));
 }
 
 TEST_F(OutcomeTest, AnIncompleteBackupStopsTheFolderBeforeAnyTableChanges) {

@@ -1,0 +1,196 @@
+// The check pass and the update reach one verdict per table: on the same damaged installation
+// the check says what the update then does, table by table.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "run/collate.h"
+#include "support/index_probe.h"
+#include "support/no_permission_override.h"
+#include "support/temp_dir.h"
+#include "support/xbase_tables.h"
+#include "update/restore_installation.h"
+#include "xbase/environment.h"
+#include "xbase/table.h"
+#include "xbase/table_check.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using restore_test::Shown;
+using restore_test::WholeRun;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+struct DamageCase {
+  const char* name;
+  const char* table;  // the data file in daten, as the demo spells it
+  std::function<void(const std::string& data)> damage;
+  const char* check_says;  // what the check's line for the table holds
+  RunTally::Result result;
+  bool untouched;  // the table's files keep every byte
+};
+
+// Lowers the record count in the header of `path` by one: one whole record then stands behind
+// the count, as after an append that a crash cut short.
+void HideLastRecord(const std::string& path) {
+  std::string bytes = ReadFile(path);
+  uint32_t count = 0;
+  for (int i = 3; i >= 0; --i) count = count * 256 + static_cast<uint8_t>(bytes[4 + i]);
+  --count;
+  for (int i = 0; i < 4; ++i) bytes[4 + i] = static_cast<char>((count >> (8 * i)) & 0xFF);
+  WriteFile(path, bytes);
+}
+
+// Garbles the key expression of the first tag in an index file where it is stored as text, as
+// a flipped bit does: the tag no longer is the one the catalog defines.
+void GarbleFirstKey(const std::string& path, const std::string& key) {
+  std::string bytes = ReadFile(path);
+  const size_t at = bytes.find(key);
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + key.size() - 2] = '9';  // "str(art_nr,8)" -> "str(art_nr,9)"
+  WriteFile(path, bytes);
+}
+
+void ReplaceByForeignTable(const std::string& data, const std::string& stem) {
+  for (const auto& entry : fs::directory_iterator(data)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(stem + ".", 0) == 0) fs::remove(entry.path());
+  }
+  testing_support::WriteTable(data, stem,
+                              {{{"FREMD", 'C', 10, 0}, {"ANDERES", 'N', 5, 0}},
+                               {{std::string("eigen"), 7.0}, {std::string("daten"), 8.0}},
+                               {},
+                               {}});
+}
+
+const std::string kWriteProtected = "kasse.dbf";
+
+std::vector<DamageCase> Cases() {
+  return {
+      {"Unchanged", "bank.dbf", [](const std::string&) {}, "bank.dbf: unverändert",
+       RunTally::Result::Unchanged, true},
+      {"Missing", "bank.dbf", [](const std::string& data) { fs::remove(data + "/bank.dbf"); },
+       "bank.dbf: fehlt, würde angelegt", RunTally::Result::Created, false},
+      {"RecordBehindTheCount", "arzt.dbf",
+       [](const std::string& data) { HideLastRecord(data + "/arzt.dbf"); },
+       "arzt.dbf: beschädigt, würde aus den lesbaren Daten neu aufgebaut",
+       RunTally::Result::Rebuilt, false},
+      {"ForeignTable", "arzt.dbf",
+       [](const std::string& data) { ReplaceByForeignTable(data, "arzt"); },
+       "arzt.dbf: gehört nicht hierher, würde übersprungen", RunTally::Result::Skipped, true},
+      {"GarbledTag", "artikel.dbf",
+       [](const std::string& data) { GarbleFirstKey(data + "/artikel.nsx", "str(art_nr,8)"); },
+       "artikel.dbf: würde neu aufgebaut, Sortierbegriff ARTNR: die Definition im Index weicht "
+       "ab",
+       RunTally::Result::Rebuilt, false},
+      {"WriteProtected", "kasse.dbf",
+       [](const std::string& data) {
+         fs::permissions(data + "/kasse.dbf",
+                         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                         fs::perm_options::remove);
+       },
+       "kasse.dbf: kann nicht ersetzt werden, würde übersprungen", RunTally::Result::Skipped, true},
+  };
+}
+
+class CheckAgainstUpdateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testing_support::IndexTagsSupported(dir / "probe")) {
+      GTEST_SKIP() << testing_support::kNoIndexYet;
+    }
+    fs::remove_all(dir / "probe");
+    ApplyCollation();
+  }
+
+  testing_support::TempDir dir;
+  const std::string veldra = dir / "VELDRA";
+};
+
+const RunTally::Entry* EntryOf(const RunTally& tally, const std::string& file) {
+  for (const RunTally::Entry& entry : tally.Entries()) {
+    if (entry.folder.find("mandant") != std::string::npos) continue;
+    if (fs::path(entry.table).filename() == file) return &entry;
+  }
+  return nullptr;
+}
+
+// The check's line for `table` in the main data folder (the first folder it reports).
+std::string FirstLineOf(const std::vector<std::string>& report, const std::string& table) {
+  for (const std::string& line : report) {
+    if (line.rfind("  " + table + ":", 0) == 0) return line;
+  }
+  return "(keine Zeile für " + table + ")";
+}
+
+TEST_F(CheckAgainstUpdateTest, TheCheckSaysWhatTheUpdateThenDoes) {
+  const testing_support::NoPermissionOverride no_override;
+  for (const DamageCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.table) == kWriteProtected && !no_override.effective()) continue;
+    fs::remove_all(veldra);
+    restore_test::WriteInstallation(veldra);
+    restore_test::Update(veldra);  // every table in its structure: only the damage differs
+    const std::string data = veldra + "/daten";
+    c.damage(data);
+    const restore_test::TableFiles before = restore_test::ReadTableFiles(data);
+
+    WholeRun check(veldra);
+    check.form.lPruefen = true;
+    check.run.FormActivate();
+    EXPECT_NE(FirstLineOf(check.view.report, c.table).find(c.check_says), std::string::npos)
+        << FirstLineOf(check.view.report, c.table);
+    EXPECT_EQ(restore_test::ReadTableFiles(data), before) << "the check changed a file";
+
+    WholeRun update(veldra);
+    update.run.FormActivate();
+    ASSERT_TRUE(update.run.Finished()) << Shown(update);
+    const RunTally::Entry* entry = EntryOf(update.run.tally, c.table);
+    ASSERT_NE(entry, nullptr) << Shown(update);
+    EXPECT_EQ(entry->result, c.result) << entry->reason;
+    // Whatever happened to this table, the walk went on: every other table has its result.
+    EXPECT_EQ(update.run.tally.Problems(), c.result == RunTally::Result::Skipped ? 1 : 0)
+        << Shown(update);
+    if (c.untouched) {
+      const restore_test::TableFiles after = restore_test::ReadTableFiles(data);
+      const std::string stem = restore_test::StemOf(c.table);
+      for (const auto& [name, content] : before) {
+        if (restore_test::StemOf(name) != stem) continue;
+        EXPECT_EQ(after.at(name), content) << name;
+      }
+    }
+    // The next check finds nothing left of the damage; a table left as it was is still
+    // named as it was.
+    WholeRun again(veldra);
+    again.form.lPruefen = true;
+    again.run.FormActivate();
+    const std::string line = FirstLineOf(again.view.report, c.table);
+    EXPECT_NE(line.find(c.result == RunTally::Result::Skipped ? c.check_says : "unverändert"),
+              std::string::npos)
+        << line;
+    fs::permissions(data + "/" + kWriteProtected, fs::perms::owner_write, fs::perm_options::add);
+  }
+}
+
+// The rebuilt index of a table whose tag was garbled agrees with its data again.
+TEST_F(CheckAgainstUpdateTest, AGarbledTagIsRebuiltByANormalUpdate) {
+  restore_test::WriteInstallation(veldra);
+  restore_test::Update(veldra);
+  const std::string data = veldra + "/daten";
+  GarbleFirstKey(data + "/artikel.nsx", "str(art_nr,8)");
+  restore_test::Update(veldra);
+  xbase::Environment env;
+  xbase::Table table(env);
+  table.SetDatabaseName(data);
+  table.SetTableName("artikel.dbf");
+  table.Open();
+  EXPECT_EQ(xbase::CheckTableIndex(table), std::vector<std::string>{});
+  EXPECT_EQ(table.IndexDefs().front().key, "str(art_nr,8)");
+}
+
+}  // namespace
