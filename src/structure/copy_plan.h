@@ -55,8 +55,7 @@ class CopyPlan {
   uint32_t target_length() const { return target_length_; }
   // Writes the target record for the source record `record` (number `recno`, for the values
   // noted in `lost`) into `out` (target_length() bytes), as CopyRecord with append would leave
-  // it.
-  // Memo texts go into `target`'s memo file (Table::StoreMemo), after the record's other
+  // it. Memo texts go into `target`'s memo file (Table::StoreMemo), after the record's other
   // fields, in field order, as Post stores them; a failure there travels to the caller as
   // Post's does.
   void Copy(const uint8_t* record, uint32_t recno, MemoSource& memos, xbase::Table& target,
