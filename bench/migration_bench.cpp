@@ -208,6 +208,7 @@ int MeasurePhases(const std::string& folder) {
   table.SetExclusive(true);
   table.Open();
   NoMemos memos;
+  structure::LostValues lost;
   Mark marks[2];
   for (bool append : {false, true}) {
     xbase::SalvageSource source(run.cOldPath, "artikel.dbf");
@@ -219,7 +220,7 @@ int MeasurePhases(const std::string& folder) {
     while (source.Next()) {
       if (source.Deleted()) continue;
       uint8_t* slot = append ? batch.Slot() : out.data();
-      plan.Copy(run, source.Record(), source.RecNo(), memos, table, slot, nullptr);
+      plan.Copy(source.Record(), source.RecNo(), memos, table, slot, lost);
       sum += slot[1];
       if (append) batch.Keep();
     }

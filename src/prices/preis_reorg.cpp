@@ -1,13 +1,17 @@
 // PreisReorg: brings every lens supplier's price list files to the structure of the central
 // glass tables (price_families.h), supplier by supplier, family by family.
 //
-// The run catches no engine failure: a missing supplier list or central table, a file that
-// cannot be created or opened, or a rejected key expression ends it at that point, and the
-// failure reaches the run's own error handling. Supplier files finished before stay finished;
-// the file in hand stays as it was. Suppliers whose short code cannot name a file are skipped
-// with a message.
+// Before anything changes, the supplier list and every central table must be there: an
+// installation that never had the structure update lacks most of them, and the run then says
+// what to do first instead of ending at the first missing table. From there on the run catches
+// no engine failure: a table that cannot be opened, a file that cannot be created, or a
+// rejected key expression ends it at that point, and the failure reaches the run's own error
+// handling. Supplier files finished before stay finished; the file in hand stays as it was.
+// Suppliers whose short code cannot name a file are skipped with a message, and the run ends
+// as one with problems.
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/letters.h"
 
@@ -40,10 +44,51 @@ std::string Printable(std::string text) {
   return text;
 }
 
+// The supplier list and the central tables that are not in the data folder `folder`.
+std::vector<std::string> MissingTemplates(const std::string& folder) {
+  std::vector<std::string> names = {std::string(prices::kSupplierList)};
+  for (const prices::PriceFamily& family : prices::Families()) {
+    names.emplace_back(family.central_table);
+  }
+  std::vector<std::string> missing;
+  for (const std::string& name : names) {
+    if (!platform::FileExists(platform::ResolvePath(folder + platform::kSeparator + name))) {
+      missing.push_back(base::UpperAscii(name));
+    }
+  }
+  return missing;
+}
+
 }  // namespace
 
 void TFortschritt::PreisReorg() {
   const prices::PriceFolders folders = prices::PriceFolders::FromDataPath(Updateform.edPath);
+  tally.EnterFolder(folders.prices);
+  if (const std::vector<std::string> missing = MissingTemplates(folders.templates);
+      !missing.empty()) {
+    std::string all;
+    for (const std::string& name : missing) all += (all.empty() ? "" : ", ") + name;
+    Protokolliere("Glaspreislisten nicht neu aufgebaut: in " + folders.templates + " fehlen " +
+                  all + "; die Preislisten bleiben unverändert");
+    constexpr size_t kNamed = 5;
+    std::string named;
+    for (size_t i = 0; i < missing.size() && i < kNamed; ++i) {
+      named += (i == 0 ? "" : ", ") + missing[i];
+    }
+    if (missing.size() > kNamed) {
+      named += " UND " + std::to_string(missing.size() - kNamed) + " WEITERE";
+    }
+    Meldung("Update - Fehler",
+            "DIE GLASPREISLISTEN KÖNNEN ERST NACH DEM STRUKTURUPDATE NEU AUFGEBAUT WERDEN: IN " +
+                folders.templates + (missing.size() == 1 ? " FEHLT " : " FEHLEN ") + named +
+                ".\r\nBitte zuerst das Update starten, danach die Glaspreislisten. Die "
+                "Preislisten bleiben unverändert.");
+    tally.SetEndText(
+        "Glaspreislisten nicht neu aufgebaut – bitte zuerst das Update starten, siehe "
+        "struprot.txt",
+        /*with_problems=*/true);
+    return;
+  }
   int error = 0;
   if (!platform::ForceDirectories(folders.backups, &error)) {
     throw xbase::Error(xbase::ErrorKind::Io,
@@ -76,6 +121,11 @@ void TFortschritt::PreisReorg() {
     ProcessMessages();  // the overall bar moves even while no file has records to copy
     const prices::ShortCode code = prices::ShortCodeForFiles(GLTable.AsString(field));
     if (!code.refusal.empty()) {
+      tally.Record("Glaslieferant in Satz " + std::to_string(GLTable.RecNo()) + " von " +
+                       std::string(prices::kSupplierList),
+                   RunTally::Result::Skipped,
+                   "Kürzel „" + Printable(code.name) + "“ " + code.refusal,
+                   RunTally::Unit::Supplier);
       Meldung("Update - Fehler", "Das Kürzel „" + Printable(code.name) +
                                      "“ des Glaslieferanten in Satz " +
                                      std::to_string(GLTable.RecNo()) + " von " +

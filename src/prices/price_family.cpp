@@ -30,9 +30,11 @@ class TableMemos : public structure::MemoSource {
   structure::TableRecord record_;
 };
 
-// Appends the records of the backup that are not marked deleted to the new file in TempTable.
-// Answers the number of records appended.
-uint32_t Refill(TFortschritt& run, const PriceFolders& folders, const std::string& backup_file) {
+// Appends the records of the backup that are not marked deleted to the new file in TempTable;
+// values that do not fit the new fields are noted in `lost`. Answers the number of records
+// appended.
+uint32_t Refill(TFortschritt& run, const PriceFolders& folders, const std::string& backup_file,
+                structure::LostValues& lost) {
   xbase::Table& source = run.StruUpTable;
   xbase::PointTable(source, folders.backups, backup_file);
   source.SetIndexName("");
@@ -61,8 +63,8 @@ uint32_t Refill(TFortschritt& run, const PriceFolders& folders, const std::strin
       ++position;
       if (display.Due()) show();
       run.ProcessMessages();
-      plan.Copy(run, source.CurrentRecord().data, source.RecNo(), memos, run.TempTable,
-                batch.Slot(), nullptr);
+      plan.Copy(source.CurrentRecord().data, source.RecNo(), memos, run.TempTable, batch.Slot(),
+                lost);
       batch.Keep();
       ++moved;
     }
@@ -73,7 +75,7 @@ uint32_t Refill(TFortschritt& run, const PriceFolders& folders, const std::strin
       ++position;
       if (display.Due()) show();
       run.ProcessMessages();
-      if (structure::CopyRecord(run, source, run.TempTable, pairs, /*append=*/true)) ++moved;
+      if (structure::CopyRecord(run, source, run.TempTable, pairs, /*append=*/true, lost)) ++moved;
     }
   }
   run.DatPBar.SetPosition(static_cast<int>(position));
@@ -109,6 +111,8 @@ void ReorganiseFamily(TFortschritt& run, const PriceFolders& folders, const Pric
   const std::string file = base + ".dbf";
   const std::string backup_file = code + std::string(family.backup_suffix) + ".dbf";
   const std::string shown = "preise/" + file;
+  // The file as the run's tally names it.
+  const std::string path = folders.prices + platform::kSeparator + file;
 
   std::string kept_as;
   switch (BackUpSupplierFile(run, folders, file, backup_file, &kept_as)) {
@@ -117,6 +121,7 @@ void ReorganiseFamily(TFortschritt& run, const PriceFolders& folders, const Pric
                         " fehlgeschlagen, die Preisliste bleibt unverändert");
       run.Meldung("Kopierfehler", "DIE PREISLISTE " + file +
                                       " KONNTE NICHT GESICHERT WERDEN UND BLEIBT UNVERÄNDERT");
+      run.tally.Record(path, RunTally::Result::Skipped, "keine Sicherung");
       return;
     case BackupOutcome::EarlierBackupKept:
       run.Protokolliere(shown +
@@ -141,10 +146,12 @@ void ReorganiseFamily(TFortschritt& run, const PriceFolders& folders, const Pric
   }
 
   try {
+    run.tally.Expect(path, RunTally::Result::Rebuilt);
     run.TempTableErzeugen(run.*family.tmpl, folders.prices, base);
     const bool has_backup =
         platform::FileExists(folders.backups + platform::kSeparator + backup_file);
-    const uint32_t moved = has_backup ? Refill(run, folders, backup_file) : 0;
+    structure::LostValues lost;
+    const uint32_t moved = has_backup ? Refill(run, folders, backup_file, lost) : 0;
     // The tags are built once the records are in: one pass over the file for all of them
     // instead of an index update per appended record (the same tags, well over twice as fast).
     std::vector<xbase::IndexDef> tags;
@@ -167,12 +174,16 @@ void ReorganiseFamily(TFortschritt& run, const PriceFolders& folders, const Pric
                       (family.tags.empty()
                            ? std::string()
                            : ", " + std::to_string(family.tags.size()) + " Sortierbegriffe"));
+    structure::ReportLostValues(run, shown, lost);
+    run.tally.Settle();
   } catch (const std::exception& e) {
+    run.tally.FailExpected(Protokoll::Reason(e));
     AbandonNewFile(run, shown);
     run.Protokolliere(shown + ": abgebrochen, die bisherige Datei bleibt unverändert (" +
                       Protokoll::Reason(e) + ")");
     throw;
   } catch (...) {
+    run.tally.FailExpected("Unbekannter Fehler");
     AbandonNewFile(run, shown);
     throw;
   }

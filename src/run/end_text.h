@@ -18,5 +18,7 @@ inline constexpr const char* kRefusalText =
 // The close button's text for the end `end_text` (as the run reports it, UTF-8 or
 // Windows-1252). The end text of a run with problems (`red`) is long (three-figure counts on a
 // 600-pixel window): what was left behind and the request to click go on lines of their own
-// ("\n"), so that the button shows all of it; otherwise the request follows on the same line.
+// ("\n"), and a list of what was left behind that is still too long for one line is broken
+// once at a comma, so that the button shows all of it; otherwise the request follows on the
+// same line.
 std::string CloseButtonText(const std::string& end_text, bool red);

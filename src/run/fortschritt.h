@@ -44,7 +44,7 @@ class TFortschritt {
   RunOutcome Outcome() const {
     if (!finished_) return RunOutcome::EndedByFailure;
     if (declined_) return RunOutcome::NotStarted;
-    return tally.Problems() > 0 ? RunOutcome::FinishedWithProblems : RunOutcome::Finished;
+    return tally.WithProblems() ? RunOutcome::FinishedWithProblems : RunOutcome::Finished;
   }
   // Lets the platform process pending messages (throttled to what a person can see).
   void ProcessMessages();

@@ -106,8 +106,8 @@ bool CopyPlan::Number(const Op& op, const uint8_t* from, uint8_t* to) const {
   return xbase::FormatNumberInto(value, op.to_width, op.to_decimals, reinterpret_cast<char*>(to));
 }
 
-void CopyPlan::ByValue(TFortschritt& run, const Op& op, const uint8_t* record, uint32_t recno,
-                       MemoSource& memos, uint8_t* out, CutValues* cuts) {
+void CopyPlan::ByValue(const Op& op, const uint8_t* record, uint32_t recno, MemoSource& memos,
+                       uint8_t* out, LostValues& lost) {
   const xbase::FieldDef& from = source_[op.source_index];
   const xbase::FieldDef& to = target_[op.target_index];
   try {
@@ -116,8 +116,8 @@ void CopyPlan::ByValue(TFortschritt& run, const Op& op, const uint8_t* record, u
                                    : xbase::DecodeField(from, record + op.from);
     // A blank value leaves the field blank, as it is in a new record.
     if (std::holds_alternative<xbase::Null>(value)) return;
-    if (cuts && to.type == xbase::FieldType::Character && CutsText(value, to.width)) {
-      cuts->Note(op.target_index, to.name, recno);
+    if (to.type == xbase::FieldType::Character && CutsText(value, to.width)) {
+      lost.Note(LostValues::Kind::Cut, op.target_index, to.name, recno);
     }
     if (to.type == xbase::FieldType::Memo) {
       memos_.push_back(PendingMemo{op.to, xbase::ValueToMemoText(value, to)});
@@ -126,12 +126,12 @@ void CopyPlan::ByValue(TFortschritt& run, const Op& op, const uint8_t* record, u
     }
   } catch (const std::exception&) {
     std::memset(out + op.to, ' ', op.to_width);
-    ReportIncompleteRecord(run, recno);
+    lost.Note(LostValues::Kind::Blanked, op.target_index, to.name, recno);
   }
 }
 
-void CopyPlan::Copy(TFortschritt& run, const uint8_t* record, uint32_t recno, MemoSource& memos,
-                    xbase::Table& target, uint8_t* out, CutValues* cuts) {
+void CopyPlan::Copy(const uint8_t* record, uint32_t recno, MemoSource& memos, xbase::Table& target,
+                    uint8_t* out, LostValues& lost) {
   std::memset(out, ' ', target_length_);  // the deletion flag and every field blank
   memos_.clear();
   for (const Op& op : ops_) {
@@ -144,13 +144,13 @@ void CopyPlan::Copy(TFortschritt& run, const uint8_t* record, uint32_t recno, Me
           break;
         }
         std::memcpy(to, from, op.to_width);
-        if (cuts && TextLength(from, op.from_width) > op.to_width) {
-          cuts->Note(op.target_index, target_[op.target_index].name, recno);
+        if (TextLength(from, op.from_width) > op.to_width) {
+          lost.Note(LostValues::Kind::Cut, op.target_index, target_[op.target_index].name, recno);
         }
         break;
       }
       case Step::Number:
-        if (!Number(op, from, to)) ByValue(run, op, record, recno, memos, out, cuts);
+        if (!Number(op, from, to)) ByValue(op, record, recno, memos, out, lost);
         break;
       case Step::Date:
         if (xbase::ParseDtos(reinterpret_cast<const char*>(from))) std::memcpy(to, from, 8);
@@ -161,7 +161,7 @@ void CopyPlan::Copy(TFortschritt& run, const uint8_t* record, uint32_t recno, Me
         break;
       }
       case Step::ByValue:
-        ByValue(run, op, record, recno, memos, out, cuts);
+        ByValue(op, record, recno, memos, out, lost);
         break;
     }
   }

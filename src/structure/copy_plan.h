@@ -35,8 +35,6 @@
 #include "xbase/table.h"
 #include "xbase/value.h"
 
-class TFortschritt;
-
 namespace structure {
 
 // The memo texts of the source record that a compiled copy is taking.
@@ -55,13 +53,13 @@ class CopyPlan {
            const std::vector<FieldPair>& pairs);
 
   uint32_t target_length() const { return target_length_; }
-  // Writes the target record for the source record `record` (number `recno`, for messages and
-  // cut notes) into `out` (target_length() bytes), as CopyRecord with append would leave it.
-  // Memo texts go into `target`'s memo file (Table::StoreMemo), after the record's other
+  // Writes the target record for the source record `record` (number `recno`, for the values
+  // noted in `lost`) into `out` (target_length() bytes), as CopyRecord with append would leave
+  // it. Memo texts go into `target`'s memo file (Table::StoreMemo), after the record's other
   // fields, in field order, as Post stores them; a failure there travels to the caller as
   // Post's does.
-  void Copy(TFortschritt& run, const uint8_t* record, uint32_t recno, MemoSource& memos,
-            xbase::Table& target, uint8_t* out, CutValues* cuts);
+  void Copy(const uint8_t* record, uint32_t recno, MemoSource& memos, xbase::Table& target,
+            uint8_t* out, LostValues& lost);
 
  private:
   enum class Step : uint8_t { Text, Number, Date, Logical, ByValue };
@@ -82,8 +80,8 @@ class CopyPlan {
   };
 
   bool Number(const Op& op, const uint8_t* from, uint8_t* to) const;
-  void ByValue(TFortschritt& run, const Op& op, const uint8_t* record, uint32_t recno,
-               MemoSource& memos, uint8_t* out, CutValues* cuts);
+  void ByValue(const Op& op, const uint8_t* record, uint32_t recno, MemoSource& memos, uint8_t* out,
+               LostValues& lost);
 
   std::vector<xbase::FieldDef> source_;
   std::vector<xbase::FieldDef> target_;

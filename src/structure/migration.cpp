@@ -66,10 +66,10 @@ class SalvageRecord : public structure::SourceRecord {
 };
 
 // The protocol lines, the end-of-run notes and the user's messages for what the salvage read
-// repaired and what the copy cut.
+// repaired and what the copy could not carry over whole.
 void ReportRepairs(TFortschritt& run, const std::string& file, const xbase::SalvageReport& report,
                    const std::vector<structure::FieldPair>& pairs,
-                   const structure::CutValues& cuts) {
+                   const structure::LostValues& lost) {
   for (const std::string& text :
        structure::RepairTexts(report, structure::DescribeRecoveredNames(pairs))) {
     run.Protokolliere(file + ": repariert, " + text);
@@ -83,19 +83,7 @@ void ReportRepairs(TFortschritt& run, const std::string& file, const xbase::Salv
                     " KONNTEN NICHT GELESEN WERDEN UND BLEIBEN LEER\r\n"
                     "Die Memodatei fehlt oder ist beschädigt, siehe struprot.txt");
   }
-  if (!cuts.empty()) {
-    for (const std::string& line : cuts.Lines()) {
-      run.Protokolliere(file + ": schmaleres Feld, " + line);
-    }
-    const uint32_t total = cuts.total();
-    run.tally.NoteRepair(std::to_string(total) + (total == 1 ? " Wert" : " Werte") +
-                         " für schmalere Felder gekürzt");
-    run.Meldung("Update - Fehler",
-                "DATEI " + base::UpperAscii(file) + ": " + std::to_string(total) +
-                    (total == 1 ? " TEXT WURDE" : " TEXTE WURDEN") +
-                    " FÜR SCHMALERE FELDER GEKÜRZT\r\nWelche Felder und Datensätze: siehe "
-                    "struprot.txt");
-  }
+  structure::ReportLostValues(run, file, lost);
 }
 
 // After a failed migration: drop the new table, keep the old one and open it again.
@@ -145,7 +133,7 @@ void TFortschritt::SaetzeInNeueStruktur(const std::string& cDatei) {
     const std::string changes =
         structure::DescribeFieldChanges(from, TempTable.Layout().fields(), pairs);
 
-    structure::CutValues cuts;
+    structure::LostValues lost;
     CounterDisplay display;
     auto show = [&] {
       DatPBar.SetPosition(static_cast<int>(source->RecNo()));
@@ -161,7 +149,7 @@ void TFortschritt::SaetzeInNeueStruktur(const std::string& cDatei) {
         ++position;
         if (display.Due()) show();
         ProcessMessages();
-        plan.Copy(*this, source->Record(), source->RecNo(), memos, TempTable, batch.Slot(), &cuts);
+        plan.Copy(source->Record(), source->RecNo(), memos, TempTable, batch.Slot(), lost);
         batch.Keep();
         ++moved;
         if (on_record_migrated) on_record_migrated(position);
@@ -175,7 +163,7 @@ void TFortschritt::SaetzeInNeueStruktur(const std::string& cDatei) {
         ++position;
         if (display.Due()) show();
         ProcessMessages();
-        if (structure::CopyRecord(*this, record, TempTable, pairs, true, &cuts)) ++moved;
+        if (structure::CopyRecord(*this, record, TempTable, pairs, true, lost)) ++moved;
         if (on_record_migrated) on_record_migrated(position);
       }
     }
@@ -192,7 +180,7 @@ void TFortschritt::SaetzeInNeueStruktur(const std::string& cDatei) {
     Protokolliere(file + ": neu aufgebaut, " + std::to_string(moved) + " von " +
                   std::to_string(count) + " Datensätzen übernommen" +
                   (changes.empty() ? std::string("; Felder unverändert") : "; " + changes));
-    ReportRepairs(*this, file, source->report(), pairs, cuts);
+    ReportRepairs(*this, file, source->report(), pairs, lost);
   } catch (const std::exception& e) {
     const uint32_t count = LiveRecords(source ? &*source : nullptr);
     source.reset();  // the old copy is let go before anything else, as the walk ended

@@ -113,34 +113,76 @@ xbase::Value TableRecord::Get(size_t index) {
   return table_.GetValue(table_.FieldName(static_cast<int>(index)));
 }
 
-void CutValues::Note(size_t target_index, const std::string& field, uint32_t recno) {
+void LostValues::Note(Kind kind, size_t target_index, const std::string& field, uint32_t recno) {
   auto it = std::find_if(fields_.begin(), fields_.end(),
-                         [&](const Field& f) { return f.index == target_index; });
+                         [&](const Field& f) { return f.kind == kind && f.index == target_index; });
   if (it == fields_.end()) {
-    fields_.push_back(Field{target_index, field, 0, {}});
+    fields_.push_back(Field{kind, target_index, field, 0, {}});
     it = fields_.end() - 1;
   }
   ++it->count;
   if (it->records.size() < kRecordsNamed) it->records.push_back(recno);
 }
 
-uint32_t CutValues::total() const {
+uint32_t LostValues::total(Kind kind) const {
   uint32_t sum = 0;
-  for (const Field& f : fields_) sum += f.count;
+  for (const Field& f : fields_) sum += f.kind == kind ? f.count : 0;
   return sum;
 }
 
-std::vector<std::string> CutValues::Lines() const {
-  std::vector<std::string> lines;
+std::vector<std::string> LostValues::Lines(Kind kind) const {
+  std::vector<const Field*> of_kind;
   for (const Field& f : fields_) {
+    if (f.kind == kind) of_kind.push_back(&f);
+  }
+  std::sort(of_kind.begin(), of_kind.end(),
+            [](const Field* a, const Field* b) { return a->index < b->index; });
+  std::vector<std::string> lines;
+  for (const Field* field : of_kind) {
+    const Field& f = *field;
     std::string records;
     for (uint32_t r : f.records) records += (records.empty() ? "" : ", ") + std::to_string(r);
     if (f.count > f.records.size()) records += ", ...";
-    lines.push_back(f.name + ": " + std::to_string(f.count) +
-                    (f.count == 1 ? " Wert gekürzt (Datensatz " : " Werte gekürzt (Datensätze ") +
-                    records + ")");
+    const bool one = f.count == 1;
+    lines.push_back(f.name + ": " + std::to_string(f.count) + (one ? " Wert " : " Werte ") +
+                    (kind == Kind::Cut ? "gekürzt" : "nicht übernommen, Feld leer") +
+                    (one ? " (Datensatz " : " (Datensätze ") + records + ")");
   }
   return lines;
+}
+
+void ReportLostValues(TFortschritt& run, const std::string& file, const LostValues& lost) {
+  const std::string shown = base::UpperAscii(file);
+  if (const uint32_t total = lost.total(LostValues::Kind::Cut); total > 0) {
+    for (const std::string& line : lost.Lines(LostValues::Kind::Cut)) {
+      run.Protokolliere(file + ": schmaleres Feld, " + line);
+    }
+    run.tally.NoteLostValues(total, std::to_string(total) + (total == 1 ? " Wert" : " Werte") +
+                                        " für schmalere Felder gekürzt");
+    run.Meldung("Update - Fehler",
+                "DATEI " + shown + ": " + std::to_string(total) +
+                    (total == 1 ? " TEXT WURDE" : " TEXTE WURDEN") +
+                    " FÜR SCHMALERE FELDER GEKÜRZT\r\nWelche Felder und Datensätze: siehe "
+                    "struprot.txt");
+  }
+  if (const uint32_t total = lost.total(LostValues::Kind::Blanked); total > 0) {
+    const std::vector<std::string> lines = lost.Lines(LostValues::Kind::Blanked);
+    for (const std::string& line : lines) run.Protokolliere(file + ": " + line);
+    run.tally.NoteLostValues(total, std::to_string(total) + (total == 1 ? " Wert" : " Werte") +
+                                        " nicht übernommen, Felder leer");
+    // One message for the table, however many values: per field the count and the first
+    // records, so that the shop can look them up in the old table.
+    constexpr size_t kFieldsShown = 10;
+    std::string text = "DATEI " + shown + ": " + std::to_string(total) +
+                       (total == 1 ? " WERT KONNTE" : " WERTE KONNTEN") +
+                       " NICHT IN DIE NEUE STRUKTUR ÜBERNOMMEN WERDEN UND " +
+                       (total == 1 ? "BLEIBT LEER" : "BLEIBEN LEER");
+    for (size_t i = 0; i < lines.size() && i < kFieldsShown; ++i) text += "\r\n" + lines[i];
+    if (lines.size() > kFieldsShown) {
+      text += "\r\nund " + std::to_string(lines.size() - kFieldsShown) + " weitere Felder";
+    }
+    run.Meldung("Update - Fehler", text + "\r\nEinzelheiten stehen in struprot.txt.");
+  }
 }
 
 bool CutsText(const xbase::Value& value, size_t width) {
@@ -151,13 +193,8 @@ bool CutsText(const xbase::Value& value, size_t width) {
   return length > width;
 }
 
-void ReportIncompleteRecord(TFortschritt& run, uint32_t recno) {
-  run.Meldung("Update - Fehler", "Datensatz Nummer " + std::to_string(recno) +
-                                     " kann nicht vollständig übernommen werden!");
-}
-
 bool CopyRecord(TFortschritt& run, SourceRecord& source, xbase::Table& target,
-                const std::vector<FieldPair>& pairs, bool append, CutValues* cuts) {
+                const std::vector<FieldPair>& pairs, bool append, LostValues& lost) {
   if (append) {
     try {
       target.Append();
@@ -179,9 +216,9 @@ bool CopyRecord(TFortschritt& run, SourceRecord& source, xbase::Table& target,
       xbase::Value value = source.Get(pair.source_index);
       // A blank value leaves the field blank; a freshly appended record is blank already.
       if (append && std::holds_alternative<xbase::Null>(value)) continue;
-      if (cuts && i < fields.size() && fields[i].type == xbase::FieldType::Character &&
+      if (i < fields.size() && fields[i].type == xbase::FieldType::Character &&
           CutsText(value, fields[i].width)) {
-        cuts->Note(i, pair.target, source.RecNo());
+        lost.Note(LostValues::Kind::Cut, i, pair.target, source.RecNo());
       }
       if (target.State() == xbase::EditState::Browse) target.Edit();
       target.SetValue(pair.target, std::move(value));
@@ -190,7 +227,7 @@ bool CopyRecord(TFortschritt& run, SourceRecord& source, xbase::Table& target,
         target.SetValue(pair.target, xbase::Null{});
       } catch (const std::exception&) {
       }
-      ReportIncompleteRecord(run, source.RecNo());
+      lost.Note(LostValues::Kind::Blanked, i, pair.target, source.RecNo());
     }
   }
   target.Post();
@@ -198,9 +235,9 @@ bool CopyRecord(TFortschritt& run, SourceRecord& source, xbase::Table& target,
 }
 
 bool CopyRecord(TFortschritt& run, xbase::Table& source, xbase::Table& target,
-                const std::vector<FieldPair>& pairs, bool append) {
+                const std::vector<FieldPair>& pairs, bool append, LostValues& lost) {
   TableRecord record(source);
-  return CopyRecord(run, record, target, pairs, append);
+  return CopyRecord(run, record, target, pairs, append, lost);
 }
 
 namespace {

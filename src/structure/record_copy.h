@@ -66,19 +66,27 @@ class TableRecord : public SourceRecord {
   const xbase::Table& table_;
 };
 
-// Text values cut because the target field is narrower, per target field: how many and the
-// first few source record numbers.
-class CutValues {
+// Values that a copy could not carry over whole, per target field and kind: how many and the
+// first few source record numbers. A copy notes them here instead of telling the user value by
+// value; the caller reports them once the table is done (ReportLostValues).
+class LostValues {
  public:
+  enum class Kind {
+    Cut,      // a text cut by a narrower field
+    Blanked,  // a value the target field cannot hold (not a number, not a date, too large):
+              // the field stays blank
+  };
   static constexpr size_t kRecordsNamed = 5;
-  void Note(size_t target_index, const std::string& field, uint32_t recno);
+  void Note(Kind kind, size_t target_index, const std::string& field, uint32_t recno);
   bool empty() const { return fields_.empty(); }
-  uint32_t total() const;
-  // One text per field: "NAME: 3 Werte gekürzt (Datensätze 2, 7, 9)".
-  std::vector<std::string> Lines() const;
+  uint32_t total(Kind kind) const;
+  // One text per field of `kind`, in field order: "NAME: 3 Werte gekürzt
+  // (Datensätze 2, 7, 9)", "BLZ: 1 Wert nicht übernommen, Feld leer (Datensatz 4)".
+  std::vector<std::string> Lines(Kind kind) const;
 
  private:
   struct Field {
+    Kind kind;
     size_t index;
     std::string name;
     uint32_t count = 0;
@@ -87,23 +95,24 @@ class CutValues {
   std::vector<Field> fields_;
 };
 
+// Tells what `lost` holds for the table `file` (as the protocol names it) once its records are
+// copied: per kind one protocol line per field, one note in the run's tally for the announced
+// table, and one message for the table.
+void ReportLostValues(TFortschritt& run, const std::string& file, const LostValues& lost);
+
 // True when `value`, a text bound for a character field of `width`, loses more than blanks.
 bool CutsText(const xbase::Value& value, size_t width);
 
-// The message for record `recno` when one of its values could not be taken over (the field
-// stays blank).
-void ReportIncompleteRecord(TFortschritt& run, uint32_t recno);
-
 // Copies the current record of `source` into `target` along `pairs`, appending a target
-// record first when `append` is set. A value that cannot be moved is reported (with the
-// source record's number) and its target field stays blank; a text cut by a narrower target
-// field is kept as far as it fits and noted in `cuts` (when given); an append that fails is
-// reported and nothing of the record is written. Answers whether a record was posted. The post
-// itself is not guarded: its failure travels to the caller.
+// record first when `append` is set. A value that cannot be moved leaves its target field blank
+// and is noted in `lost` with the source record's number; a text cut by a narrower target field
+// is kept as far as it fits and noted there too; an append that fails is reported and nothing of
+// the record is written. Answers whether a record was posted. The post itself is not guarded:
+// its failure travels to the caller.
 bool CopyRecord(TFortschritt& run, SourceRecord& source, xbase::Table& target,
-                const std::vector<FieldPair>& pairs, bool append, CutValues* cuts = nullptr);
+                const std::vector<FieldPair>& pairs, bool append, LostValues& lost);
 bool CopyRecord(TFortschritt& run, xbase::Table& source, xbase::Table& target,
-                const std::vector<FieldPair>& pairs, bool append);
+                const std::vector<FieldPair>& pairs, bool append, LostValues& lost);
 
 // What changed between the fields of `source` and those of `target` (added, removed, changed
 // in type or size, moved), for the protocol: names and definitions only, never values.

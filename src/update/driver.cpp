@@ -578,7 +578,7 @@ void TFortschritt::DateiStruUp(bool lCreate) {
     Protokolliere(std::string("==== Abbruch ") + kind + ": " + Protokoll::Reason(e));
     throw;
   }
-  if (!Updateform.lPruefen && !Updateform.lPreise) {
+  if (!Updateform.lPruefen) {
     for (const RunTally::Entry& entry : tally.ProblemEntries()) {
       Protokolliere("Nicht aktualisiert: " + entry.table + " (" + RunTally::Describe(entry.result) +
                     (entry.reason.empty() ? std::string() : ": " + entry.reason) + ")");
@@ -587,6 +587,11 @@ void TFortschritt::DateiStruUp(bool lCreate) {
       std::string what;
       for (const std::string& repair : entry.repairs) what += (what.empty() ? "" : "; ") + repair;
       Protokolliere("Repariert: " + entry.table + " (" + what + ")");
+    }
+    for (const RunTally::Entry& entry : tally.LossEntries()) {
+      std::string what;
+      for (const std::string& loss : entry.losses) what += (what.empty() ? "" : "; ") + loss;
+      Protokolliere("Nicht vollständig übernommen: " + entry.table + " (" + what + ")");
     }
     Protokolliere(std::string("==== Ende ") + kind + ": " + tally.SummaryLine() + " – " +
                   tally.EndText());

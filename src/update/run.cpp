@@ -45,5 +45,5 @@ void TFortschritt::FormActivate() {
   running_ = false;
   finished_ = true;
   declined_ = !started;
-  view_.RunFinished(tally.EndText(), tally.Problems() > 0);
+  view_.RunFinished(tally.EndText(), tally.WithProblems());
 }

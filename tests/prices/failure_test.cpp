@@ -1,6 +1,6 @@
-// How the reorganisation ends: an empty supplier list changes nothing, a missing table or a
-// rejected key ends the run with the engine's failure, and files already done stay done while
-// the file in hand stays as it was.
+// How the reorganisation ends: an empty supplier list changes nothing, a missing table changes
+// nothing and says to run the update first, a rejected key ends the run with the engine's
+// failure, and files already done stay done while the file in hand stays as it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,48 +37,57 @@ TEST(PriceFailures, AnEmptySupplierListOnlyCreatesTheBackupFolder) {
   EXPECT_EQ(t.run.GesPBar.Max(), 0);
 }
 
-TEST(PriceFailures, AMissingSupplierListOrEarlyCentralTableEndsTheRunBeforeAnyFile) {
-  for (const char* missing : {"glaslief.dbf", "gltyp.dbf", "glfarb.dbf", "gl6kopf.dbf"}) {
-    SCOPED_TRACE(missing);
+// An installation that never had the structure update lacks the central tables (and perhaps
+// the supplier list): nothing is touched, not even the backup folder, and the user is told to
+// run the update first. The run ends as one with problems.
+TEST(PriceFailures, AMissingSupplierListOrCentralTableChangesNothingAndSaysToUpdateFirst) {
+  struct Case {
+    std::vector<std::string> missing;  // files removed from the data folder
+    const char* named;                 // how the message names them
+  };
+  const std::vector<std::string> never_updated = {
+      "glfarb.dbf",    "glzu.dbf",    "gl6kopf.dbf",  "gl6typ.dbf",   "gl6range.dbf", "gl6geo.dbf",
+      "gl6preis.dbf",  "gl6opt.dbf",  "gl6opcol.dbf", "gl6oppri.dbf", "gl6combi.dbf", "gl6pgru.dbf",
+      "gl6csubst.dbf", "gl6info.dbf", "gl6oecod.dbf", "gl6order.dbf"};
+  const Case cases[] = {
+      {{"glaslief.dbf"}, " FEHLT GLASLIEF.DBF."},
+      {{"gltyp.dbf"}, " FEHLT GLTYP.DBF."},
+      {{"gl6kopf.dbf"}, " FEHLT GL6KOPF.DBF."},
+      // Family 7 and the last family: before, the run ended half way through a supplier.
+      {{"gl6range.dbf"}, " FEHLT GL6RANGE.DBF."},
+      {{"gl6order.dbf"}, " FEHLT GL6ORDER.DBF."},
+      {never_updated,
+       " FEHLEN GLFARB.DBF, GLZU.DBF, GL6KOPF.DBF, GL6TYP.DBF, GL6RANGE.DBF UND 11 WEITERE."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
     PriceRun t;
+    t.run.protokoll.SetFile(t.data() + "/struprot.txt");
     t.Suppliers({"QQ"});
     WriteForeignFile(t);
-    fs::remove(t.data() + "/" + missing);
+    for (const std::string& file : c.missing) ASSERT_TRUE(fs::remove(t.data() + "/" + file));
     const auto before = Snapshot(t.prices());
-    EXPECT_THROW(t.Reorganise(), xbase::Error);
-    EXPECT_EQ(Snapshot(t.prices(), {"sich"}), before);
-    EXPECT_TRUE(t.Shown().empty());
-  }
-}
 
-TEST(PriceFailures, AMissingCentralTableOfFamilySevenEndsTheRunAfterTheEarlierFamilies) {
-  PriceRun t;
-  if (!testing_support::IndexTagsSupported(t.dir / "probe")) {
-    GTEST_SKIP() << testing_support::kNoIndexYet;
-  }
-  t.Suppliers({"AB", "CD"});
-  fs::remove(t.data() + "/gl6range.dbf");
-  const auto range = prices_test::CentralColumns("GL6RANGE");
-  testing_support::WriteTable(t.prices(), "AB6range",
-                              {range, {RowOf(range, {{"CODE", std::string("R1")}})}, {}, {}});
-  const std::string range_before = ReadFile(t.prices() + "/AB6range.dbf");
-
-  try {
     t.Reorganise();
-    ADD_FAILURE() << "the run went on without GL6RANGE.DBF";
-  } catch (const xbase::Error& e) {
-    EXPECT_NE(std::string(e.what()).find("GL6RANGE"), std::string::npos) << e.what();
-  }
 
-  for (const char* suffix : {"typ", "preis", "col", "zu", "6kopf", "6typ"}) {
-    EXPECT_TRUE(fs::exists(t.prices() + "/AB" + suffix + ".dbf")) << suffix;
+    EXPECT_EQ(Snapshot(t.prices()), before);
+    EXPECT_FALSE(fs::exists(t.backups()));
+    EXPECT_EQ(t.Shown(),
+              (testing_support::Messages{
+                  {"Update - Fehler",
+                   "DIE GLASPREISLISTEN KÖNNEN ERST NACH DEM STRUKTURUPDATE NEU AUFGEBAUT "
+                   "WERDEN: IN " +
+                       t.data() + c.named +
+                       "\r\nBitte zuerst das Update starten, danach die Glaspreislisten. Die "
+                       "Preislisten bleiben unverändert."}}));
+    EXPECT_TRUE(t.run.tally.WithProblems());
+    EXPECT_EQ(t.run.tally.EndText(),
+              "Glaspreislisten nicht neu aufgebaut – bitte zuerst das Update starten, siehe "
+              "struprot.txt");
+    EXPECT_NE(t.Protocol().find("Glaspreislisten nicht neu aufgebaut: in " + t.data() + " fehlen "),
+              std::string::npos)
+        << t.Protocol();
   }
-  EXPECT_EQ(ReadFile(t.prices() + "/AB6range.dbf"), range_before);
-  for (const char* suffix : {"6geo", "6ord"}) {
-    EXPECT_FALSE(fs::exists(t.prices() + "/AB" + suffix + ".dbf")) << suffix;
-  }
-  for (const std::string& file : t.PriceFiles()) EXPECT_FALSE(file.starts_with("CD")) << file;
-  EXPECT_TRUE(t.Shown().empty());
 }
 
 // GLTYP.DBF without BRECHINDEX: the engine rejects the key "staerken+material+str(...)". The

@@ -110,15 +110,19 @@ TEST(OwnWritesBatch, AFileThatCannotBeReadIsLeftOutAndAListThatCannotBeWrittenNa
   EXPECT_FALSE(fs::exists(dir / "sich" / "neuaufbau.lst"));
 }
 
-// A run that ends at family seven (its central table is missing) has rebuilt the supplier's
-// first six files: their marks reach the list, so that the next run knows them as its own.
+// A run that ends at family seven (its central table lacks CODE, the field of the family's key)
+// has rebuilt the supplier's first six files: their marks reach the list, so that the next run
+// knows them as its own.
 TEST(OwnWritesBatch, TheFilesFinishedBeforeAFailureAreInTheList) {
   prices_test::PriceRun t;
   if (!testing_support::IndexTagsSupported(t.dir / "probe")) {
     GTEST_SKIP() << testing_support::kNoIndexYet;
   }
   t.Suppliers({"AB", "CD"});
+  std::vector<testing_support::Column> range = prices_test::CentralColumns("GL6RANGE");
+  std::erase_if(range, [](const testing_support::Column& c) { return c.name == "CODE"; });
   fs::remove(t.data() + "/gl6range.dbf");
+  testing_support::WriteTable(t.data(), "gl6range", {range, {}, {}, {}});
   EXPECT_THROW(t.Reorganise(), std::exception);
 
   const std::string list = ReadFile(t.backups() + "/neuaufbau.lst");

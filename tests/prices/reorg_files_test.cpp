@@ -157,6 +157,50 @@ TEST(PriceFiles, TheTagsOfRefilledFilesPassTheIndexCheck) {
   }
 }
 
+// Values of an older supplier file that the central structure cannot hold are told once per
+// file (per field the count and the first records), not value by value, and the run counts
+// them.
+TEST(PriceFiles, ValuesThatDoNotFitAreReportedOncePerFileAndCounted) {
+  PriceRun t;
+  SKIP_WITHOUT_TAGS(t);
+  t.run.protokoll.SetFile(t.data() + "/struprot.txt");
+  t.Suppliers({"AB"});
+  const std::vector<Column> old = {
+      {"CODE1", 'C', 3, 0}, {"BEZ", 'C', 60, 0}, {"BRECHINDEX", 'C', 6, 0}};
+  const std::string long_name(55, 'G');
+  testing_support::WriteTable(t.prices(), "ABtyp",
+                              {old,
+                               {{std::string("A"), std::string("Einstärken"), std::string("1.5")},
+                                {std::string("B"), long_name, std::string("hoch")},
+                                {std::string("C"), std::string("x"), std::string("?")}},
+                               {},
+                               {}});
+
+  t.Reorganise();
+
+  EXPECT_EQ(ReadTable(t.prices(), "ABtyp.dbf").ColumnValues("BRECHINDEX"),
+            (std::vector<std::string>{"1.500", "", ""}));
+  EXPECT_EQ(t.Shown(),
+            (testing_support::Messages{
+                {"Update - Fehler",
+                 "DATEI PREISE/ABTYP.DBF: 1 TEXT WURDE FÜR SCHMALERE FELDER GEKÜRZT\r\n"
+                 "Welche Felder und Datensätze: siehe struprot.txt"},
+                {"Update - Fehler",
+                 "DATEI PREISE/ABTYP.DBF: 2 WERTE KONNTEN NICHT IN DIE NEUE STRUKTUR ÜBERNOMMEN "
+                 "WERDEN UND BLEIBEN LEER\r\n"
+                 "BRECHINDEX: 2 Werte nicht übernommen, Feld leer (Datensätze 2, 3)\r\n"
+                 "Einzelheiten stehen in struprot.txt."}}));
+  EXPECT_TRUE(t.run.tally.WithProblems());
+  EXPECT_EQ(t.run.tally.LostValues(), 3u);
+  EXPECT_EQ(t.run.tally.EndText(),
+            "Programmupdate mit Fehlern beendet – 3 Werte wurden nicht vollständig übernommen, "
+            "siehe struprot.txt");
+  EXPECT_NE(t.Protocol().find("preise/ABtyp.dbf: BRECHINDEX: 2 Werte nicht übernommen, Feld "
+                              "leer (Datensätze 2, 3)"),
+            std::string::npos)
+      << t.Protocol();
+}
+
 // The letter case of names on disk does not matter: the central tables are written in lower
 // case, a supplier file and its backup may be spelled in capitals. No second file appears.
 TEST(PriceFiles, NamesAreMatchedWithoutRegardToCase) {

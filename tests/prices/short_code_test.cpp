@@ -157,6 +157,17 @@ TEST(ShortCode, ASupplierWhoseCodeCannotNameAFileIsSkippedWithAMessage) {
     EXPECT_EQ(shown[i], std::make_pair(std::string("Update - Fehler"), text));
     EXPECT_NE(protocol.find(text), std::string::npos) << text;
   }
+  // The skipped suppliers count: the run ends as one with problems and says how many.
+  EXPECT_TRUE(t.run.tally.WithProblems());
+  EXPECT_EQ(t.run.tally.Problems(), 4);
+  EXPECT_EQ(t.run.tally.Count(RunTally::Result::Rebuilt), 18);  // the files of OK
+  EXPECT_EQ(t.run.tally.EndText(),
+            "Programmupdate mit Fehlern beendet – die Glaspreislisten von 4 Lieferanten wurden "
+            "nicht neu aufgebaut, siehe struprot.txt");
+  const std::vector<RunTally::Entry> problems = t.run.tally.ProblemEntries();
+  ASSERT_EQ(problems.size(), 4u);
+  EXPECT_EQ(problems[0].table, "Glaslieferant in Satz 1 von GLASLIEF.DBF");
+  EXPECT_EQ(problems[0].reason, "Kürzel „../“ enthält ein Pfadtrennzeichen");
 }
 
 }  // namespace

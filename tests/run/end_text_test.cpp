@@ -3,13 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(EndTextTest, TheCloseButtonSaysWhatEndedAndAsksForTheClick) {
   struct Case {
-    const char* end_text;
+    std::string end_text;
     bool red;
-    const char* shown;
+    std::string shown;
   } cases[] = {
       {"Programmupdate beendet.", false, "Programmupdate beendet. Hier klicken um zu schließen."},
       // An end with problems: what ended, what was left behind, the request, one line each.
@@ -18,6 +20,25 @@ TEST(EndTextTest, TheCloseButtonSaysWhatEndedAndAsksForTheClick) {
        true,
        "Programmupdate mit Fehlern beendet\n123 Dateien wurden nicht aktualisiert, siehe "
        "struprot.txt\nHier klicken um zu schließen."},
+      // What was left behind, too long for one line: broken once, at the comma that leaves the
+      // shorter longest line.
+      {"Programmupdate mit Fehlern beendet – 1 Datei wurde nicht aktualisiert, 4 Werte wurden "
+       "nicht vollständig übernommen, siehe struprot.txt",
+       true,
+       "Programmupdate mit Fehlern beendet\n1 Datei wurde nicht aktualisiert,\n4 Werte wurden "
+       "nicht vollständig übernommen, siehe struprot.txt\nHier klicken um zu schließen."},
+      {"Programmupdate mit Fehlern beendet – 2 Dateien und 1 Ordner wurden nicht aktualisiert, 12 "
+       "Werte wurden nicht vollständig übernommen, 3 Dateien wurden repariert, siehe struprot.txt",
+       true,
+       "Programmupdate mit Fehlern beendet\n2 Dateien und 1 Ordner wurden nicht aktualisiert,\n12 "
+       "Werte wurden nicht vollständig übernommen, 3 Dateien wurden repariert, siehe "
+       "struprot.txt\nHier klicken um zu schließen."},
+      // Eighty characters (umlauts count once) stay on their line; a long line without a comma
+      // stays as it is.
+      {"A – " + std::string(74, 'x') + ", ä, ö", true,
+       "A\n" + std::string(74, 'x') + ", ä, ö\nHier klicken um zu schließen."},
+      {"A – " + std::string(100, 'x'), true,
+       "A\n" + std::string(100, 'x') + "\nHier klicken um zu schließen."},
       // Every dash breaks the line; a dash without its blanks is part of a word.
       {"A – B – C-D", true, "A\nB\nC-D\nHier klicken um zu schließen."},
       // A red end without a dash still puts the request on its own line.

@@ -1,6 +1,6 @@
 // The compiled record copy (copy_plan.h) against the copy by name (CopyRecord) that it replaces:
 // the same old table copied both ways into the same new structure must give the same data and
-// memo file byte for byte, the same messages and the same cut texts.
+// memo file byte for byte, and the same values noted as cut or blanked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -214,7 +214,9 @@ struct Copied {
   std::string dbf;
   std::string smt;
   Messages shown;
-  std::vector<std::string> cuts;
+  std::vector<std::string> cuts;     // per field: how many, which records
+  std::vector<std::string> blanked;  // the same for values the new field cannot hold
+  uint32_t blanked_values = 0;
   uint32_t records = 0;
 };
 
@@ -227,7 +229,7 @@ Copied CopyTable(const std::string& folder, bool compiled) {
   xbase::SalvageSource source(folder, "quelle.dbf");
   const std::vector<structure::FieldPair> pairs =
       structure::MatchFields(source.layout().fields(), target.Layout().fields(), false);
-  structure::CutValues cuts;
+  structure::LostValues lost;
   if (compiled) {
     EXPECT_TRUE(target.CanAppendRecords());
     structure::CopyPlan plan(source.layout().fields(), target.Layout().fields(), pairs);
@@ -235,7 +237,7 @@ Copied CopyTable(const std::string& folder, bool compiled) {
     structure::AppendBatch batch(target);
     while (source.Next()) {
       if (source.Deleted()) continue;
-      plan.Copy(t.run, source.Record(), source.RecNo(), memos, target, batch.Slot(), &cuts);
+      plan.Copy(source.Record(), source.RecNo(), memos, target, batch.Slot(), lost);
       batch.Keep();
     }
     batch.Flush();
@@ -243,7 +245,7 @@ Copied CopyTable(const std::string& folder, bool compiled) {
     SalvageRecord record(source);
     while (source.Next()) {
       if (source.Deleted()) continue;
-      structure::CopyRecord(t.run, record, target, pairs, true, &cuts);
+      structure::CopyRecord(t.run, record, target, pairs, true, lost);
     }
   }
   Copied out;
@@ -253,11 +255,13 @@ Copied CopyTable(const std::string& folder, bool compiled) {
   out.dbf.replace(1, 3, "   ");  // the date of the last change: the same day, unless midnight
   out.smt = ReadFile(t.data() + "/ziel.smt");
   out.shown = t.Shown();
-  out.cuts = cuts.Lines();
+  out.cuts = lost.Lines(structure::LostValues::Kind::Cut);
+  out.blanked = lost.Lines(structure::LostValues::Kind::Blanked);
+  out.blanked_values = lost.total(structure::LostValues::Kind::Blanked);
   return out;
 }
 
-TEST(CopyPlan, EveryPairOfFieldKindsGivesTheBytesMessagesAndCutsOfTheCopyByName) {
+TEST(CopyPlan, EveryPairOfFieldKindsGivesTheBytesAndLostValuesOfTheCopyByName) {
   EngineRun t;
   WriteSource(t.data());
 
@@ -288,21 +292,25 @@ TEST(CopyPlan, EveryPairOfFieldKindsGivesTheBytesMessagesAndCutsOfTheCopyByName)
     break;
   }
   EXPECT_TRUE(compiled.smt == by_name.smt) << "memo files differ";
-  EXPECT_EQ(compiled.shown, by_name.shown);
   EXPECT_EQ(compiled.cuts, by_name.cuts);
+  EXPECT_EQ(compiled.blanked, by_name.blanked);
+  EXPECT_EQ(compiled.blanked_values, by_name.blanked_values);
   // The cases reach the slow paths: values that cannot be stored and texts that are cut.
-  EXPECT_GT(by_name.shown.size(), 10u);
+  EXPECT_GT(by_name.blanked_values, 10u);
   EXPECT_GT(by_name.cuts.size(), 5u);
+  // Neither copy tells the user value by value: the caller reports the table's losses once.
+  EXPECT_TRUE(by_name.shown.empty());
+  EXPECT_TRUE(compiled.shown.empty());
 }
 
 // The step of a number field against reading and writing its value, over many widths,
 // decimals and texts: numbers as this program writes them, as other programs write them, and
 // damaged ones.
-TEST(CopyPlan, NumbersGiveTheBytesAndMessagesOfReadingAndWritingTheValue) {
+TEST(CopyPlan, NumbersGiveTheBytesAndLostValuesOfReadingAndWritingTheValue) {
   EngineRun t;
   std::mt19937 random(20261215);
   const std::string alphabet = "0123456789 -.+e,";
-  int messages = 0;
+  int blanked_values = 0;
   for (int n = 0; n < 20000; ++n) {
     const int from_width = 1 + static_cast<int>(random() % 18);
     const int to_width = 1 + static_cast<int>(random() % 18);
@@ -331,10 +339,10 @@ TEST(CopyPlan, NumbersGiveTheBytesAndMessagesOfReadingAndWritingTheValue) {
     const std::string record = " " + text;
     std::string out(1 + static_cast<size_t>(to_width), '#');
     NoMemos memos;
-    const size_t shown_before = t.dialogs.shown.size();
-    plan.Copy(t.run, reinterpret_cast<const uint8_t*>(record.data()), 7, memos, t.run.TempTable,
-              reinterpret_cast<uint8_t*>(out.data()), nullptr);
-    const bool message = t.dialogs.shown.size() != shown_before;
+    structure::LostValues lost;
+    plan.Copy(reinterpret_cast<const uint8_t*>(record.data()), 7, memos, t.run.TempTable,
+              reinterpret_cast<uint8_t*>(out.data()), lost);
+    const bool blanked = lost.total(structure::LostValues::Kind::Blanked) == 1;
 
     // What the copy by name does: the value read, then written; a failure leaves it blank.
     std::string expected(1 + static_cast<size_t>(to_width), ' ');
@@ -347,10 +355,15 @@ TEST(CopyPlan, NumbersGiveTheBytesAndMessagesOfReadingAndWritingTheValue) {
       failed = true;
     }
     ASSERT_EQ(out, expected) << "'" << text << "' into N " << to_width << "," << to_decimals;
-    ASSERT_EQ(message, failed) << "'" << text << "' into N " << to_width << "," << to_decimals;
-    messages += message ? 1 : 0;
+    ASSERT_EQ(blanked, failed) << "'" << text << "' into N " << to_width << "," << to_decimals;
+    if (blanked) {
+      ASSERT_EQ(lost.Lines(structure::LostValues::Kind::Blanked),
+                std::vector<std::string>{"ZAHL: 1 Wert nicht übernommen, Feld leer (Datensatz 7)"});
+    }
+    blanked_values += blanked ? 1 : 0;
   }
-  EXPECT_GT(messages, 100);  // numbers too wide for the new field were among them
+  EXPECT_TRUE(t.dialogs.shown.empty());
+  EXPECT_GT(blanked_values, 100);  // numbers too wide for the new field were among them
 }
 
 }  // namespace

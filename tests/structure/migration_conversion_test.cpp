@@ -63,6 +63,16 @@ const ConversionCase kCases[] = {
      {"GEBTEXT", 'D', 8, 0},
      {std::string("3.11.99"), std::string("morgen"), std::string("")},
      {"19991103", "", ""}},
+    {"C to N: texts that are no number stay blank",
+     {"BLZ", 'C', 10, 0},
+     {"BLZ", 'N', 8, 0},
+     {std::string("37050198"), std::string("keine"), std::string("3705x")},
+     {"37050198", "", ""}},
+    {"C to N: every value lost, the first five records named",
+     {"KONTO", 'C', 6, 0},
+     {"KONTO", 'N', 6, 0},
+     {std::string("eins"), std::string("zwei"), std::string("drei")},
+     {"", "", ""}},
     {"C to N: plain, comma and exponent forms",
      {"MENGE", 'C', 10, 0},
      {"MENGE", 'N', 9, 3},
@@ -91,7 +101,7 @@ void Load(TFortschritt& run, const std::vector<Column>& definition) {
   for (const Column& c : definition) run.AddFD(c.name, std::string(1, c.type), c.width, c.decimals);
 }
 
-TEST(MigrationConversion, EveryCaseKeepsItsValueAndCutsAreCountedPerField) {
+TEST(MigrationConversion, EveryCaseKeepsItsValueAndLostValuesAreCountedPerField) {
   EngineRun t;
   t.run.protokoll.SetFile(t.data() + "/struprot.txt");
   std::vector<Row> rows;
@@ -116,15 +126,20 @@ TEST(MigrationConversion, EveryCaseKeepsItsValueAndCutsAreCountedPerField) {
     }
   }
 
-  // The text that is no date: one message per record it is in (records 2 and 5). The cut
-  // texts: one message for the table.
-  EXPECT_EQ(
-      t.Shown(),
-      (Messages{{"Update - Fehler", "Datensatz Nummer 2 kann nicht vollständig übernommen werden!"},
-                {"Update - Fehler", "Datensatz Nummer 5 kann nicht vollständig übernommen werden!"},
-                {"Update - Fehler",
-                 "DATEI LAGER.DBF: 9 TEXTE WURDEN FÜR SCHMALERE FELDER GEKÜRZT\r\n"
-                 "Welche Felder und Datensätze: siehe struprot.txt"}}));
+  // One message for the cut texts and one for the values the new fields cannot hold, each
+  // once for the table, however many values: per field the count and the first records.
+  EXPECT_EQ(t.Shown(),
+            (Messages{{"Update - Fehler",
+                       "DATEI LAGER.DBF: 9 TEXTE WURDEN FÜR SCHMALERE FELDER GEKÜRZT\r\n"
+                       "Welche Felder und Datensätze: siehe struprot.txt"},
+                      {"Update - Fehler",
+                       "DATEI LAGER.DBF: 13 WERTE KONNTEN NICHT IN DIE NEUE STRUKTUR ÜBERNOMMEN "
+                       "WERDEN UND BLEIBEN LEER\r\n"
+                       "GEBTEXT: 2 Werte nicht übernommen, Feld leer (Datensätze 2, 5)\r\n"
+                       "BLZ: 4 Werte nicht übernommen, Feld leer (Datensätze 2, 3, 5, 6)\r\n"
+                       "KONTO: 7 Werte nicht übernommen, Feld leer (Datensätze 1, 2, 3, 4, 5, "
+                       "...)\r\n"
+                       "Einzelheiten stehen in struprot.txt."}}));
   const std::string protocol = t.Protocol();
   EXPECT_TRUE(Contains(protocol,
                        "lager.dbf: schmaleres Feld, MODELL: 7 Werte gekürzt "
@@ -134,7 +149,12 @@ TEST(MigrationConversion, EveryCaseKeepsItsValueAndCutsAreCountedPerField) {
                        "lager.dbf: schmaleres Feld, KURZ: 2 Werte gekürzt "
                        "(Datensätze 2, 5)"))
       << protocol;
+  EXPECT_TRUE(Contains(protocol,
+                       "lager.dbf: BLZ: 4 Werte nicht übernommen, Feld leer "
+                       "(Datensätze 2, 3, 5, 6)"))
+      << protocol;
   EXPECT_FALSE(Contains(protocol, "Modell mit")) << "a field value in the protocol";
+  EXPECT_FALSE(Contains(protocol, "keine")) << "a field value in the protocol";
 }
 
 // A blank logical is still blank after a second and a third REORGANISATION.

@@ -24,6 +24,12 @@ const char* const kMigrationFailed =
     "Führen Sie das Update AUF KEINEN FALL sofort noch einmal durch\r\n"
     "Sie sollten eine Rücksicherung machen und das Update noch einmal starten";
 
+// The message for the text in PREIS that is not a number.
+const char* const kPriceLost =
+    "DATEI LAGER.DBF: 1 WERT KONNTE NICHT IN DIE NEUE STRUKTUR ÜBERNOMMEN WERDEN UND BLEIBT "
+    "LEER\r\nPREIS: 1 Wert nicht übernommen, Feld leer (Datensatz 2)\r\nEinzelheiten stehen in "
+    "struprot.txt.";
+
 // lager.dbf as it was: nine fields, four records, the third marked deleted.
 const std::vector<Column> kOld = {{"NR", 'N', 5, 0},    {"NAME", 'C', 10, 0}, {"PREIS", 'C', 8, 0},
                                   {"ALT", 'C', 5, 0},   {"MENGE", 'N', 4, 0}, {"NOTIZ", 'M', 10, 0},
@@ -80,10 +86,9 @@ TEST(Rebuild, MovesEveryFieldByNameIntoTheNewStructure) {
 
   t.run.CreateOneTable(t.data(), "lager");
 
-  // The one value that is not a number, named by its record number in the old copy.
-  EXPECT_EQ(t.Shown(),
-            (Messages{{"Update - Fehler",
-                       "Datensatz Nummer 2 kann nicht vollständig übernommen werden!"}}));
+  // The one value that is not a number, named by its field and its record number in the old
+  // copy, once the records are in.
+  EXPECT_EQ(t.Shown(), (Messages{{"Update - Fehler", kPriceLost}}));
   ASSERT_TRUE(t.run.TempTable.Active());
   EXPECT_TRUE(t.run.TempTable.Exclusive());
   t.run.TempTable.Close();
@@ -193,8 +198,7 @@ TEST(Rebuild, OldCopiesAndTheIndexOnlyRebuild) {
     t.run.CreateOneTable(t.data(), "lager");
 
     // Only a real rebuild meets the text that is not a number.
-    const Messages conversion = {
-        {"Update - Fehler", "Datensatz Nummer 2 kann nicht vollständig übernommen werden!"}};
+    const Messages conversion = {{"Update - Fehler", kPriceLost}};
     EXPECT_EQ(t.Shown(), c.restructured ? conversion : Messages{});
     EXPECT_TRUE(t.form.lOld);
     ASSERT_TRUE(t.run.TempTable.Active());

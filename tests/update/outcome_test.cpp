@@ -267,9 +267,121 @@ TEST_F(OutcomeTest, ARefusedClientFolderCountsAsNotUpdated) {
   t.run.FormActivate();
   ASSERT_TRUE(t.run.Finished());
   EXPECT_TRUE(t.view.with_problems);
+  // A folder, not a table.
+  EXPECT_EQ(t.view.end_text,
+            "Programmupdate mit Fehlern beendet – 1 Ordner wurde nicht aktualisiert, siehe "
+            "struprot.txt");
   EXPECT_TRUE(Contains(t.Protocol(), "Nicht aktualisiert: " + mand + " (übersprungen"))
       << t.Protocol();
+  EXPECT_TRUE(Contains(LastLine(t.Protocol()), "; Ordner: 1 übersprungen")) << t.Protocol();
   EXPECT_FALSE(fs::exists(mand + "/daten"));
+}
+
+// How often `part` occurs in `text`.
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The settings table of each branch is compared for every name the table list requests it by
+// (vardat, vardat2, vardat3) and again from the client folder: held by another program, it is
+// still one table per branch in the end text and the protocol's list. The refused client is a
+// folder.
+TEST_F(OutcomeTest, ABranchTableCountsOnceAndARefusedClientAsAFolder) {
+  std::vector<std::string> branches;
+  for (const char* name : {"filiale1", "filiale2"}) {
+    const std::string branch = t.install() + "/" + name;
+    fs::create_directories(branch + "/alt");
+    WriteOld(branch, "vardat", "VARDAT", 12, 1);
+    branches.push_back(branch);
+  }
+  t.form.edFilialPfad1 = branches[0];
+  t.form.edOldFil1 = branches[0] + "/alt";
+  t.form.edFilialPfad2 = branches[1];
+  t.form.edOldFil2 = branches[1] + "/alt";
+  const std::string client = t.install() + "/MAND1";
+  const std::string refused = t.install() + "/MAND2";
+  fs::create_directories(client);
+  fs::create_directories(refused);
+  WriteOld(client, "vardat", "VARDAT", 12, 1);
+  testing_support::WriteTable(t.data(), "mandant",
+                              {{{"MANDPFAD", 'C', 120, 0}, {"MKZ", 'C', 10, 0}},
+                               {{client, std::string("M1")}, {refused, std::string("../M2")}},
+                               {},
+                               {}});
+  {
+    testing_support::TableHolder first(branches[0], "vardat.dbf");
+    testing_support::TableHolder second(branches[1], "vardat.dbf");
+    t.run.FormActivate();
+  }
+  ASSERT_TRUE(t.run.Finished());
+  EXPECT_TRUE(t.view.with_problems);
+  EXPECT_EQ(t.view.end_text,
+            "Programmupdate mit Fehlern beendet – 2 Dateien und 1 Ordner wurden nicht "
+            "aktualisiert, siehe struprot.txt");
+  const std::string protocol = t.Protocol();
+  // Each branch table was met six times (three names, two data folders)...
+  EXPECT_EQ(Occurrences(protocol, "vardat.dbf: übersprungen, die Tabelle kann nicht geöffnet"),
+            12u);
+  for (const std::string& branch : branches) {
+    // ...and is listed once.
+    EXPECT_EQ(Occurrences(protocol, "Nicht aktualisiert: " + branch + "/vardat.dbf ("), 1u)
+        << protocol;
+  }
+  EXPECT_EQ(Occurrences(protocol, "Nicht aktualisiert: " + refused + " ("), 1u) << protocol;
+  EXPECT_EQ(t.run.tally.Problems(), 3);
+  // The client's own settings table was brought up to date.
+  EXPECT_EQ(testing_support::ReadTable(client, "vardat.dbf").columns, CatalogColumns("VARDAT"));
+}
+
+// Values that a new field cannot hold (texts that are no number in a field that became
+// numeric) and texts cut by a narrower field: one message per table and kind once its records
+// are in, with the field, the count and the first records; the run ends with problems and says
+// how many values were lost.
+TEST_F(OutcomeTest, LostValuesAreToldOncePerTableAndEndTheRunWithProblems) {
+  const std::vector<Column> old = {
+      {"BANKNAME", 'C', 40, 0}, {"BLZ", 'C', 10, 0}, {"KTO", 'C', 10, 0}};
+  testing_support::WriteTable(
+      t.data(), "bank",
+      {old,
+       {{std::string("Sparkasse"), std::string("37050198"), std::string("1")},
+        {std::string("Volksbank"), std::string("keine"), std::string("2")},
+        {std::string("Post"), std::string("unbekannt"), std::string("3")},
+        {std::string("X"), std::string("3705x"), std::string("4")},
+        {std::string("Bank mit einem Namen, der nicht passt"), std::string("20040000"),
+         std::string("5")}},
+       {},
+       {}});
+
+  t.run.FormActivate();
+
+  ASSERT_TRUE(t.run.Finished());
+  EXPECT_EQ(testing_support::ReadTable(t.data(), "bank.dbf").ColumnValues("BLZ"),
+            (std::vector<std::string>{"37050198", "", "", "", "20040000"}));
+  std::vector<std::string> about_bank;
+  for (const auto& [caption, text] : t.Shown()) {
+    if (Contains(text, "BANK.DBF")) about_bank.push_back(text);
+  }
+  EXPECT_EQ(about_bank,
+            (std::vector<std::string>{
+                "DATEI BANK.DBF: 1 TEXT WURDE FÜR SCHMALERE FELDER GEKÜRZT\r\nWelche Felder "
+                "und Datensätze: siehe struprot.txt",
+                "DATEI BANK.DBF: 3 WERTE KONNTEN NICHT IN DIE NEUE STRUKTUR ÜBERNOMMEN WERDEN "
+                "UND BLEIBEN LEER\r\nBLZ: 3 Werte nicht übernommen, Feld leer (Datensätze 2, 3, "
+                "4)\r\nEinzelheiten stehen in struprot.txt."}));
+  EXPECT_TRUE(t.view.with_problems);
+  EXPECT_EQ(t.run.Outcome(), RunOutcome::FinishedWithProblems);
+  EXPECT_EQ(t.view.end_text,
+            "Programmupdate mit Fehlern beendet – 4 Werte wurden nicht vollständig übernommen, "
+            "siehe struprot.txt");
+  const std::string protocol = t.Protocol();
+  EXPECT_TRUE(Contains(protocol, "Nicht vollständig übernommen: " + t.data() +
+                                     "/bank.dbf (1 Wert für schmalere Felder gekürzt; 3 Werte "
+                                     "nicht übernommen, Felder leer)"))
+      << protocol;
+  EXPECT_TRUE(Contains(LastLine(protocol), "; 4 Werte nicht vollständig übernommen")) << protocol;
+  EXPECT_FALSE(Contains(protocol, "unbekannt")) << "a field value in the protocol";
 }
 
 }  // namespace

@@ -43,6 +43,12 @@ class ConsoleMainWindow : public MainWindowHost {
                        (entry.reason.empty() ? std::string() : ": " + DisplayText(entry.reason)) +
                        ")");
       }
+      for (const RunTally::Entry& entry : run.tally.LossEntries()) {
+        std::string what;
+        for (const std::string& loss : entry.losses) what += (what.empty() ? "" : "; ") + loss;
+        terminal_.Line("  nicht vollständig übernommen: " + DisplayText(entry.table) + " (" + what +
+                       ")");
+      }
     }
     return run.Outcome();
   }

@@ -278,6 +278,57 @@ TEST_F(ConsoleRunTest, TheDataPathFromTheCommandLineIsUsedAsWritten) {
   EXPECT_EQ(ReadFile(temp / "VELDRA/qvini.cod"), "neue Einstellungen");
 }
 
+// Values that a new field cannot hold: one message for the table on the terminal (not one per
+// value), the end names them, and the exit status says the run had problems.
+TEST_F(ConsoleRunTest, LostValuesGiveOneMessagePerTableAndStatusOne) {
+  const std::string data = temp / "VELDRA/daten";
+  std::vector<testing_support::Row> rows;
+  for (int i = 1; i <= 40; ++i) {
+    rows.push_back({std::string("Bank"), i % 4 == 0 ? std::string("37050198") : std::string("?")});
+  }
+  testing_support::WriteTable(data, "vardat", {{{"FIRMA1", 'C', 30, 0}}, {}, {}, {}});
+  testing_support::WriteTable(data, "bank",
+                              {{{"BANKNAME", 'C', 27, 0}, {"BLZ", 'C', 10, 0}}, rows, {}, {}});
+  StartOptions options;
+  options.answer_yes = true;
+  EXPECT_EQ(Run(options, ""), kExitRunFailed) << out.str() << err.str();
+  const std::string shown = out.str();
+  EXPECT_NE(shown.find("Update - Fehler: DATEI BANK.DBF: 30 WERTE KONNTEN NICHT IN DIE NEUE "
+                       "STRUKTUR ÜBERNOMMEN WERDEN UND BLEIBEN LEER\n"
+                       "  BLZ: 30 Werte nicht übernommen, Feld leer (Datensätze 1, 2, 3, 5, 6, "
+                       "...)\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find("Datensatz Nummer"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Programmupdate mit Fehlern beendet – 30 Werte wurden nicht vollständig "
+                       "übernommen, siehe struprot.txt\n  nicht vollständig übernommen: " +
+                       data + "/bank.dbf (30 Werte nicht übernommen, Felder leer)"),
+            std::string::npos)
+      << shown;
+}
+
+// A price run on an installation that never had the structure update (no central glass tables)
+// says what to run first and ends with status 1, not with an engine failure.
+TEST_F(ConsoleRunTest, APriceRunBeforeTheFirstUpdateSaysToStartTheUpdateFirst) {
+  StartOptions options;
+  options.price_lists = true;
+  // No to the update, Yes to the price lists.
+  EXPECT_EQ(Run(options, "n\nj\n"), kExitRunFailed) << out.str() << err.str();
+  const std::string shown = out.str() + err.str();
+  EXPECT_NE(shown.find("Update - Fehler: DIE GLASPREISLISTEN KÖNNEN ERST NACH DEM STRUKTURUPDATE "
+                       "NEU AUFGEBAUT WERDEN: IN " +
+                       (temp / "VELDRA/daten") + " FEHLEN GLASLIEF.DBF, GLTYP.DBF, "),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("Glaspreislisten nicht neu aufgebaut – bitte zuerst das Update starten, "
+                       "siehe struprot.txt"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find("existiert nicht"), std::string::npos) << shown;
+  EXPECT_EQ(err.str(), "");
+  EXPECT_FALSE(fs::exists(temp / "VELDRA/daten/preise/sich"));
+}
+
 // The lines of `text` that start with `prefix`, without it.
 std::vector<std::string> LinesAfter(const std::string& text, const std::string& prefix) {
   std::vector<std::string> found;
