@@ -96,6 +96,9 @@ bool TFortschritt::ErstelleDatei(const std::string& cTabPath, const std::string&
         {&Updateform.edFilialPfad2, &Updateform.edOldFil2}};
     for (const auto& [folder, old_folder] : branches) {
       if (!platform::FileExists(*folder + platform::kSeparator + "vardat.dbf")) continue;
+      // The table list requests the settings table by several names, in every data folder:
+      // a branch's copy is judged once per run (a table in use is named once, not each time).
+      if (!branch_tables_done.insert(platform::ResolvePath(*folder)).second) continue;
       Protokolliere("Filiale " + *folder + ":");
       SetSchritt("Filiale: " + *folder);
       if (TableChanged(*folder, "vardat.dbf", {std::string()})) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,8 @@ class TFortschritt {
   // The tables of the slot in hand that the run holds against other programs (see
   // xbase/table_claim.h) until they are in place; let go when the next slot begins.
   std::vector<xbase::TableClaim> claims;
+  // The branch folders whose settings table this run has judged already.
+  std::set<std::string> branch_tables_done;
   std::string migration_folder;
   std::function<void(uint32_t nMoved)> on_record_migrated;
   // Called at every ProcessMessages, before the repaint throttle: one call per deployed file,

@@ -88,6 +88,8 @@ class RunTally {
   // Whether `table` has a result already (announced or recorded).
   bool Recorded(const std::string& table) const;
 
+  // Every entry, the announced table among them.
+  std::vector<Entry> Entries() const { return All(); }
   // Tables (of the unit Table) with `result`.
   int Count(Result result) const;
   // Tables, folders and suppliers that were skipped, failed or not reached.

@@ -22,6 +22,7 @@
 #include "structure/new_table.h"
 #include "structure/record_copy.h"
 #include "structure/repair_text.h"
+#include "xbase/error.h"
 #include "xbase/salvage_read.h"
 #include "xbase/table_open.h"
 
@@ -156,14 +157,20 @@ void TFortschritt::SaetzeInNeueStruktur(const std::string& cDatei) {
       }
       batch.Flush();
     } else {
-      // A table that takes no records now: the copy by name reports that for every record.
+      // A table that takes no records now: the copy by name reports that at the first record.
       SalvageRecord record(*source);
       while (source->Next()) {
         if (source->Deleted()) continue;
         ++position;
         if (display.Due()) show();
         ProcessMessages();
-        if (structure::CopyRecord(*this, record, TempTable, pairs, true, lost)) ++moved;
+        // A record that cannot be appended would be missing from the new table: the old
+        // table stays instead.
+        if (!structure::CopyRecord(*this, record, TempTable, pairs, true, lost)) {
+          throw xbase::Error(xbase::ErrorKind::Io, "Datensatz " + std::to_string(position) +
+                                                       " konnte nicht angelegt werden.");
+        }
+        ++moved;
         if (on_record_migrated) on_record_migrated(position);
       }
     }

@@ -9,6 +9,7 @@
 #include "support/full_disk.h"
 #include "support/no_permission_override.h"
 #include "support/xbase_tables.h"
+#include "xbase/error.h"
 
 namespace {
 
@@ -33,14 +34,21 @@ void Load(TFortschritt& run) {
 
 // Rebuilds lager in `folder` (old copies to `old_folder`) and checks what a failed creation
 // shows: exactly `message`, a protocol line with the German `reason`, the old table unchanged.
+// A failure of the whole folder (`folder_wide`: the disk full) travels on to the walk, which
+// ends that folder.
 void ExpectCreationFails(EngineRun& t, const std::string& folder, const std::string& old_folder,
-                         const std::string& message, const std::string& reason) {
+                         const std::string& message, const std::string& reason,
+                         bool folder_wide = false) {
   const std::string protocol = t.dir / "struprot.txt";
   t.run.protokoll.SetFile(protocol);
   const std::string old_dbf = ReadFile(folder + "/lager.dbf");
   Load(t.run);
 
-  t.run.CreateOneTableFil(folder, "lager", old_folder);
+  if (folder_wide) {
+    EXPECT_THROW(t.run.CreateOneTableFil(folder, "lager", old_folder), xbase::Error);
+  } else {
+    t.run.CreateOneTableFil(folder, "lager", old_folder);
+  }
 
   EXPECT_EQ(t.Shown(), (Messages{{"Update - Fehler", message}}));
   EXPECT_EQ(ReadFile(folder + "/lager.dbf"), old_dbf);
@@ -78,7 +86,7 @@ TEST(RebuildFailure, AFullDiskIsNamedNotInUse) {
   disk.Fill();
   ExpectCreationFails(t, t.dir / "voll/daten", t.data() + "/alt",
                       "DATEI KONNTE NICHT ERSTELLT WERDEN, KEIN SPEICHERPLATZ",
-                      "(kein Speicherplatz mehr auf dem Datenträger)");
+                      "(kein Speicherplatz mehr auf dem Datenträger)", /*folder_wide=*/true);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,12 +113,13 @@ class CheckAgainstUpdateTest : public ::testing::Test {
   const std::string veldra = dir / "VELDRA";
 };
 
-const RunTally::Entry* EntryOf(const RunTally& tally, const std::string& file) {
+// The main data folder's entry for `file`.
+std::optional<RunTally::Entry> EntryOf(const RunTally& tally, const std::string& file) {
   for (const RunTally::Entry& entry : tally.Entries()) {
     if (entry.folder.find("mandant") != std::string::npos) continue;
-    if (fs::path(entry.table).filename() == file) return &entry;
+    if (fs::path(entry.table).filename() == file) return entry;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 // The check's line for `table` in the main data folder (the first folder it reports).
@@ -150,8 +152,8 @@ TEST_F(CheckAgainstUpdateTest, TheCheckSaysWhatTheUpdateThenDoes) {
     WholeRun update(veldra);
     update.run.FormActivate();
     ASSERT_TRUE(update.run.Finished()) << Shown(update);
-    const RunTally::Entry* entry = EntryOf(update.run.tally, c.table);
-    ASSERT_NE(entry, nullptr) << Shown(update);
+    const std::optional<RunTally::Entry> entry = EntryOf(update.run.tally, c.table);
+    ASSERT_TRUE(entry.has_value()) << Shown(update);
     EXPECT_EQ(entry->result, c.result) << entry->reason;
     // Whatever happened to this table, the walk went on: every other table has its result.
     EXPECT_EQ(update.run.tally.Problems(), c.result == RunTally::Result::Skipped ? 1 : 0)

@@ -284,10 +284,10 @@ size_t Occurrences(const std::string& text, const std::string& part) {
   return n;
 }
 
-// The settings table of each branch is compared for every name the table list requests it by
-// (vardat, vardat2, vardat3) and again from the client folder: held by another program, it is
-// still one table per branch in the end text and the protocol's list. The refused client is a
-// folder.
+// The table list requests the settings table by three names (vardat, vardat2, vardat3), in the
+// main and the client folder: a branch's copy held by another program is judged and named once
+// per run, one table per branch in the end text and the protocol's list. The refused client is
+// a folder.
 TEST_F(OutcomeTest, ABranchTableCountsOnceAndARefusedClientAsAFolder) {
   std::vector<std::string> branches;
   for (const char* name : {"filiale1", "filiale2"}) {
@@ -321,11 +321,15 @@ TEST_F(OutcomeTest, ABranchTableCountsOnceAndARefusedClientAsAFolder) {
             "Programmupdate mit Fehlern beendet – 2 Dateien und 1 Ordner wurden nicht "
             "aktualisiert, siehe struprot.txt");
   const std::string protocol = t.Protocol();
-  // Each branch table was met six times (three names, two data folders)...
-  EXPECT_EQ(Occurrences(protocol, "vardat.dbf: übersprungen, die Tabelle kann nicht geöffnet"),
-            12u);
+  EXPECT_EQ(Occurrences(protocol,
+                        "vardat.dbf: übersprungen, die Tabelle wird von einem anderen "
+                        "Programm verwendet"),
+            2u)
+      << protocol;
+  std::string shown;
+  for (const auto& [caption, text] : t.Shown()) shown += text + "\n";
+  EXPECT_EQ(Occurrences(shown, "DATEI VARDAT.DBF WIRD VERWENDET"), 2u) << shown;
   for (const std::string& branch : branches) {
-    // ...and is listed once.
     EXPECT_EQ(Occurrences(protocol, "Nicht aktualisiert: " + branch + "/vardat.dbf ("), 1u)
         << protocol;
   }
