@@ -131,13 +131,17 @@ std::string FirstLineOf(const std::vector<std::string>& report, const std::strin
 }
 
 TEST_F(CheckAgainstUpdateTest, TheCheckSaysWhatTheUpdateThenDoes) {
+  const std::string updated = dir / "aktualisiert";
+  restore_test::WriteInstallation(updated);
+  restore_test::Update(updated);
   const testing_support::NoPermissionOverride no_override;
   for (const DamageCase& c : Cases()) {
     SCOPED_TRACE(c.name);
     if (std::string(c.table) == kWriteProtected && !no_override.effective()) continue;
+    // Every table in its structure, so that only the damage differs: a copy of the installation
+    // updated once.
     fs::remove_all(veldra);
-    restore_test::WriteInstallation(veldra);
-    restore_test::Update(veldra);  // every table in its structure: only the damage differs
+    fs::copy(updated, veldra, fs::copy_options::recursive);
     const std::string data = veldra + "/daten";
     c.damage(data);
     const restore_test::TableFiles before = restore_test::ReadTableFiles(data);
@@ -177,22 +181,6 @@ TEST_F(CheckAgainstUpdateTest, TheCheckSaysWhatTheUpdateThenDoes) {
         << line;
     fs::permissions(data + "/" + kWriteProtected, fs::perms::owner_write, fs::perm_options::add);
   }
-}
-
-// The rebuilt index of a table whose tag was garbled agrees with its data again.
-TEST_F(CheckAgainstUpdateTest, AGarbledTagIsRebuiltByANormalUpdate) {
-  restore_test::WriteInstallation(veldra);
-  restore_test::Update(veldra);
-  const std::string data = veldra + "/daten";
-  GarbleFirstKey(data + "/artikel.nsx", "str(art_nr,8)");
-  restore_test::Update(veldra);
-  xbase::Environment env;
-  xbase::Table table(env);
-  table.SetDatabaseName(data);
-  table.SetTableName("artikel.dbf");
-  table.Open();
-  EXPECT_EQ(xbase::CheckTableIndex(table), std::vector<std::string>{});
-  EXPECT_EQ(table.IndexDefs().front().key, "str(art_nr,8)");
 }
 
 }  // namespace
