@@ -153,7 +153,10 @@ Verdict JudgeTable(TFortschritt& run, const std::string& folder, const std::stri
     }
     // Windows: opened elsewhere without sharing.
     if (e.system_error() == EBUSY) {
-      return Skipped(Verdict::Skip::InUse, Protokoll::Reason(e), "DIE DATEI IM ZUGRIFF");
+      return Skipped(Verdict::Skip::InUse,
+                     "Die Datei " + folder + platform::kSeparator + file +
+                         " ist in einem anderen Programm exklusiv geöffnet",
+                     "DIE DATEI IM ZUGRIFF");
     }
     return Skipped(Verdict::Skip::OpenFailed, Protokoll::Reason(e), FailureCause(e, Attempt::Open));
   }

@@ -138,6 +138,12 @@ TEST_F(CheckAgainstUpdateTest, TheCheckSaysWhatTheUpdateThenDoes) {
   for (const DamageCase& c : Cases()) {
     SCOPED_TRACE(c.name);
     if (std::string(c.table) == kWriteProtected && !no_override.effective()) continue;
+#ifdef _WIN32
+    // The verdict is the same code on every system; what differs on Windows is how a
+    // write-protected file is seen (its attribute). Under emulation each run costs many
+    // seconds, so only that case runs here.
+    if (std::string(c.table) != kWriteProtected) continue;
+#endif
     // Every table in its structure, so that only the damage differs: a copy of the installation
     // updated once.
     fs::remove_all(veldra);

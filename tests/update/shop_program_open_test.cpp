@@ -93,10 +93,14 @@ TEST_F(ShopProgramOpenTest, AHeldTableIsLeftAsItIsAndTheWalkGoesOn) {
   const std::string data = veldra + "/daten";
   std::vector<std::pair<LockCase, RunCase>> runs;
   for (const LockCase& lock : LockCases()) runs.push_back({lock, kRunCases[1]});
+#ifndef _WIN32
+  // The other kinds of run take the same way to the table on every system; under emulation
+  // each whole run costs many seconds, so they run here only.
   for (const RunCase& run_case : kRunCases) {
     if (run_case.kind == RunKind::Reorganisation) continue;
     runs.push_back({{"SharedWithRecordLock", HoldKind::SharedWithRecordLock}, run_case});
   }
+#endif
   for (const auto& [lock, run_case] : runs) {
     SCOPED_TRACE(std::string(lock.name) + " / " + run_case.name);
     fs::remove_all(veldra);
