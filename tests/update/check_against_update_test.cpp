@@ -99,19 +99,7 @@ std::vector<DamageCase> Cases() {
   };
 }
 
-class CheckAgainstUpdateTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!testing_support::IndexTagsSupported(dir / "probe")) {
-      GTEST_SKIP() << testing_support::kNoIndexYet;
-    }
-    fs::remove_all(dir / "probe");
-    ApplyCollation();
-  }
-
-  testing_support::TempDir dir;
-  const std::string veldra = dir / "VELDRA";
-};
+using CheckAgainstUpdateTest = restore_test::DemoInstallationTest;
 
 // The main data folder's entry for `file`.
 std::optional<RunTally::Entry> EntryOf(const RunTally& tally, const std::string& file) {

@@ -8,10 +8,15 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "run/collate.h"
 #include "run/fortschritt.h"
 #include "run/updateform.h"
+#include "support/index_probe.h"
 #include "support/recording_dialogs.h"
 #include "support/recording_progress_view.h"
+#include "support/temp_dir.h"
 
 namespace restore_test {
 
@@ -66,5 +71,21 @@ std::vector<std::string> TableSetDifferences(const TableFiles& before, const Tab
 
 // Updates the installation (no kill), expecting a clean end.
 void Update(const std::string& veldra);
+
+// A test over demo installations below a temporary folder (`veldra` names one there), with the
+// German collation applied; skipped where the engine cannot write tags yet.
+class DemoInstallationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testing_support::IndexTagsSupported(dir / "probe")) {
+      GTEST_SKIP() << testing_support::kNoIndexYet;
+    }
+    std::filesystem::remove_all(dir / "probe");
+    ApplyCollation();
+  }
+
+  testing_support::TempDir dir;
+  const std::string veldra = dir / "VELDRA";
+};
 
 }  // namespace restore_test

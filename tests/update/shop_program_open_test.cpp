@@ -58,20 +58,7 @@ const RunCase kRunCases[] = {{"Update", RunKind::Update},
                              {"TagsOnly", RunKind::TagsOnly},
                              {"Check", RunKind::Check}};
 
-class ShopProgramOpenTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!testing_support::IndexTagsSupported(dir / "probe")) {
-      GTEST_SKIP() << testing_support::kNoIndexYet;
-    }
-    fs::remove_all(dir / "probe");
-    ApplyCollation();
-    restore_test::WriteInstallation(veldra);
-  }
-
-  testing_support::TempDir dir;
-  const std::string veldra = dir / "VELDRA";
-};
+using ShopProgramOpenTest = restore_test::DemoInstallationTest;
 
 bool LeftOverOf(const std::string& folder, const std::string& stem) {
   for (const auto& entry : fs::directory_iterator(folder)) {
