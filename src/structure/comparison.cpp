@@ -1,17 +1,11 @@
 // TableChanged: does a table on disk differ from the field-definition buffer?
 #include "structure/comparison.h"
 
-#include "structure/repair_text.h"
 #include "structure/table_verdict.h"
-#include "xbase/salvage_read.h"
-#include "xbase/table_files.h"
 
 #include "base/letters.h"
 #include "platform/fs.h"
-#include "run/failure_cause.h"
 #include "run/fortschritt.h"
-#include "xbase/error.h"
-#include "xbase/table_open.h"
 
 namespace {
 
@@ -64,15 +58,6 @@ Finding CompareOpenTable(TFortschritt& run, const std::vector<std::string>& Inde
     return finding;
   }
   return finding;
-}
-
-std::optional<std::string> UnreadableHeader(const std::string& folder, const std::string& file) {
-  try {
-    xbase::ScanDataFile(folder, file);
-  } catch (const xbase::Error& e) {
-    if (e.kind() == xbase::ErrorKind::Corrupt) return std::string(e.what());
-  }
-  return std::nullopt;
 }
 
 }  // namespace structure

@@ -27,9 +27,4 @@ struct Finding {
 // compared without regard to case. Failures of the engine are not caught.
 Finding CompareOpenTable(TFortschritt& run, const std::vector<std::string>& IndexNames);
 
-// Why the header of the data file `file` in `folder` cannot be read (so that not even the
-// salvage read finds its records); nullopt when it can be read, or the file cannot be opened
-// at all (the open of the table names that).
-std::optional<std::string> UnreadableHeader(const std::string& folder, const std::string& file);
-
 }  // namespace structure

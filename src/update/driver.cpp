@@ -228,10 +228,9 @@ void SettleSlot(TFortschritt& run) {
   run.claims.clear();
 }
 
-// A table whose update failed for a reason of its own: nothing of it may be left half done.
-// A new version not yet in place is dropped, and the table stays as it was.
-void LeaveTableAsItWas(TFortschritt& run, const std::string& name, const std::exception& e) {
-  const std::string reason = Protokoll::Reason(e);
+// After a failure in the slot in hand: a new version of its table not yet in place is dropped,
+// the table closed, and its claims let go. The table stays as it was.
+void DropTableInHand(TFortschritt& run) {
   if (run.TempTable.ReplacementPending()) run.TempTable.AbandonReplacement();
   try {
     run.TempTable.Close();
@@ -239,6 +238,12 @@ void LeaveTableAsItWas(TFortschritt& run, const std::string& name, const std::ex
     run.TempTable.AbandonReplacement();
   }
   run.claims.clear();
+}
+
+// A table whose update failed for a reason of its own: nothing of it may be left half done.
+void LeaveTableAsItWas(TFortschritt& run, const std::string& name, const std::exception& e) {
+  const std::string reason = Protokoll::Reason(e);
+  DropTableInHand(run);
   if (!run.tally.FailExpected(reason)) {
     run.tally.Record(TablePath(run, name), RunTally::Result::Failed, reason);
   }
@@ -393,8 +398,7 @@ class UpdateWork : public update::FolderWork {
       // A failure of the folder as a whole (see FolderWideFailure): the table in hand stays as it
       // was, the rest of the folder is not reached, and the walk goes on with the next folder.
       const std::string reason = Protokoll::Reason(e);
-      if (run.TempTable.ReplacementPending()) run.TempTable.AbandonReplacement();
-      run.claims.clear();
+      DropTableInHand(run);
       run.Protokolliere("Allgemeiner Fehler in " + run.cPath + " (" + reason +
                         "); keine weiteren Tabellen in diesem Ordner");
       run.Meldung("Update",
