@@ -1,7 +1,9 @@
 # Collects the sources of one folder; new files are picked up without editing CMake files.
 #
-# A system's own version of a source sits beside the portable one: "fs_windows.cpp" is built
-# for Windows in place of "fs.cpp". Without a Windows counterpart a file is built everywhere.
+# A system's own part of a source sits beside the portable one: "fs_posix.cpp" is built
+# everywhere but on Windows, "fs_windows.cpp" only on Windows, "fs.cpp" on both. An older
+# form is still understood: "x_windows.cpp" without an "x_posix.cpp" replaces "x.cpp" on
+# Windows. Without a Windows counterpart a file is built everywhere.
 function(vlup_sources out)
   set(all)
   foreach(dir ${ARGN})
@@ -22,12 +24,20 @@ function(vlup_select_system_sources var)
       endif()
       continue()
     endif()
+    if(file MATCHES "_posix(_test)?\\.cpp$")
+      if(NOT WIN32)
+        list(APPEND kept ${file})
+      endif()
+      continue()
+    endif()
     if(file MATCHES "_test\\.cpp$")
       string(REGEX REPLACE "_test\\.cpp$" "_windows_test.cpp" windows_version "${file}")
+      string(REGEX REPLACE "_test\\.cpp$" "_posix_test.cpp" posix_version "${file}")
     else()
       string(REGEX REPLACE "\\.cpp$" "_windows.cpp" windows_version "${file}")
+      string(REGEX REPLACE "\\.cpp$" "_posix.cpp" posix_version "${file}")
     endif()
-    if(WIN32 AND EXISTS "${windows_version}")
+    if(WIN32 AND EXISTS "${windows_version}" AND NOT EXISTS "${posix_version}")
       continue()
     endif()
     list(APPEND kept ${file})

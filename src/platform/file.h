@@ -1,6 +1,7 @@
 // Low-level file access for the table engine: one open file with positioned reads and writes,
 // flushing, truncation and whole-file advisory locks, plus the folder operations that crash-safe
-// replacement needs (rename over a target, flush a folder).
+// replacement needs (rename over a target, flush a folder). All of it goes through the current
+// FileSystem (platform/file_system.h).
 //
 // Nothing here throws for a failing call: each operation answers false (or a LockResult) and
 // keeps the operating system's error number, so that the caller can word the message. Paths are
@@ -9,25 +10,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <source_location>
 #include <string>
 
+#include "platform/file_system.h"
+
 namespace platform {
-
-enum class OpenMode {
-  ReadOnly,
-  ReadWrite,
-  CreateNew,  // read and write; fails when the file exists
-  // As CreateNew, for a scratch file that must not outlive its use: it is gone once closed,
-  // and also when the process is killed or the computer stops (on POSIX it loses its name at
-  // once; on Windows the system deletes it with the last handle).
-  CreateTemporary,
-};
-
-enum class LockResult {
-  Locked,  // the lock is held through this open file
-  Busy,    // another open of the file holds a conflicting lock
-  Failed,  // the system refused the call (see error())
-};
 
 class File {
  public:
@@ -39,7 +28,7 @@ class File {
   File& operator=(const File&) = delete;
 
   bool Open(const std::string& path, OpenMode mode);
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return open_ != nullptr; }
   void Close();  // also releases a lock held through this file
 
   // Reads up to `size` bytes at `offset`; `*got` is less than `size` only at the end of file.
@@ -51,7 +40,7 @@ class File {
   // Data and metadata reach the disk. Large writes are handed to the disk in the background as
   // they come (every few megabytes), so that this call waits for the last part only: a
   // program with a window must not stand still for the whole file at its end.
-  bool Sync();
+  bool Sync(const std::source_location& where = std::source_location::current());
 
   // Whole-file advisory lock, shared or exclusive, never waiting. Locks belong to this open
   // file: a second File on the same path conflicts with it, also inside one process. A lock
@@ -76,7 +65,9 @@ class File {
   int error() const { return error_; }
 
  private:
-  std::intptr_t fd_ = -1;  // the file descriptor; on Windows the HANDLE (-1: none)
+  bool NotOpen();  // a call on a File that is not open: EBADF, false
+
+  std::unique_ptr<OpenFile> open_;
   int error_ = 0;
   uint64_t written_unsynced_ = 0;  // bytes written since the background write-out began
 };
@@ -86,19 +77,13 @@ bool RenameReplacing(const std::string& from, const std::string& to, int* error)
 // Removes a file; true also when it did not exist.
 bool RemoveFileIfExists(const std::string& path, int* error);
 // Makes the entries of a folder (created, renamed, removed files) durable.
-bool SyncFolder(const std::string& folder, int* error);
+bool SyncFolder(const std::string& folder, int* error,
+                const std::source_location& where = std::source_location::current());
 // A regular file exists at exactly this path.
 bool RegularFileExists(const std::string& path);
 // Whether `path` (when it exists) can be renamed over or removed now. Windows refuses both for
 // a file that any program has open (`*error` EBUSY) or that is read-only (EACCES); POSIX
 // replaces an open file, so there the answer is always true.
 bool CanReplaceFile(const std::string& path, int* error);
-// Closes `fd` (on Windows a HANDLE). When that frees the blocks of a large file (its last name is
-// gone), its lock is released at once and the close itself happens beside the program, so that the
-// program does not stand still while the file system frees them.
-void CloseDescriptor(std::intptr_t fd);
-// Asks the disk to write the changed pages of the open file `fd` in the background (no wait,
-// no guarantee; fsync() makes them durable). Large writes call it as they go.
-void StartWriteOut(std::intptr_t fd);
 
 }  // namespace platform

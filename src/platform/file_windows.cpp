@@ -1,4 +1,4 @@
-// Windows implementation of the table engine's file access.
+// The file system of a Windows computer.
 //
 // Every file is opened with read, write and delete sharing: our own opens of one file (the
 // table, its lock, a new file that is renamed while open) never refuse each other, and what
@@ -10,11 +10,11 @@
 // end (offset 2^62): shared and exclusive there behave like the POSIX whole-file lock, and the
 // data stays readable and writable through every open. Windows drops the lock with the handle,
 // and with the process when it dies.
-#include "platform/file.h"
-
 #include <cerrno>
 #include <thread>
 
+#include "platform/file.h"
+#include "platform/file_system.h"
 #include "platform/windows_system.h"
 
 namespace platform {
@@ -26,10 +26,6 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 constexpr DWORD kMaxChunk = 1u << 30;  // ReadFile and WriteFile take a 32-bit size
 // A file at least this large whose blocks a close would free is closed beside the program.
 constexpr uint64_t kFreeInBackgroundBytes = uint64_t{16} << 20;
-
-HANDLE AsHandle(std::intptr_t fd) {
-  return reinterpret_cast<HANDLE>(fd);
-}
 
 OVERLAPPED At(uint64_t offset) {
   OVERLAPPED ov{};
@@ -43,20 +39,11 @@ bool IsDirectory(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-}  // namespace
-
-// Nothing to start: the system's cache writes changed pages out on its own, and its only call
-// that asks for the write-out (FlushFileBuffers) waits for the disk, which is Sync()'s job.
-void StartWriteOut(std::intptr_t fd) {
-  (void)fd;
-}
-
 // Only a file without any name left is closed in the background. A file that was deleted while
 // open keeps its name until the last close on most Windows volumes (the deletion is pending):
 // closed beside the program, that name would still block a new file of the same name after
 // Close() returned, so such a file is closed here and now.
-void CloseDescriptor(std::intptr_t fd) {
-  const HANDLE handle = AsHandle(fd);
+void CloseDescriptor(HANDLE handle) {
   OVERLAPPED ov = At(kLockOffset);
   // Released at once rather than whenever Windows gets round to it after the close.
   ::UnlockFileEx(handle, 0, 1, 0, &ov);
@@ -70,243 +57,250 @@ void CloseDescriptor(std::intptr_t fd) {
   ::CloseHandle(handle);
 }
 
-File::~File() {
-  Close();
-}
-
-File::File(File&& other) noexcept
-    : fd_(other.fd_), error_(other.error_), written_unsynced_(other.written_unsynced_) {
-  other.fd_ = -1;
-}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = other.fd_;
-    error_ = other.error_;
-    written_unsynced_ = other.written_unsynced_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
-bool File::Open(const std::string& path, OpenMode mode) {
-  Close();
-  DWORD access = GENERIC_READ;
-  DWORD disposition = OPEN_EXISTING;
-  DWORD attributes = FILE_ATTRIBUTE_NORMAL;
-  switch (mode) {
-    case OpenMode::ReadOnly:
-      break;
-    case OpenMode::ReadWrite:
-      access |= GENERIC_WRITE;
-      break;
-    case OpenMode::CreateNew:
-      access |= GENERIC_WRITE;
-      disposition = CREATE_NEW;
-      break;
-    case OpenMode::CreateTemporary:
-      access |= GENERIC_WRITE | DELETE;
-      disposition = CREATE_NEW;
-      // Deleted by the system with the last handle, also when the process is ended by force;
-      // kept in memory where the cache allows.
-      attributes = FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE;
-      break;
-  }
-  const std::wstring wide = windows::WidePath(path);
-  const HANDLE handle =
-      ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition, attributes, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    const DWORD code = ::GetLastError();
-    error_ =
-        code == ERROR_ACCESS_DENIED && IsDirectory(wide) ? EISDIR : windows::ErrnoFromWindows(code);
-    return false;
-  }
-  if (::GetFileType(handle) != FILE_TYPE_DISK) {
-    ::CloseHandle(handle);
-    error_ = EINVAL;
-    return false;
-  }
-  fd_ = reinterpret_cast<std::intptr_t>(handle);
-  error_ = 0;
-  return true;
-}
-
-void File::Close() {
-  if (fd_ >= 0) {
-    CloseDescriptor(fd_);
-    fd_ = -1;
-  }
-}
-
-bool File::ReadAt(uint64_t offset, void* buffer, size_t size, size_t* got) {
-  auto* out = static_cast<char*>(buffer);
-  size_t done = 0;
-  while (done < size) {
-    const DWORD want = static_cast<DWORD>(size - done < kMaxChunk ? size - done : kMaxChunk);
-    OVERLAPPED ov = At(offset + done);
-    DWORD n = 0;
-    if (!::ReadFile(AsHandle(fd_), out + done, want, &n, &ov)) {
-      const DWORD code = ::GetLastError();
-      if (code == ERROR_HANDLE_EOF) break;
-      error_ = windows::ErrnoFromWindows(code);
-      *got = done;
-      return false;
-    }
-    if (n == 0) break;
-    done += n;
-  }
-  *got = done;
-  return true;
-}
-
-bool File::WriteAt(uint64_t offset, const void* data, size_t size) {
-  const auto* in = static_cast<const char*>(data);
-  size_t done = 0;
-  while (done < size) {
-    const DWORD want = static_cast<DWORD>(size - done < kMaxChunk ? size - done : kMaxChunk);
-    OVERLAPPED ov = At(offset + done);
-    DWORD n = 0;
-    if (!::WriteFile(AsHandle(fd_), in + done, want, &n, &ov)) {
-      error_ = windows::LastErrno();
-      return false;
-    }
-    done += n;
-  }
-  return true;
-}
-
-bool File::Size(uint64_t* size) {
-  LARGE_INTEGER value;
-  if (!::GetFileSizeEx(AsHandle(fd_), &value)) {
-    error_ = windows::LastErrno();
-    return false;
-  }
-  *size = static_cast<uint64_t>(value.QuadPart);
-  return true;
-}
-
-bool File::Truncate(uint64_t size) {
-  FILE_END_OF_FILE_INFO info{};
-  info.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
-  if (!::SetFileInformationByHandle(AsHandle(fd_), FileEndOfFileInfo, &info, sizeof info)) {
-    error_ = windows::LastErrno();
-    return false;
-  }
-  return true;
-}
-
-bool File::Sync() {
-  if (::FlushFileBuffers(AsHandle(fd_))) return true;
-  DWORD code = ::GetLastError();
-  if (code == ERROR_ACCESS_DENIED) {
-    // Windows flushes only through a handle that may write: a file opened for reading is
-    // flushed through a second, writing handle of the same file.
-    const HANDLE writer = ::ReOpenFile(AsHandle(fd_), GENERIC_WRITE, kShareAll, 0);
-    if (writer != INVALID_HANDLE_VALUE) {
-      const bool flushed = ::FlushFileBuffers(writer) != 0;
-      code = ::GetLastError();
-      ::CloseHandle(writer);
-      if (flushed) return true;
-    } else {
-      code = ::GetLastError();
-    }
-  }
-  error_ = windows::ErrnoFromWindows(code);
+bool Failed(int* error) {
+  if (error) *error = windows::LastErrno();
   return false;
 }
 
-LockResult File::Lock(bool exclusive) {
-  OVERLAPPED ov = At(kLockOffset);
-  const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
-  if (::LockFileEx(AsHandle(fd_), flags, 0, 1, 0, &ov)) return LockResult::Locked;
+LockResult LockFailure(int* error) {
   const DWORD code = ::GetLastError();
-  error_ = windows::ErrnoFromWindows(code);
+  *error = windows::ErrnoFromWindows(code);
   return code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING ? LockResult::Busy
                                                                   : LockResult::Failed;
 }
 
-// Every lock scheme of xBase engines lies at or above 1,000,000,000 (records, header, whole
-// file); our own whole-file lock at 2^62 stays out of the test. Held only for the test: a
-// locked range cannot be read through any other handle, and a table may be larger than that.
-const bool File::kKeepsRangeLock = false;
+class WindowsFile final : public OpenFile {
+ public:
+  explicit WindowsFile(HANDLE handle) : handle_(handle) {}
+  ~WindowsFile() override { CloseDescriptor(handle_); }
 
-LockResult File::LockAllRanges() {
-  constexpr uint64_t kFirst = 1000000000;
-  constexpr uint64_t kLength = kLockOffset - kFirst;
-  OVERLAPPED ov = At(kFirst);
-  const DWORD low = static_cast<DWORD>(kLength & 0xFFFFFFFFu);
-  const DWORD high = static_cast<DWORD>(kLength >> 32);
-  if (::LockFileEx(AsHandle(fd_), LOCKFILE_FAIL_IMMEDIATELY | LOCKFILE_EXCLUSIVE_LOCK, 0, low, high,
-                   &ov)) {
-    ::UnlockFileEx(AsHandle(fd_), 0, low, high, &ov);
-    return LockResult::Locked;
+  bool ReadAt(uint64_t offset, void* buffer, size_t size, size_t* got, int* error) override {
+    auto* out = static_cast<char*>(buffer);
+    size_t done = 0;
+    while (done < size) {
+      const DWORD want = static_cast<DWORD>(size - done < kMaxChunk ? size - done : kMaxChunk);
+      OVERLAPPED ov = At(offset + done);
+      DWORD n = 0;
+      if (!::ReadFile(handle_, out + done, want, &n, &ov)) {
+        const DWORD code = ::GetLastError();
+        if (code == ERROR_HANDLE_EOF) break;
+        *error = windows::ErrnoFromWindows(code);
+        *got = done;
+        return false;
+      }
+      if (n == 0) break;
+      done += n;
+    }
+    *got = done;
+    return true;
   }
-  const DWORD code = ::GetLastError();
-  error_ = windows::ErrnoFromWindows(code);
-  return code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING ? LockResult::Busy
-                                                                  : LockResult::Failed;
-}
 
-bool File::IsSameFileAs(const std::string& path) const {
-  if (fd_ < 0) return false;
-  const HANDLE other =
-      ::CreateFileW(windows::WidePath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (other == INVALID_HANDLE_VALUE) return false;
-  BY_HANDLE_FILE_INFORMATION mine, theirs;
-  const bool same = ::GetFileInformationByHandle(AsHandle(fd_), &mine) &&
-                    ::GetFileInformationByHandle(other, &theirs) &&
-                    mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber &&
-                    mine.nFileIndexHigh == theirs.nFileIndexHigh &&
-                    mine.nFileIndexLow == theirs.nFileIndexLow;
-  ::CloseHandle(other);
-  return same;
-}
+  bool WriteAt(uint64_t offset, const void* data, size_t size, int* error) override {
+    const auto* in = static_cast<const char*>(data);
+    size_t done = 0;
+    while (done < size) {
+      const DWORD want = static_cast<DWORD>(size - done < kMaxChunk ? size - done : kMaxChunk);
+      OVERLAPPED ov = At(offset + done);
+      DWORD n = 0;
+      if (!::WriteFile(handle_, in + done, want, &n, &ov)) return Failed(error);
+      done += n;
+    }
+    return true;
+  }
 
-// The swap is written through: MoveFileExW returns when the new name is on the disk.
-bool RenameReplacing(const std::string& from, const std::string& to, int* error) {
-  if (!::MoveFileExW(windows::WidePath(from).c_str(), windows::WidePath(to).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    if (error) *error = windows::LastErrno();
+  bool Size(uint64_t* size, int* error) override {
+    LARGE_INTEGER value;
+    if (!::GetFileSizeEx(handle_, &value)) return Failed(error);
+    *size = static_cast<uint64_t>(value.QuadPart);
+    return true;
+  }
+
+  bool Truncate(uint64_t size, int* error) override {
+    FILE_END_OF_FILE_INFO info{};
+    info.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+    return ::SetFileInformationByHandle(handle_, FileEndOfFileInfo, &info, sizeof info) ||
+           Failed(error);
+  }
+
+  bool Sync(const std::source_location&, int* error) override {
+    if (::FlushFileBuffers(handle_)) return true;
+    DWORD code = ::GetLastError();
+    if (code == ERROR_ACCESS_DENIED) {
+      // Windows flushes only through a handle that may write: a file opened for reading is
+      // flushed through a second, writing handle of the same file.
+      const HANDLE writer = ::ReOpenFile(handle_, GENERIC_WRITE, kShareAll, 0);
+      if (writer != INVALID_HANDLE_VALUE) {
+        const bool flushed = ::FlushFileBuffers(writer) != 0;
+        code = ::GetLastError();
+        ::CloseHandle(writer);
+        if (flushed) return true;
+      } else {
+        code = ::GetLastError();
+      }
+    }
+    *error = windows::ErrnoFromWindows(code);
     return false;
   }
-  return true;
-}
 
-bool RemoveFileIfExists(const std::string& path, int* error) {
-  if (::DeleteFileW(windows::WidePath(path).c_str())) return true;
-  const DWORD code = ::GetLastError();
-  if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return true;
-  if (error) *error = windows::ErrnoFromWindows(code);
-  return false;
-}
+  // Nothing to start: the system's cache writes changed pages out on its own, and its only call
+  // that asks for the write-out (FlushFileBuffers) waits for the disk, which is Sync()'s job.
+  void StartWriteOut() override {}
 
-// NTFS logs every change of a folder's entries itself, and the renames of a replacement are
-// written through, so nothing is left to flush; the folder's flush is still asked for where
-// Windows allows it (a folder opened for writing), and a folder that is not there fails as on
-// POSIX.
-bool SyncFolder(const std::string& folder, int* error) {
-  const std::wstring wide = windows::WidePath(folder.empty() ? "." : folder);
-  HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    handle = ::CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  LockResult Lock(bool exclusive, int* error) override {
+    OVERLAPPED ov = At(kLockOffset);
+    const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+    if (::LockFileEx(handle_, flags, 0, 1, 0, &ov)) return LockResult::Locked;
+    return LockFailure(error);
+  }
+
+  // Every lock scheme of xBase engines lies at or above 1,000,000,000 (records, header, whole
+  // file); our own whole-file lock at 2^62 stays out of the test. Held only for the test: a
+  // locked range cannot be read through any other handle, and a table may be larger than that.
+  LockResult LockAllRanges(int* error) override {
+    constexpr uint64_t kFirst = 1000000000;
+    constexpr uint64_t kLength = kLockOffset - kFirst;
+    OVERLAPPED ov = At(kFirst);
+    const DWORD low = static_cast<DWORD>(kLength & 0xFFFFFFFFu);
+    const DWORD high = static_cast<DWORD>(kLength >> 32);
+    if (::LockFileEx(handle_, LOCKFILE_FAIL_IMMEDIATELY | LOCKFILE_EXCLUSIVE_LOCK, 0, low, high,
+                     &ov)) {
+      ::UnlockFileEx(handle_, 0, low, high, &ov);
+      return LockResult::Locked;
+    }
+    return LockFailure(error);
+  }
+
+  bool IsSameFileAs(const std::string& path) const override {
+    const HANDLE other =
+        ::CreateFileW(windows::WidePath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (other == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION mine, theirs;
+    const bool same = ::GetFileInformationByHandle(handle_, &mine) &&
+                      ::GetFileInformationByHandle(other, &theirs) &&
+                      mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber &&
+                      mine.nFileIndexHigh == theirs.nFileIndexHigh &&
+                      mine.nFileIndexLow == theirs.nFileIndexLow;
+    ::CloseHandle(other);
+    return same;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+class WindowsFileSystem final : public FileSystem {
+ public:
+  std::unique_ptr<OpenFile> Open(const std::string& path, OpenMode mode, int* error) override {
+    DWORD access = GENERIC_READ;
+    DWORD disposition = OPEN_EXISTING;
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+    switch (mode) {
+      case OpenMode::ReadOnly:
+        break;
+      case OpenMode::ReadWrite:
+        access |= GENERIC_WRITE;
+        break;
+      case OpenMode::CreateNew:
+        access |= GENERIC_WRITE;
+        disposition = CREATE_NEW;
+        break;
+      case OpenMode::CreateTemporary:
+        access |= GENERIC_WRITE | DELETE;
+        disposition = CREATE_NEW;
+        // Deleted by the system with the last handle, also when the process is ended by force;
+        // kept in memory where the cache allows.
+        attributes = FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE;
+        break;
+    }
+    const std::wstring wide = windows::WidePath(path);
+    const HANDLE handle =
+        ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition, attributes, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-      if (error) *error = windows::LastErrno();
+      const DWORD code = ::GetLastError();
+      *error = code == ERROR_ACCESS_DENIED && IsDirectory(wide) ? EISDIR
+                                                                : windows::ErrnoFromWindows(code);
+      return nullptr;
+    }
+    if (::GetFileType(handle) != FILE_TYPE_DISK) {
+      ::CloseHandle(handle);
+      *error = EINVAL;
+      return nullptr;
+    }
+    return std::make_unique<WindowsFile>(handle);
+  }
+
+  // Written through: MoveFileExW returns when the new name is on the disk. Without "replace"
+  // an existing name is refused atomically.
+  bool Rename(const std::string& from, const std::string& to, bool replace, int* error) override {
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    return ::MoveFileExW(windows::WidePath(from).c_str(), windows::WidePath(to).c_str(), flags) ||
+           Failed(error);
+  }
+
+  // Unlike on POSIX, a large file is not held open over the deletion to free its blocks in the
+  // background: a deleted file that is still open keeps its name until that close on most
+  // Windows volumes, so a new file of that name would be refused meanwhile.
+  bool Remove(const std::string& path, int* error) override {
+    return ::DeleteFileW(windows::WidePath(path).c_str()) || Failed(error);
+  }
+
+  bool Link(const std::string& existing, const std::string& link, int* error) override {
+    return ::CreateHardLinkW(windows::WidePath(link).c_str(), windows::WidePath(existing).c_str(),
+                             nullptr) ||
+           Failed(error);
+  }
+
+  bool SymbolicLink(const std::string& target, const std::string& link, int* error) override {
+    return ::CreateSymbolicLinkW(windows::WidePath(link).c_str(), windows::WidePath(target).c_str(),
+                                 0) ||
+           Failed(error);
+  }
+
+  bool MakeFolder(const std::string& path, int* error) override {
+    return ::CreateDirectoryW(windows::WidePath(path).c_str(), nullptr) || Failed(error);
+  }
+
+  bool RemoveFolder(const std::string& path, int* error) override {
+    return ::RemoveDirectoryW(windows::WidePath(path).c_str()) || Failed(error);
+  }
+
+  // NTFS logs every change of a folder's entries itself, and renames are written through, so
+  // nothing is left to flush; the folder's flush is still asked for where Windows allows it (a
+  // folder opened for writing), and a folder that is not there fails as on POSIX.
+  bool SyncFolder(const std::string& folder, const std::source_location&, int* error) override {
+    const std::wstring wide = windows::WidePath(folder);
+    HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      handle = ::CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+      if (handle == INVALID_HANDLE_VALUE) return Failed(error);
+    } else {
+      ::FlushFileBuffers(handle);
+    }
+    ::CloseHandle(handle);
+    if (!IsDirectory(wide)) {
+      if (error) *error = ENOTDIR;
       return false;
     }
-  } else {
-    ::FlushFileBuffers(handle);
+    return true;
   }
-  ::CloseHandle(handle);
-  if (!IsDirectory(wide)) {
-    if (error) *error = ENOTDIR;
-    return false;
+
+  bool MakeWritable(const std::string& path, int* error) override {
+    return ::SetFileAttributesW(windows::WidePath(path).c_str(), FILE_ATTRIBUTE_NORMAL) ||
+           Failed(error);
   }
-  return true;
+};
+
+}  // namespace
+
+FileSystem& SystemFileSystem() {
+  static WindowsFileSystem system;
+  return system;
 }
+
+const bool File::kKeepsRangeLock = false;
 
 bool RegularFileExists(const std::string& path) {
   const DWORD attributes = ::GetFileAttributesW(windows::WidePath(path).c_str());

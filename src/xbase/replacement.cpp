@@ -384,8 +384,10 @@ void Replacement::Commit() {
           std::filesystem::exists(std::filesystem::symlink_status(link, ec))) {
         continue;
       }
-      std::filesystem::create_symlink(files_.Path(kind), link, ec);
-      if (ec) IoFailed("Verweis " + link + " kann nicht angelegt werden", ec.value());
+      int error = 0;
+      if (!platform::CurrentFileSystem().SymbolicLink(files_.Path(kind), link, &error)) {
+        IoFailed("Verweis " + link + " kann nicht angelegt werden", error);
+      }
     }
     SyncFolderOrThrow(
         files_.LinkPath(FileKind::Data).substr(0, files_.LinkPath(FileKind::Data).rfind('/')));
