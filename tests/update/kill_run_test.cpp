@@ -51,6 +51,7 @@
 #include "support/shop_writes.h"
 #include "support/temp_dir.h"
 #include "support/xbase_tables.h"
+#include "update/installation_checks.h"
 #include "update/restore_installation.h"
 #include "xbase/table.h"
 #include "xbase/table_check.h"
@@ -61,6 +62,11 @@ namespace fs = std::filesystem;
 using testing_support::Column;
 using testing_support::JsonValue;
 using testing_support::TableDump;
+using update_checks::CheckIndexes;
+using update_checks::CheckRestorePoint;
+using update_checks::ReadStartFiles;
+using update_checks::ReadTables;
+using update_checks::StartFiles;
 
 constexpr int kArtikel = 3000;
 // Every 97th article is marked deleted before the run: the update packs those away.
@@ -94,43 +100,6 @@ void WriteInstallation(const std::string& veldra) {
   std::ofstream(stand_in) << "vlup\n";
   demo::WriteReleaseFolder(veldra + "/StruUp", stand_in);
   fs::remove(stand_in);
-}
-
-// The folders whose tables the run updates (the price lists are not part of a plain run).
-std::vector<std::string> DataFolders(const std::string& veldra) {
-  return {veldra + "/daten", veldra + "/mandant2", veldra + "/filiale1", veldra + "/filiale2"};
-}
-
-// Whether a record of a place-name table has neither postcode nor town: the update removes
-// those on purpose.
-bool EmptyPlaceName(const TableDump& places, const std::vector<std::string>& row) {
-  const int plz = places.Find("PLZ");
-  const int town = places.Find("PLZORT");
-  auto blank = [&row](int i) {
-    return i < 0 || row[static_cast<size_t>(i)].find_first_not_of(' ') == std::string::npos;
-  };
-  return blank(plz) && blank(town);
-}
-
-// Every table of the data folders: "folder/file.dbf" (relative to the installation) -> dump of
-// its live records; the place names without the empty ones that the update removes.
-std::map<std::string, TableDump> ReadTables(const std::string& veldra) {
-  std::map<std::string, TableDump> tables;
-  for (const std::string& folder : DataFolders(veldra)) {
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      const std::string name = entry.path().filename().string();
-      if (!entry.is_regular_file() || name.size() < 4 ||
-          name.compare(name.size() - 4, 4, ".dbf") != 0) {
-        continue;
-      }
-      TableDump dump = testing_support::ReadTable(folder, name);
-      if (name == "ort.dbf") {
-        std::erase_if(dump.rows, [&dump](const auto& row) { return EmptyPlaceName(dump, row); });
-      }
-      tables[fs::relative(entry.path(), veldra).string()] = std::move(dump);
-    }
-  }
-  return tables;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -397,34 +366,6 @@ std::vector<std::string> CompareTables(const std::map<std::string, TableDump>& b
   return problems;
 }
 
-std::vector<std::string> CheckIndexes(const std::string& veldra) {
-  std::vector<std::string> problems;
-  for (const std::string& folder : DataFolders(veldra)) {
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      const std::string name = entry.path().filename().string();
-      if (!entry.is_regular_file() || name.size() < 4 ||
-          name.compare(name.size() - 4, 4, ".dbf") != 0) {
-        continue;
-      }
-      try {
-        xbase::Environment env;
-        env.Deleted = false;  // as vlup-table check: every record counts
-        xbase::Table table(env);
-        table.SetDatabaseName(folder);
-        table.SetTableName(name);
-        table.Open();
-        for (const std::string& d : xbase::CheckTableIndex(table)) {
-          problems.push_back(fs::relative(entry.path(), veldra).string() + ": " + d);
-        }
-        table.Close();
-      } catch (const std::exception& e) {
-        problems.push_back(fs::relative(entry.path(), veldra).string() + ": " + e.what());
-      }
-    }
-  }
-  return problems;
-}
-
 // ---------------------------------------------------------------------------------------------
 // One kill point
 
@@ -442,53 +383,6 @@ struct BackupsDone {
   long main = 0;
   long client = 0;
 };
-
-// The table files of the folders with a backup, before the first run: folder -> (lower-case
-// name -> content).
-using StartFiles = std::map<std::string, restore_test::TableFiles>;
-
-// The restore point after the second run: one generation, and in it, per folder, every table
-// file as it was at the start of the run that backed the folder up. A folder whose backup the
-// kill broke off is backed up by the second run, after the shop's work.
-std::vector<std::string> CheckRestorePoint(const std::string& veldra, const StartFiles& start,
-                                           const StartFiles& after_shop, bool main_done,
-                                           bool client_done) {
-  std::vector<std::string> problems;
-  const std::vector<std::string> generations = testing_support::Generations(veldra + "/daten/sich");
-  if (generations.size() != 1) {
-    problems.push_back(std::to_string(generations.size()) + " Sicherungen statt einer");
-    return problems;
-  }
-  const std::string generation = veldra + "/daten/sich/" + generations[0];
-  const std::pair<std::string, std::string> folders[] = {{"daten", generation},
-                                                         {"mandant2", generation + "/M02"}};
-  for (const auto& [folder, backup] : folders) {
-    const bool done = folder == "daten" ? main_done : client_done;
-    const restore_test::TableFiles held = restore_test::ReadTableFiles(backup);
-    // Every table there was at the start, and every table the backup holds (the release adds
-    // reference tables that the backup does not take), as it was when the backup was made.
-    std::set<std::string> stems;
-    for (const auto& [name, content] : start.at(folder)) stems.insert(restore_test::StemOf(name));
-    for (const auto& [name, content] : held) stems.insert(restore_test::StemOf(name));
-    stems.erase("mandant");  // not in the table list: never backed up
-    restore_test::TableFiles expected;
-    for (const auto& [name, content] : (done ? start : after_shop).at(folder)) {
-      if (stems.count(restore_test::StemOf(name)) != 0) expected[name] = content;
-    }
-    for (const std::string& line : restore_test::TableSetDifferences(expected, held)) {
-      problems.push_back("Sicherung " + folder + ": " + line);
-    }
-  }
-  return problems;
-}
-
-StartFiles ReadStartFiles(const std::string& veldra) {
-  StartFiles files;
-  for (const char* folder : {"daten", "mandant2"}) {
-    files[folder] = restore_test::ReadTableFiles(veldra + "/" + folder);
-  }
-  return files;
-}
 
 PointResult KillAndFinish(long step, const BackupsDone& backups) {
   PointResult result;
