@@ -68,8 +68,7 @@ class FileSystem {
   virtual std::unique_ptr<OpenFile> Open(const std::string& path, OpenMode mode, int* error) = 0;
   // Gives `from` the name `to`. With `replace` an existing `to` is replaced in one step;
   // without, an existing `to` makes the call fail (EEXIST) and nothing changes.
-  virtual bool Rename(const std::string& from, const std::string& to, bool replace,
-                      int* error) = 0;
+  virtual bool Rename(const std::string& from, const std::string& to, bool replace, int* error) = 0;
   // Removes the name of a file (not a folder); ENOENT when there is none.
   virtual bool Remove(const std::string& path, int* error) = 0;
   // A second name for an existing file (a hard link).
