@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "base/letters.h"
+#include "files/backup_manifest.h"
+#include "platform/file.h"
 #include "platform/fs.h"
 
 namespace files {
@@ -104,6 +106,15 @@ std::vector<std::string> PruneGenerations(const std::string& root, const std::st
   for (size_t i = 0; i < second_newest; ++i) {
     const Generation& generation = generations[i];
     if (generation.name == keep) continue;
+    // The manifest goes first, and for good: a power cut in the middle of the removal then
+    // leaves a generation that no one takes for complete, never one that says so with files
+    // missing.
+    int error = 0;
+    if (!platform::RemoveFileIfExists(Join(generation.folder, kBackupManifestName), &error) ||
+        !platform::SyncFolder(generation.folder, &error)) {
+      if (left != nullptr) left->push_back(generation.name);
+      continue;
+    }
     bool gone = true;
     for (const std::string& client : platform::ListFolders(generation.folder)) {
       const std::string folder = Join(generation.folder, client);

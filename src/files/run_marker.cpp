@@ -11,6 +11,8 @@ namespace files {
 namespace {
 
 constexpr const char* kRestorePhase = "Ruecksicherung";
+// The length of the marker file: its two lines, padded with spaces.
+constexpr size_t kMarkerBytes = 64;
 
 struct MarkerContent {
   int64_t start = 0;
@@ -92,9 +94,15 @@ RunMarker::Found RunMarker::Take(const std::string& folder, Purpose purpose) {
   return found;
 }
 
+// Every version of the marker has the same length and is written over the last in one write
+// far smaller than a disk sector, without truncating first: a power cut keeps the old phase or
+// the new one, never an empty marker (which would forget an interrupted restore).
 bool RunMarker::Write(const std::string& phase) {
-  const std::string text = "Beginn " + std::to_string(start_) + "\nPhase " + phase + "\n";
-  if (!file_.Truncate(0) || !file_.WriteAt(0, text.data(), text.size()) || !file_.Sync()) {
+  std::string text = "Beginn " + std::to_string(start_) + "\nPhase " + phase + "\n";
+  text.resize(kMarkerBytes - 1, ' ');
+  text += '\n';
+  if (!file_.WriteAt(0, text.data(), text.size()) || !file_.Truncate(text.size()) ||
+      !file_.Sync()) {
     failure_ = platform::SystemErrorText(file_.error());
     return false;
   }
@@ -112,7 +120,11 @@ void RunMarker::EnterRestorePhase() {
 void RunMarker::Remove() {
   if (!file_.IsOpen()) return;
   int error = 0;
-  platform::RemoveFileIfExists(path_, &error);
+  // Flushed, so that a power cut does not bring back the marker of a restore that ended well
+  // (an update would refuse the folder).
+  if (platform::RemoveFileIfExists(path_, &error)) {
+    platform::SyncFolder(path_.substr(0, path_.find_last_of('/') + 1), &error);
+  }
   file_.Close();
 }
 

@@ -12,8 +12,8 @@
 // restore again, which finishes the job.
 //
 // Content (UTF-8 text, two lines): "Beginn <seconds since 1970>" and "Phase Sicherung",
-// "Phase Tabellen" or "Phase Ruecksicherung". It is replaced whole by each phase change and
-// flushed.
+// "Phase Tabellen" or "Phase Ruecksicherung", padded with spaces to 64 bytes. Each phase change
+// writes it over the last one in one write and flushes it.
 #pragma once
 
 #include <cstdint>

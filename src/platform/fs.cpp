@@ -40,9 +40,8 @@ std::string FolderOf(const std::string& path) {
 // Creates a new, empty file in `folder` under a name no one else uses.
 File CreateTemporaryFile(const std::string& folder, std::string& name) {
   static std::atomic<unsigned> counter{0};
-  const std::string prefix =
-      (native::IsSeparator(folder.back()) ? folder : folder + kSeparator) + ".vlup-copy-" +
-      std::to_string(native::ProcessNumber()) + "-";
+  const std::string prefix = (native::IsSeparator(folder.back()) ? folder : folder + kSeparator) +
+                             ".vlup-copy-" + std::to_string(native::ProcessNumber()) + "-";
   File file;
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = prefix + std::to_string(counter.fetch_add(1)) + ".tmp";
@@ -172,7 +171,13 @@ bool ForceDirectories(const std::string& path, int* error) {
       continue;
     }
     int number = 0;
-    if (!CurrentFileSystem().MakeFolder(prefix, &number) && number != EEXIST) return fail(number);
+    if (!CurrentFileSystem().MakeFolder(prefix, &number)) {
+      if (number != EEXIST) return fail(number);
+      continue;
+    }
+    // A new folder is a new name in its parent: without the parent's flush a power cut can
+    // take the folder away with everything later written into it.
+    if (!SyncFolder(FolderOf(prefix), &number)) return fail(number);
   }
   const auto entry = native::Entry(resolved);
   if (!entry) return fail(ENOENT);

@@ -48,7 +48,8 @@ bool SameFileContent(const std::string& a, const std::string& b, const FileProgr
 // "Attributes to normal": the file becomes writable for its owner (no read-only flag).
 bool SetAttributesNormal(const std::string& path);
 
-// Creates a folder with all missing parents; true when the folder exists afterwards. Otherwise
+// Creates a folder with all missing parents; true when the folder exists afterwards. Each
+// folder created is flushed into its parent, so that it outlasts a power cut. Otherwise
 // `*error` (when given) gets the system error number, ENOTDIR when a part is a file.
 bool ForceDirectories(const std::string& path, int* error = nullptr);
 

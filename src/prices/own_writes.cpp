@@ -88,7 +88,8 @@ bool WriteMarks(const std::string& backup_folder, const std::vector<Mark>& marks
     return false;
   }
   out.Close();
-  return platform::RenameReplacing(temp, target, &error);
+  return platform::RenameReplacing(temp, target, &error) &&
+         platform::SyncFolder(backup_folder, &error);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/c_file.h"
+#include "platform/file.h"
 #include "platform/fs.h"
 #include "platform/system_error.h"
 #include "xbase/error.h"
@@ -40,44 +40,65 @@ std::string OneLine(const std::string& text) {
 }  // namespace
 
 Protokoll::~Protokoll() {
-  if (file_ != nullptr) std::fclose(file_);
+  Flush();
 }
 
 void Protokoll::SetFile(const std::string& path) {
-  if (file_ != nullptr) {
-    std::fclose(file_);
-    file_ = nullptr;
-  }
+  Flush();
+  file_.Close();
   path_ = path;
+}
+
+bool Protokoll::Open() {
+  // A struprot.txt written under Windows may be spelled in another case.
+  const std::string path = platform::ResolvePath(path_);
+  bool created = false;
+  if (!file_.Open(path, platform::OpenMode::ReadWrite)) {
+    created = file_.Open(path, platform::OpenMode::CreateNew);
+    // Made meanwhile by another run: append to it.
+    if (!created && !file_.Open(path, platform::OpenMode::ReadWrite)) {
+      Fail(platform::SystemErrorText(file_.error()));
+      return false;
+    }
+  }
+  if (!file_.Size(&end_)) {
+    Fail(platform::SystemErrorText(file_.error()));
+    return false;
+  }
+  // A new file is a new name in its folder, which a power cut could take with it.
+  int error = 0;
+  if (created && !platform::SyncFolder(path.substr(0, path.find_last_of('/') + 1), &error)) {
+    Fail(platform::SystemErrorText(error));
+    return false;
+  }
+  return true;
 }
 
 bool Protokoll::Line(const std::string& text) {
   if (failed_) return false;
   if (path_.empty()) return true;  // no protocol wanted (e.g. a table handled on its own)
-  if (file_ == nullptr) {
-    // A struprot.txt written under Windows may be spelled in another case.
-    file_ = platform::OpenCFile(platform::ResolvePath(path_), "ab");
-    if (file_ == nullptr) {
-      Fail(platform::SystemErrorText(errno));
-      return false;
-    }
-  }
+  if (!file_.IsOpen() && !Open()) return false;
   const std::string line = TimeStamp() + "  " + OneLine(text) + "\n";
-  if (std::fputs(line.c_str(), file_) < 0 || std::fflush(file_) != 0) {
-    Fail(platform::SystemErrorText(errno));
+  if (!file_.WriteAt(end_, line.data(), line.size())) {
+    Fail(platform::SystemErrorText(file_.error()));
     return false;
   }
+  end_ += line.size();
+  unflushed_ = true;
   return true;
+}
+
+void Protokoll::Flush() {
+  if (!file_.IsOpen() || !unflushed_ || failed_) return;
+  unflushed_ = false;
+  if (!file_.Sync()) Fail(platform::SystemErrorText(file_.error()));
 }
 
 void Protokoll::Fail(const std::string& reason) {
   failed_ = true;
   failure_ = "Das Protokoll " + path_ + " konnte nicht geschrieben werden (" + reason +
              "). Das Update läuft ohne Protokoll weiter.";
-  if (file_ != nullptr) {
-    std::fclose(file_);
-    file_ = nullptr;
-  }
+  file_.Close();
 }
 
 std::string Protokoll::TakeFailure() {

@@ -6,13 +6,16 @@
 // Never a field value; the tables hold passwords and customer data.
 //
 // The file is UTF-8 text, one event per line, each line starting with the local date and
-// time. A line is flushed as soon as it is written, so a run that is killed leaves a protocol
-// that ends with the last thing it did.
+// time. A line is handed to the system as soon as it is written, so a run that is killed leaves
+// a protocol that ends with the last thing it did. It reaches the disk (a power cut keeps it)
+// with Flush(): the run flushes when a data folder is done and at its end.
 #pragma once
 
-#include <cstdio>
+#include <cstdint>
 #include <exception>
 #include <string>
+
+#include "platform/file.h"
 
 class Protokoll {
  public:
@@ -29,6 +32,9 @@ class Protokoll {
   // failure the protocol stays silent for the rest of the run.
   bool Line(const std::string& text);
 
+  // What was written so far reaches the disk.
+  void Flush();
+
   // The reason of the first failure, handed out once (empty afterwards and when all went
   // well), so that the run can tell the user exactly once.
   std::string TakeFailure();
@@ -38,10 +44,13 @@ class Protokoll {
   static std::string Reason(const std::exception& e);
 
  private:
+  bool Open();
   void Fail(const std::string& reason);
 
   std::string path_;
-  std::FILE* file_ = nullptr;
+  platform::File file_;
+  uint64_t end_ = 0;  // where the next line goes
+  bool unflushed_ = false;
   bool failed_ = false;
   std::string failure_;
 };

@@ -419,6 +419,7 @@ class UpdateWork : public update::FolderWork {
     }
     run.tally.Settle();
     RefreshReferenceFiles(run);
+    run.protokoll.Flush();
     run.journal.SetFolder(run.cPath, RunJournal::FolderState::Done);
     marker.Remove();
     return true;
