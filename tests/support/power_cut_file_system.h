@@ -11,10 +11,11 @@
 //
 // A power cut at flush number n (counted from 1 over the flushes of files and folders below
 // `root`) freezes the disk's state just before that flush: from then on every call that would
-// change a disk fails with EIO (reads still answer), so that the program comes to its end. Afterwards Materialize() replaces the tree below `root` by the frozen disk, and the
-// next run starts on it. In the torn variant a part of what a file was written since its last
-// flush survives too: the writes in their order, up to half of those bytes rounded down to
-// whole 4 KiB pages of the file.
+// change a disk fails with EIO (reads still answer), so that the program comes to its end.
+// Afterwards Materialize() replaces the tree below `root` by the frozen disk, and the next run
+// starts on it. In the torn variant a part of what a file was written since its last flush survives
+// too: the writes in their order, up to half of those bytes rounded down to whole 4 KiB pages of
+// the file.
 //
 // Scratch files without a name (OpenMode::CreateTemporary) and everything outside `root` are
 // passed on and not modelled: a power cut leaves nothing of them that counts.
@@ -96,9 +97,9 @@ class PowerCutFileSystem : public platform::FileSystem {
   enum class Kind { File, Folder, Link };
   struct Node {
     Kind kind = Kind::File;
-    std::string content;          // file: as the program sees it; link: its target
-    std::string durable_content;  // file: as on the disk
-    std::vector<Write> pending;   // file: written since its last flush
+    std::string content;                           // file: as the program sees it; link: its target
+    std::string durable_content;                   // file: as on the disk
+    std::vector<Write> pending;                    // file: written since its last flush
     std::map<std::string, Entry> entries;          // folder: as the program sees it
     std::map<std::string, Entry> durable_entries;  // folder: as on the disk
     std::string last_path;                         // where it was last given a name

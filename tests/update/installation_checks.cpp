@@ -81,13 +81,18 @@ std::vector<std::string> CheckIndexes(const std::string& veldra) {
 std::vector<std::string> CheckRestorePoint(const std::string& veldra, const StartFiles& start,
                                            const StartFiles& after_shop, bool main_done,
                                            bool client_done) {
-  std::vector<std::string> problems;
   const std::vector<std::string> generations = testing_support::Generations(veldra + "/daten/sich");
   if (generations.size() != 1) {
-    problems.push_back(std::to_string(generations.size()) + " Sicherungen statt einer");
-    return problems;
+    return {std::to_string(generations.size()) + " Sicherungen statt einer"};
   }
-  const std::string generation = veldra + "/daten/sich/" + generations[0];
+  return CheckGeneration(veldra + "/daten/sich/" + generations[0], start, after_shop, main_done,
+                         client_done);
+}
+
+std::vector<std::string> CheckGeneration(const std::string& generation, const StartFiles& start,
+                                         const StartFiles& after_shop, bool main_done,
+                                         bool client_done) {
+  std::vector<std::string> problems;
   const std::pair<std::string, std::string> folders[] = {{"daten", generation},
                                                          {"mandant2", generation + "/M02"}};
   for (const auto& [folder, backup] : folders) {

@@ -34,4 +34,9 @@ std::vector<std::string> CheckRestorePoint(const std::string& veldra, const Star
                                            const StartFiles& after_shop, bool main_done,
                                            bool client_done);
 
+// The same for one generation folder, whatever other generations there are.
+std::vector<std::string> CheckGeneration(const std::string& generation, const StartFiles& start,
+                                         const StartFiles& after_shop, bool main_done,
+                                         bool client_done);
+
 }  // namespace update_checks

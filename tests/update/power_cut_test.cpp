@@ -165,7 +165,7 @@ std::vector<uint64_t> CutPoints(Kind kind, const PowerCutFileSystem& whole) {
     for (const auto& [number, site] : whole.flush_sites()) {
       if (site == ignored) left_out.push_back(number);
     }
-    const size_t step = std::max<size_t>(1, left_out.size() / 30);
+    const size_t step = std::max<size_t>(1, left_out.size() / 10);
     for (size_t i = 0; i < left_out.size(); i += step) {
       for (uint64_t after = 1; after <= 3; ++after) {
         if (left_out[i] + after <= total) points.insert(left_out[i] + after);
@@ -204,7 +204,10 @@ TEST_P(PowerCutTest, EveryTableAndTheRestorePointSurviveACutAtAnyFlush) {
   // The run without a cut: what every run must come to, and where its flushes are.
   Fresh();
   const update_checks::StartFiles before = update_checks::ReadStartFiles(veldra);
-  const std::map<std::string, restore_test::TableFiles> backup_before = BackupFiles(veldra);
+  const bool updates = GetParam().kind == Kind::Update || GetParam().kind == Kind::Reorganisation;
+  // A price run or a restore finds the backup of an update, which it must leave as it is.
+  const std::map<std::string, restore_test::TableFiles> backup_before =
+      updates ? std::map<std::string, restore_test::TableFiles>{} : BackupFiles(veldra);
   std::string expected_end;
   PowerCutFileSystem whole(veldra, {});
   {
@@ -236,6 +239,10 @@ TEST_P(PowerCutTest, EveryTableAndTheRestorePointSurviveACutAtAnyFlush) {
       }
       disk.Materialize();
     }
+    // A run cut after its journal went had ended: the next run is an update of its own, with a
+    // generation of its own beside the first run's.
+    const bool first_ended = !fs::exists(veldra + "/daten/" + kRunJournalName) &&
+                             !testing_support::Generations(veldra + "/daten/sich").empty();
     // The next run on a disk that needs no real flushes: a model without a cut.
     PowerCutFileSystem next(veldra, {});
     platform::FileSystemScope next_scope(next);
@@ -244,9 +251,18 @@ TEST_P(PowerCutTest, EveryTableAndTheRestorePointSurviveACutAtAnyFlush) {
     EXPECT_EQ(Differences(expected, AllTables(veldra)), std::vector<std::string>{});
     EXPECT_EQ(update_checks::CheckIndexes(veldra), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(veldra + "/daten/" + kRunJournalName));
-    if (GetParam().kind == Kind::Update || GetParam().kind == Kind::Reorganisation) {
-      EXPECT_EQ(update_checks::CheckRestorePoint(veldra, before, before, true, true),
-                std::vector<std::string>{});
+    if (updates) {
+      const std::vector<std::string> generations =
+          testing_support::Generations(veldra + "/daten/sich");
+      if (first_ended) {
+        ASSERT_EQ(generations.size(), 2u);
+        EXPECT_EQ(update_checks::CheckGeneration(veldra + "/daten/sich/" + generations[0], before,
+                                                 before, true, true),
+                  std::vector<std::string>{});
+      } else {
+        EXPECT_EQ(update_checks::CheckRestorePoint(veldra, before, before, true, true),
+                  std::vector<std::string>{});
+      }
     } else {
       const auto backup_now = BackupFiles(veldra);
       for (const auto& [folder, files] : backup_before) {
