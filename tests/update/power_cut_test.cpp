@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "files/backup_manifest.h"
 #include "platform/file_system.h"
 #include "run/collate.h"
 #include "run/run_journal.h"
@@ -112,6 +113,21 @@ std::map<std::string, restore_test::TableFiles> BackupFiles(const std::string& v
           {"M02", restore_test::ReadTableFiles(generation + "/M02")}};
 }
 
+// The manifests of the first generation: a backup whose manifest is not complete is not
+// offered by a restore, so it is no restore point however whole its files are.
+std::vector<std::string> IncompleteManifests(const std::string& veldra) {
+  std::vector<std::string> problems;
+  const std::vector<std::string> generations = testing_support::Generations(veldra + "/daten/sich");
+  if (generations.empty()) return {"keine Sicherung"};
+  const std::string first = veldra + "/daten/sich/" + generations[0];
+  for (const std::string& folder : {first, first + "/M02"}) {
+    if (files::ReadBackupManifest(folder).state != files::ManifestState::Complete) {
+      problems.push_back("Sicherung " + folder + " ohne vollständige Liste");
+    }
+  }
+  return problems;
+}
+
 class PowerCutTest : public ::testing::TestWithParam<RunCase> {
  protected:
   void SetUp() override {
@@ -119,6 +135,11 @@ class PowerCutTest : public ::testing::TestWithParam<RunCase> {
       GTEST_SKIP() << testing_support::kNoIndexYet;
     }
     fs::remove_all(dir / "probe");
+#ifdef _WIN32
+    if (GetParam().kind != Kind::Update) {
+      GTEST_SKIP() << "unter Emulation nur das Update; alle Läufe: ./run power-cuts unter Linux";
+    }
+#endif
     ApplyCollation();
     // The installation as the run of this kind finds it: a price run or a restore needs one
     // that was updated before.
@@ -160,19 +181,34 @@ std::vector<uint64_t> CutPoints(Kind kind, const PowerCutFileSystem& whole) {
   }
   const std::string ignored = EnvText("VLUP_IGNORE_FLUSH_SITE");
   if (!ignored.empty()) {
-    // Just after each flush left out, while what it should have kept is the newest state.
+    // After flushes left out (the first, the last and some between), near and further on:
+    // what the flush should have kept may be needed only some steps later.
     std::vector<uint64_t> left_out;
     for (const auto& [number, site] : whole.flush_sites()) {
       if (site == ignored) left_out.push_back(number);
     }
-    const size_t step = std::max<size_t>(1, left_out.size() / 10);
-    for (size_t i = 0; i < left_out.size(); i += step) {
-      for (uint64_t after = 1; after <= 3; ++after) {
-        if (left_out[i] + after <= total) points.insert(left_out[i] + after);
+    constexpr size_t kSampled = 6;
+    std::set<uint64_t> sampled;
+    for (size_t i = 0; i < kSampled && !left_out.empty(); ++i) {
+      sampled.insert(left_out[i * (left_out.size() - 1) / (kSampled - 1)]);
+    }
+    for (const uint64_t n : sampled) {
+      for (const uint64_t after : {1, 2, 4, 8, 16, 32}) {
+        if (n + after <= total) points.insert(n + after);
       }
     }
     return {points.begin(), points.end()};
   }
+#ifdef _WIN32
+  // Under emulation a whole run takes half a minute: the Windows build cuts the update inside
+  // one table's replacement and inside the client's backup, where the system's own rename and
+  // flush calls are at work; the model and the full set of cuts are the same on both systems.
+  for (const char* part : {"/daten/artikel.", "/M02"}) {
+    const std::vector<uint64_t> touching = whole.FlushesTouching(part);
+    if (!touching.empty()) points.insert(touching[touching.size() / 2] + 1);
+  }
+  return {points.begin(), points.end()};
+#endif
   // Every flush from the first to the one after the last that touches one table's files and
   // one backup; the price run's backup and first lists; the restore's articles.
   std::vector<std::string> parts;
@@ -252,6 +288,7 @@ TEST_P(PowerCutTest, EveryTableAndTheRestorePointSurviveACutAtAnyFlush) {
     EXPECT_EQ(update_checks::CheckIndexes(veldra), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(veldra + "/daten/" + kRunJournalName));
     if (updates) {
+      EXPECT_EQ(IncompleteManifests(veldra), std::vector<std::string>{});
       const std::vector<std::string> generations =
           testing_support::Generations(veldra + "/daten/sich");
       if (first_ended) {
