@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -146,6 +147,10 @@ class ModelFile final : public platform::OpenFile {
 PowerCutFileSystem::PowerCutFileSystem(const std::string& root, Options options,
                                        platform::FileSystem& inner)
     : root_(Normal(root)), options_(std::move(options)), inner_(inner) {
+  if (options_.ignore_site.empty()) {
+    const char* site = std::getenv("VLUP_IGNORE_FLUSH_SITE");
+    if (site != nullptr) options_.ignore_site = site;
+  }
   const int top = NewNode(Kind::Folder);
   Load(top, root_);
 }

@@ -43,7 +43,8 @@ class PowerCutFileSystem : public platform::FileSystem {
     // The flush before which the power goes; none: the power stays.
     std::optional<uint64_t> cut_before_flush;
     bool torn = false;
-    // "file:line" of a flush call site whose flushes do not reach the model's disk.
+    // "file:line" of a flush call site whose flushes do not reach the model's disk; by default
+    // the one that VLUP_IGNORE_FLUSH_SITE names (`./run flush-sites`).
     std::string ignore_site;
   };
 
@@ -61,6 +62,9 @@ class PowerCutFileSystem : public platform::FileSystem {
   // The flush numbers (counted as for cut_before_flush) at which a file's name in a folder
   // matching `path_part` was flushed, or a file of it; for choosing where to cut.
   std::vector<uint64_t> FlushesTouching(const std::string& path_part) const;
+
+  // Cuts the power now: as a cut before the next flush.
+  void CutNow() { cut_ = true; }
 
   // Replaces the tree below the root on the real disk by the disk's state of the model (the
   // frozen one after a cut). Call when the run is over and its files are closed.
