@@ -72,8 +72,8 @@ TEST(ManifestPowerCutTest, AWrittenManifestIsOnTheDiskAsWritten) {
     fs::create_directories(backup);
     CutAfter(dir.path(), [&] {
       std::string failure;
-      ASSERT_TRUE(files::WriteBackupManifest(backup, {1700000000, dir / "daten", {}}, complete,
-                                             &failure))
+      ASSERT_TRUE(
+          files::WriteBackupManifest(backup, {1700000000, dir / "daten", {}}, complete, &failure))
           << failure;
     });
     EXPECT_EQ(files::ReadBackupManifest(backup).state,
