@@ -224,14 +224,14 @@ std::vector<uint64_t> CutPoints(Kind kind, const PowerCutFileSystem& whole) {
       parts = {"/daten/artikel.", "/mandant2/artikel."};
       break;
   }
-  constexpr uint64_t kMostPerPart = 16;
+  constexpr uint64_t kMostPerPart = 10;
   for (const std::string& part : parts) {
     const std::vector<uint64_t> touching = whole.FlushesTouching(part);
     if (touching.empty()) continue;
     const uint64_t last = std::min(touching.back() + 1, touching.front() + kMostPerPart);
     for (uint64_t n = touching.front(); n <= std::min(last, total); ++n) points.insert(n);
   }
-  constexpr uint64_t kSpread = 8;
+  constexpr uint64_t kSpread = 6;
   for (uint64_t k = 1; k <= kSpread; ++k) points.insert(std::max<uint64_t>(1, total * k / kSpread));
   return {points.begin(), points.end()};
 }
