@@ -3,7 +3,6 @@
 // Missing source files are normal here (a table need not have all four of its files) and are
 // skipped without a word. A message appears only when something unexpected interrupts an
 // operation; the run then goes on with the next file.
-#include <cerrno>
 #include <exception>
 #include <optional>
 
@@ -86,10 +85,9 @@ void TFortschritt::DateiSichern(const std::string& cDatei, const std::string& cT
         return;
       }
       // Copied, then read again to compare: each half of the bar.
-      errno = 0;
+      int error = 0;
       if (!platform::CopyFile(source, target, /*fail_if_exists=*/false,
-                              BarFollows(*this, 0, kStepBar / 2))) {
-        const int error = errno;
+                              BarFollows(*this, 0, kStepBar / 2), &error)) {
         backup_failures.push_back({cDatei, error != 0 ? platform::SystemErrorText(error)
                                                       : "die Kopie wurde nicht angelegt"});
       } else if (!platform::SameFileContent(source, target,

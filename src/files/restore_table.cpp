@@ -1,6 +1,5 @@
 #include "files/restore_table.h"
 
-#include <cerrno>
 #include <optional>
 
 #include "platform/file.h"
@@ -109,10 +108,10 @@ bool CopyToOld(TFortschritt& run, const xbase::TableFiles& present, const std::s
     }
     run.ProcessMessages();
     const std::string target = old.Path(kind);
-    errno = 0;
-    if (!platform::CopyFile(present.Path(kind), target, /*fail_if_exists=*/false) ||
+    int copy_error = 0;
+    if (!platform::CopyFile(present.Path(kind), target, /*fail_if_exists=*/false, {},
+                            &copy_error) ||
         !platform::SameFileContent(present.Path(kind), target)) {
-      const int copy_error = errno;
       *failure = present.FileName(kind) + " kann nicht nach " + old_folder + " kopiert werden" +
                  (copy_error != 0 ? " (" + platform::SystemErrorText(copy_error) + ")" : "");
       return false;

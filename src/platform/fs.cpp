@@ -50,16 +50,23 @@ File CreateTemporaryFile(const std::string& folder, std::string& name) {
   return file;
 }
 
-// Copies everything from `in` to `out`; false on any read or write error.
-bool CopyContent(File& in, File& out, uint64_t total, const FileProgress& progress) {
+// Copies everything from `in` to `out`; false on any read or write error, with its number in
+// `*error`.
+bool CopyContent(File& in, File& out, uint64_t total, const FileProgress& progress, int* error) {
   std::vector<char> buffer(kChunk);
   uint64_t done = 0;
   uint64_t told = 0;
   for (;;) {
     size_t got = 0;
-    if (!in.ReadAt(done, buffer.data(), buffer.size(), &got)) return false;
+    if (!in.ReadAt(done, buffer.data(), buffer.size(), &got)) {
+      *error = in.error();
+      return false;
+    }
     if (got == 0) return true;
-    if (!out.WriteAt(done, buffer.data(), got)) return false;
+    if (!out.WriteAt(done, buffer.data(), got)) {
+      *error = out.error();
+      return false;
+    }
     done += got;
     if (progress && done - told >= kProgressBytes) {
       told = done;
@@ -73,18 +80,24 @@ bool CopyContent(File& in, File& out, uint64_t total, const FileProgress& progre
 // A read-only target is not replaced, as the system's own copy refuses it (the caller clears
 // the flag first when it means to replace it).
 bool CopyFile(const std::string& source, const std::string& target, bool fail_if_exists,
-              const FileProgress& progress) {
+              const FileProgress& progress, int* error) {
+  const auto fail = [error](int number) {
+    if (error != nullptr) *error = number;
+    return false;
+  };
   const std::string from = native::PathForSystem(source);
   const std::string to = native::PathForSystem(target);
-  if (from.empty() || to.empty() || native::IsSeparator(to.back())) return false;
+  if (from.empty() || to.empty() || native::IsSeparator(to.back())) return fail(EINVAL);
 
   File in;
   uint64_t total = 0;
-  if (!in.Open(from, OpenMode::ReadOnly) || !in.Size(&total)) return false;
+  if (!in.Open(from, OpenMode::ReadOnly) || !in.Size(&total)) return fail(in.error());
 
   const std::optional<native::EntryInfo> existing = native::Entry(to);
   if (existing) {
-    if (fail_if_exists || existing->is_folder || existing->read_only) return false;
+    if (fail_if_exists) return fail(EEXIST);
+    if (existing->is_folder) return fail(EISDIR);
+    if (existing->read_only) return fail(EACCES);
     // The same file under two spellings: its content is already the source's.
     if (native::SameFile(from, to)) return true;
   }
@@ -92,19 +105,32 @@ bool CopyFile(const std::string& source, const std::string& target, bool fail_if
   const std::string folder = FolderOf(to);
   std::string temporary;
   File out = CreateTemporaryFile(folder, temporary);
-  if (!out.IsOpen()) return false;
-  bool ok = CopyContent(in, out, total, progress);
+  if (!out.IsOpen()) return fail(out.error());
+  int number = 0;
+  bool ok = CopyContent(in, out, total, progress, &number);
   in.Close();
   // A replaced file keeps its permissions; a new one gets the default of the process.
-  if (ok && existing) ok = native::CopyPermissions(to, temporary);
-  if (ok) ok = out.Sync();
+  if (ok && existing) {
+    // A call of this system straight, not through the file system: it says why in errno.
+    errno = 0;
+    if (!native::CopyPermissions(to, temporary)) {
+      ok = false;
+      number = errno != 0 ? errno : EACCES;
+    }
+  }
+  if (ok && !out.Sync()) {
+    ok = false;
+    number = out.error();
+  }
   out.Close();
-  int error = 0;
-  if (ok) ok = CurrentFileSystem().Rename(temporary, to, /*replace=*/!fail_if_exists, &error);
-  if (!ok) RemoveFileIfExists(temporary, nullptr);
-  if (ok) ok = SyncFolder(folder, nullptr);
-  if (ok && progress) progress(total, total);
-  return ok;
+  if (ok) ok = CurrentFileSystem().Rename(temporary, to, /*replace=*/!fail_if_exists, &number);
+  if (!ok) {
+    RemoveFileIfExists(temporary, nullptr);
+    return fail(number);
+  }
+  if (!SyncFolder(folder, &number)) return fail(number);
+  if (progress) progress(total, total);
+  return true;
 }
 
 bool SameFileContent(const std::string& a, const std::string& b, const FileProgress& progress) {

@@ -33,8 +33,11 @@ using FileProgress = std::function<void(uint64_t done, uint64_t total)>;
 // Copies the content only (no dates, no permissions). With fail_if_exists an existing target
 // makes the copy fail. The copy is written under a temporary name in the target folder and
 // renamed over the target when complete, so a target is either the old file or the whole copy.
+// On failure `*error` (when given) gets the system error number of the step that failed
+// (EEXIST, EISDIR or EACCES for a target that may not be replaced): the caller names the
+// cause from it, not from errno, which the file system need not set.
 bool CopyFile(const std::string& source, const std::string& target, bool fail_if_exists,
-              const FileProgress& progress = {});
+              const FileProgress& progress = {}, int* error = nullptr);
 
 bool DeleteFile(const std::string& path);
 

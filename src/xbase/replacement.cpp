@@ -470,6 +470,11 @@ void Replacement::Recover(const TableFiles& files) {
   platform::File new_lock =
       LockIfPresent(files.TempPath(FileKind::Data, ".new"), files.DisplayName());
   if (has_journal) {
+    // As in Commit: Windows renames over no file that is open, ours included, so the old data
+    // file's lock goes before the new data file is renamed over it; the new data file's lock
+    // keeps every other updater out meanwhile. Without a new data file (renamed already, or
+    // not replaced) nothing is renamed over the old one, and its lock stays.
+    if (new_lock.IsOpen()) old_lock.Close();
     ApplyJournal(files.folder(), ParseJournal(ReadWholeFile(journal_path), journal_path),
                  journal_path);
   }

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/file_system.h"
 #include "run_fixture.h"
+#include "support/faulty_file_system.h"
 
 namespace {
 
@@ -13,6 +15,7 @@ using files_test::Entries;
 using files_test::FailingTestRun;
 using files_test::Messages;
 using files_test::TestRun;
+using testing_support::FaultyFileSystem;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
@@ -65,6 +68,43 @@ TEST(DateiSichernTest, ATableWithOnlyItsDataFileGetsOneCopy) {
   }
   EXPECT_EQ(Entries(r.run.cSichPath), std::vector<std::string>{"KUNDE.dbf"});
   EXPECT_TRUE(r.dialogs.shown.empty());
+}
+
+// A copy that fails is listed with its cause in German, as the system reported it: the shop
+// must learn that the disk is full or failing, not that a file was not found.
+TEST(DateiSichernTest, AFailedCopyIsListedWithItsCause) {
+  struct Case {
+    const char* name;
+    unsigned kinds;
+    const char* path_part;
+    int error;
+    const char* reason;
+  } cases[] = {
+      {"disk full", FaultyFileSystem::kCreate, "/sich/", ENOSPC,
+       "kein Speicherplatz mehr auf dem Datenträger"},
+      {"the table cannot be read", FaultyFileSystem::kRead, "/daten/", EIO,
+       "Ein-/Ausgabefehler des Datenträgers"},
+  };
+  for (const Case& c : cases) {
+    TestRun r;
+    WriteFile(r.dir / "daten/artikel.dbf", "HEUTE");
+    r.run.cSichPath = r.dir / "daten/sich";
+    fs::create_directories(r.run.cSichPath);
+    FaultyFileSystem::Fault fault;
+    fault.kinds = c.kinds;
+    fault.fail_at = 1;
+    fault.error = c.error;
+    fault.path_part = c.path_part;
+    FaultyFileSystem disk(fault);
+    {
+      platform::FileSystemScope scope(disk);
+      r.run.DateiSichern("artikel.dbf", r.dir / "daten");
+    }
+    ASSERT_EQ(r.run.backup_failures.size(), 1u) << c.name;
+    EXPECT_EQ(r.run.backup_failures[0].file, "artikel.dbf") << c.name;
+    EXPECT_EQ(r.run.backup_failures[0].reason, c.reason) << c.name;
+    EXPECT_TRUE(Entries(r.run.cSichPath).empty()) << c.name;
+  }
 }
 
 TEST(DateiAltLoeschenTest, DeletesQuietly) {

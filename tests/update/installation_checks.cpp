@@ -31,7 +31,7 @@ bool EmptyPlaceName(const TableDump& places, const std::vector<std::string>& row
 
 }  // namespace
 
-std::map<std::string, TableDump> ReadTables(const std::string& veldra) {
+std::map<std::string, TableDump> ReadTables(const std::string& veldra, const TableFilter& only) {
   std::map<std::string, TableDump> tables;
   for (const std::string& folder : DataFolders(veldra)) {
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -40,6 +40,7 @@ std::map<std::string, TableDump> ReadTables(const std::string& veldra) {
           name.compare(name.size() - 4, 4, ".dbf") != 0) {
         continue;
       }
+      if (only && !only(fs::relative(entry.path(), veldra).generic_string())) continue;
       TableDump dump = testing_support::ReadTable(folder, name);
       if (name == "ort.dbf") {
         std::erase_if(dump.rows, [&dump](const auto& row) { return EmptyPlaceName(dump, row); });
@@ -50,7 +51,7 @@ std::map<std::string, TableDump> ReadTables(const std::string& veldra) {
   return tables;
 }
 
-std::vector<std::string> CheckIndexes(const std::string& veldra) {
+std::vector<std::string> CheckIndexes(const std::string& veldra, const TableFilter& only) {
   std::vector<std::string> problems;
   for (const std::string& folder : DataFolders(veldra)) {
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -59,6 +60,7 @@ std::vector<std::string> CheckIndexes(const std::string& veldra) {
           name.compare(name.size() - 4, 4, ".dbf") != 0) {
         continue;
       }
+      if (only && !only(fs::relative(entry.path(), veldra).generic_string())) continue;
       try {
         xbase::Environment env;
         env.Deleted = false;  // as vlup-table check: every record counts

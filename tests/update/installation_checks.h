@@ -2,6 +2,7 @@
 // records of every table, whether every index agrees with its data, and the restore point.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,12 +15,17 @@ namespace update_checks {
 // The folders whose tables the run updates (the price lists are not part of a plain run).
 std::vector<std::string> DataFolders(const std::string& veldra);
 
+// Which tables to read or check, by the path of the data file relative to the installation
+// ("daten/artikel.dbf"); every table when empty.
+using TableFilter = std::function<bool(const std::string& relative)>;
+
 // Every table of the data folders: "folder/file.dbf" (relative to the installation) -> dump of
 // its live records; the place names without the empty ones that the update removes.
-std::map<std::string, testing_support::TableDump> ReadTables(const std::string& veldra);
+std::map<std::string, testing_support::TableDump> ReadTables(const std::string& veldra,
+                                                             const TableFilter& only = {});
 
 // Every index of the data folders that does not agree with its table, one line per finding.
-std::vector<std::string> CheckIndexes(const std::string& veldra);
+std::vector<std::string> CheckIndexes(const std::string& veldra, const TableFilter& only = {});
 
 // The table files of the folders with a backup, before the first run: folder -> (lower-case
 // name -> content).

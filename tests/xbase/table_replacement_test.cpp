@@ -2,9 +2,12 @@
 // over an existing table and of Pack: the old table stays until the component closes.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 
+#include "platform/file_system.h"
+#include "support/faulty_file_system.h"
 #include "support/old_table.h"
 #include "support/temp_dir.h"
 #include "xbase/error.h"
@@ -27,6 +30,7 @@ ErrorKind KindOf(const std::function<void()>& action) {
   return static_cast<ErrorKind>(-1);
 }
 
+using testing_support::FaultyFileSystem;
 using testing_support::OpenTable;
 using testing_support::WriteOldTable;
 
@@ -76,6 +80,49 @@ TEST(TableLocks, ComponentsInOneProcessSeeEachOther) {
   }
   // Once closed, an exclusive open works again.
   OpenTable(c, dir.path(), "alt", true);
+}
+
+// ---- A replacement whose renames failed --------------------------------------------------------
+
+// From its journal on a replacement is the new table, even when putting a file in place fails
+// (a disk error, as a crash there): the next open puts it in place. Also on Windows, which
+// renames over no file that is open, the open's own lock on the old data file included.
+TEST(TableReplacement, TheNextOpenFinishesAReplacementWhoseRenameFailed) {
+  testing_support::TempDir dir;
+  WriteOldTable(dir.path(), 4);
+  xbase::Environment env;
+  Table t(env), other(env);
+  t.SetDatabaseName(dir.path());
+  t.SetTableName("alt.dbf");
+  t.CreateNew(dir / "alt", xbase::kDriverNsx, 1);
+  t.CreateField("NAME", "C", 20, 0);
+  t.CreateExec();
+  t.SetExclusive(true);
+  t.Open();
+  for (const char* name : {"neu1", "neu2"}) {
+    t.Append();
+    t.SetValue("NAME", name);
+    t.Post();
+  }
+  FaultyFileSystem::Fault fault;
+  fault.kinds = FaultyFileSystem::kRename;
+  fault.fail_at = 1;
+  fault.error = EIO;
+  fault.path_part = "alt.dbf.new";
+  FaultyFileSystem disk(fault);
+  {
+    platform::FileSystemScope scope(disk);
+    EXPECT_EQ(KindOf([&] { t.Close(); }), ErrorKind::Io);
+  }
+  ASSERT_TRUE(disk.failed());
+  EXPECT_FALSE(t.ReplacementPending());
+  ASSERT_TRUE(fs::exists(dir / "alt.replace"));
+
+  OpenTable(other, dir.path(), "alt", false);
+  EXPECT_EQ(Names(other), (std::vector<std::string>{"neu1", "neu2"}));
+  other.Close();
+  EXPECT_FALSE(fs::exists(dir / "alt.smt"));
+  EXPECT_TRUE(LeftoverFiles(dir.path()).empty());
 }
 
 // ---- CreateExec over an existing table
