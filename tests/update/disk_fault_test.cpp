@@ -56,6 +56,10 @@ struct FaultCase {
   const char* path_part;  // the operations on a path that holds this
   const char* after;      // from the first operation on a path that holds this on ("": all)
   Pick pick;
+  // Run by the Windows build too. Under emulation a whole run takes half a minute: there the
+  // cases run where Windows' own calls answer differently (a rename over a file that is open,
+  // the removal of new files still open); the fault model is the same on both systems.
+  bool on_windows = false;
 };
 
 // Tables that hold neither the records they held before the run nor those of an uninterrupted
@@ -121,6 +125,7 @@ std::string Key(const std::string& relative) {
   return key;
 }
 
+// The same tables by Key.
 Tables Keyed(Tables tables) {
   Tables keyed;
   for (auto& [name, dump] : tables) keyed[Key(name)] = std::move(dump);
@@ -369,7 +374,8 @@ const FaultCase kCases[] = {
     {"DiskFullInTheClientBackup", kNeedsRoom, ENOSPC, "/M02/", "", Pick::First},
     {"DiskFullMakingTheOldCopy", kNeedsRoom, ENOSPC, "/daten/alt/", "", Pick::First},
     {"DiskFullWritingTheRecords", kNeedsRoom, ENOSPC, "/daten/artikel.dbf.new", "", Pick::Middle},
-    {"DiskFullWritingTheIndex", kNeedsRoom, ENOSPC, "/daten/artikel.nsx.new", "", Pick::Middle},
+    {"DiskFullWritingTheIndex", kNeedsRoom, ENOSPC, "/daten/artikel.nsx.new", "", Pick::Middle,
+     true},
     // The line that says the new article table holds every record.
     {"DiskFullWritingTheRunJournal", kNeedsRoom, ENOSPC, kRunJournalName, "/daten/artikel.dbf.new",
      Pick::First},
@@ -379,7 +385,9 @@ const FaultCase kCases[] = {
     {"IoErrorWritingTheRecords", kWrite, EIO, "/daten/artikel.dbf.new", "", Pick::Middle},
     {"IoErrorFlushingTheRunJournal", kFlush, EIO, kRunJournalName, "/daten/artikel.dbf.new",
      Pick::First},
-    {"IoErrorPuttingTheTableInPlace", kRename, EIO, "/daten/artikel.dbf.new", "", Pick::First},
+    // After the replacement's journal: the next open puts the new table in place.
+    {"IoErrorPuttingTheTableInPlace", kRename, EIO, "/daten/artikel.dbf.new", "", Pick::First,
+     true},
     // The backup's copy of the article table cannot read it.
     {"IoErrorReadingATableForTheBackup", kRead, EIO, "/daten/artikel.dbf", "/daten/sich/",
      Pick::First},
@@ -387,6 +395,9 @@ const FaultCase kCases[] = {
 
 TEST_F(DiskFaultTest, EachFaultIsToldLosesNoRecordAndTheNextRunFinishes) {
   for (const FaultCase& c : kCases) {
+#ifdef _WIN32
+    if (!c.on_windows) continue;
+#endif
     SCOPED_TRACE(c.name);
     RunWithFaultAndAfter(c);
   }
