@@ -29,10 +29,14 @@ bool EmptyPlaceName(const TableDump& places, const std::vector<std::string>& row
   return blank(plz) && blank(town);
 }
 
-}  // namespace
-
-std::map<std::string, TableDump> ReadTables(const std::string& veldra, const TableFilter& only) {
-  std::map<std::string, TableDump> tables;
+// The tables (.dbf) of the data folders that `only` lets through.
+struct TableInFolder {
+  std::string folder;
+  std::string name;
+  fs::path path;
+};
+std::vector<TableInFolder> DataTables(const std::string& veldra, const TableFilter& only) {
+  std::vector<TableInFolder> tables;
   for (const std::string& folder : DataFolders(veldra)) {
     for (const auto& entry : fs::directory_iterator(folder)) {
       const std::string name = entry.path().filename().string();
@@ -41,40 +45,48 @@ std::map<std::string, TableDump> ReadTables(const std::string& veldra, const Tab
         continue;
       }
       if (only && !only(fs::relative(entry.path(), veldra).generic_string())) continue;
-      TableDump dump = testing_support::ReadTable(folder, name);
-      if (name == "ort.dbf") {
-        std::erase_if(dump.rows, [&dump](const auto& row) { return EmptyPlaceName(dump, row); });
-      }
-      tables[fs::relative(entry.path(), veldra).string()] = std::move(dump);
+      tables.push_back({folder, name, entry.path()});
     }
+  }
+  return tables;
+}
+
+}  // namespace
+
+std::map<std::string, TableDump> ReadTables(const std::string& veldra, const TableFilter& only) {
+  std::map<std::string, TableDump> tables;
+  for (const TableInFolder& table_file : DataTables(veldra, only)) {
+    const std::string& folder = table_file.folder;
+    const std::string& name = table_file.name;
+    const fs::path& path = table_file.path;
+    TableDump dump = testing_support::ReadTable(folder, name);
+    if (name == "ort.dbf") {
+      std::erase_if(dump.rows, [&dump](const auto& row) { return EmptyPlaceName(dump, row); });
+    }
+    tables[fs::relative(path, veldra).string()] = std::move(dump);
   }
   return tables;
 }
 
 std::vector<std::string> CheckIndexes(const std::string& veldra, const TableFilter& only) {
   std::vector<std::string> problems;
-  for (const std::string& folder : DataFolders(veldra)) {
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      const std::string name = entry.path().filename().string();
-      if (!entry.is_regular_file() || name.size() < 4 ||
-          name.compare(name.size() - 4, 4, ".dbf") != 0) {
-        continue;
+  for (const TableInFolder& table_file : DataTables(veldra, only)) {
+    const std::string& folder = table_file.folder;
+    const std::string& name = table_file.name;
+    const fs::path& path = table_file.path;
+    try {
+      xbase::Environment env;
+      env.Deleted = false;  // as vlup-table check: every record counts
+      xbase::Table table(env);
+      table.SetDatabaseName(folder);
+      table.SetTableName(name);
+      table.Open();
+      for (const std::string& d : xbase::CheckTableIndex(table)) {
+        problems.push_back(fs::relative(path, veldra).string() + ": " + d);
       }
-      if (only && !only(fs::relative(entry.path(), veldra).generic_string())) continue;
-      try {
-        xbase::Environment env;
-        env.Deleted = false;  // as vlup-table check: every record counts
-        xbase::Table table(env);
-        table.SetDatabaseName(folder);
-        table.SetTableName(name);
-        table.Open();
-        for (const std::string& d : xbase::CheckTableIndex(table)) {
-          problems.push_back(fs::relative(entry.path(), veldra).string() + ": " + d);
-        }
-        table.Close();
-      } catch (const std::exception& e) {
-        problems.push_back(fs::relative(entry.path(), veldra).string() + ": " + e.what());
-      }
+      table.Close();
+    } catch (const std::exception& e) {
+      problems.push_back(fs::relative(path, veldra).string() + ": " + e.what());
     }
   }
   return problems;
