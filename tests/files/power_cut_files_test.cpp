@@ -1,13 +1,16 @@
-// The run marker and the backup manifest through a power cut right after they were written:
-// what the disk keeps must say what the program last said, whatever other flushes of a whole
-// run happen to follow.
+// The run marker, the backup manifest and a restored table's old copies through a power cut
+// right after they were written: what the disk keeps must say what the program last said,
+// whatever other flushes of a whole run happen to follow.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "files/backup_contents.h"
 #include "files/backup_manifest.h"
+#include "files/restore_table.h"
+#include "files/run_fixture.h"
 #include "files/run_marker.h"
 #include "platform/file_system.h"
 #include "support/power_cut_file_system.h"
@@ -18,6 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using files::RunMarker;
 using testing_support::PowerCutFileSystem;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
 
 // Runs `work` on a disk below `root` that loses power right after it, and leaves that disk.
 void CutAfter(const std::string& root, const std::function<void()>& work) {
@@ -79,6 +84,34 @@ TEST(ManifestPowerCutTest, AWrittenManifestIsOnTheDiskAsWritten) {
     EXPECT_EQ(files::ReadBackupManifest(backup).state,
               complete ? files::ManifestState::Complete : files::ManifestState::Incomplete);
   }
+}
+
+// The old-copy folder holds exactly the files a restore replaced: a memo file that an earlier
+// restore copied there, of a table that has none now, must not outlive the cut beside the new
+// copy of the data file, or putting the old copies back by hand would pair them.
+TEST(OldCopyPowerCutTest, TheOldCopiesAreExactlyTheReplacedSet) {
+  files_test::TestRun r;
+  const std::string data = r.dir / "daten";
+  const std::string old = r.dir / "daten/alt";
+  const std::string backup = r.dir / "sich";
+  WriteFile(data + "/kunden.dbf", "KUNDEN JETZT");
+  WriteFile(old + "/kunden.dbf", "KUNDEN FRUEHER");
+  WriteFile(old + "/kunden.smt", "MEMO FRUEHER");
+  WriteFile(backup + "/kunden.dbf", "KUNDEN GESICHERT");
+  std::string failure;
+  ASSERT_TRUE(files::WriteCompleteManifest(backup, data, 1797245260, {"kunden.dbf"}, &failure))
+      << failure;
+  const files::BackupContents contents = files::ReadBackupContents(backup);
+  ASSERT_EQ(contents.tables.size(), 1u);
+
+  CutAfter(r.dir.path(), [&] {
+    const files::TableRestore restored =
+        files::RestoreTable(r.run, data, contents.folder, old, contents.tables[0]);
+    ASSERT_EQ(restored.result, files::TableRestore::Result::Restored) << restored.reason;
+  });
+  EXPECT_EQ(ReadFile(data + "/kunden.dbf"), "KUNDEN GESICHERT");
+  EXPECT_EQ(ReadFile(old + "/kunden.dbf"), "KUNDEN JETZT");
+  EXPECT_FALSE(fs::exists(old + "/kunden.smt"));
 }
 
 }  // namespace
