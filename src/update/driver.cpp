@@ -171,14 +171,10 @@ bool Backup(TFortschritt& run) {
     }
   }
   if (run.backup_failures.empty()) {
-    // The restore point is on the disk before a table changes: the links and the folders of
-    // the generation included, not only the copied files.
-    int error = 0;
-    for (const std::string& folder :
-         {run.cSichPath, files::BackupFolderOf(run.backup_root, run.backup_generation, ""),
-          run.backup_root}) {
-      platform::SyncFolder(folder, &error);
-    }
+    // The restore point is on the disk before a table changes: every copy was flushed with its
+    // folder, each folder of the generation into its parent when it was made, and the manifest
+    // written last flushed the backup folder once more, which keeps the links made since the
+    // last copy as well.
     run.Protokolliere("Sicherung nach " + run.cSichPath + " gemacht");
     return true;
   }

@@ -3,10 +3,11 @@
 // on that disk, and afterwards
 // - every table holds the records an uninterrupted run leaves, and every index agrees,
 // - the next run ended as an uninterrupted one ends, and left no run journal behind,
-// - the restore point is the state before the first run, byte for byte, in one generation.
+// - the restore point is the state before the first run, byte for byte, in one generation (a
+//   second update's too, whose backup links the files that the first one's already holds).
 //
-// Cut points: every flush from the first to the last one of one table's replacement (the main
-// folder's articles) and of the main folder's backup, and an even spread over the rest.
+// Cut points: four flushes spread from the first to the last one of one table's replacement (the
+// main folder's articles) and of the main folder's backup, and an even spread over the rest.
 // VLUP_POWER_CUT_EVERY=n cuts before every n-th flush of the run instead (`./run power-cuts`).
 //
 // VLUP_IGNORE_FLUSH_SITE=<file:line> leaves the flushes of that place out of the disk and cuts
@@ -41,7 +42,8 @@ using restore_test::WholeRun;
 using testing_support::PowerCutFileSystem;
 using testing_support::TableDump;
 
-enum class Kind { Update, Reorganisation, PriceLists, Restore };
+// A second update finds the first one's restore point: its own links the unchanged files to it.
+enum class Kind { Update, SecondUpdate, Reorganisation, PriceLists, Restore };
 
 struct RunCase {
   const char* name;
@@ -52,6 +54,7 @@ struct RunCase {
 void Prepare(WholeRun& r, Kind kind) {
   switch (kind) {
     case Kind::Update:
+    case Kind::SecondUpdate:
       break;
     case Kind::Reorganisation:
       r.form.cbAll = true;
@@ -113,13 +116,14 @@ std::map<std::string, restore_test::TableFiles> BackupFiles(const std::string& v
           {"M02", restore_test::ReadTableFiles(generation + "/M02")}};
 }
 
-// The manifests of the first generation: a backup whose manifest is not complete is not
-// offered by a restore, so it is no restore point however whole its files are.
-std::vector<std::string> IncompleteManifests(const std::string& veldra) {
+// The manifests of the generation numbered `index` (from 0, oldest first): a backup whose
+// manifest is not complete is not offered by a restore, so it is no restore point however whole
+// its files are.
+std::vector<std::string> IncompleteManifests(const std::string& veldra, size_t index) {
   std::vector<std::string> problems;
   const std::vector<std::string> generations = testing_support::Generations(veldra + "/daten/sich");
-  if (generations.empty()) return {"keine Sicherung"};
-  const std::string first = veldra + "/daten/sich/" + generations[0];
+  if (generations.size() <= index) return {"keine Sicherung"};
+  const std::string first = veldra + "/daten/sich/" + generations[index];
   for (const std::string& folder : {first, first + "/M02"}) {
     if (files::ReadBackupManifest(folder).state != files::ManifestState::Complete) {
       problems.push_back("Sicherung " + folder + " ohne vollständige Liste");
@@ -144,7 +148,7 @@ class PowerCutTest : public ::testing::TestWithParam<RunCase> {
     // The installation as the run of this kind finds it: a price run or a restore needs one
     // that was updated before.
     restore_test::WriteInstallation(veldra);
-    if (GetParam().kind == Kind::PriceLists || GetParam().kind == Kind::Restore) {
+    if (GetParam().kind != Kind::Update && GetParam().kind != Kind::Reorganisation) {
       ASSERT_NO_FATAL_FAILURE(restore_test::Update(veldra));
     }
     fs::rename(veldra, start);
@@ -209,13 +213,18 @@ std::vector<uint64_t> CutPoints(Kind kind, const PowerCutFileSystem& whole) {
   }
   return {points.begin(), points.end()};
 #endif
-  // Every flush from the first to the one after the last that touches one table's files and
-  // one backup; the price run's backup and first lists; the restore's articles.
+  // Flushes spread from the first to the one after the last that touch one table's files and
+  // one backup; the price run's backup and first lists; the restore's articles. Every flush is
+  // cut with `./run power-cuts`; each flushing place has a test of its own besides.
   std::vector<std::string> parts;
   switch (kind) {
     case Kind::Update:
     case Kind::Reorganisation:
       parts = {"/daten/artikel.", "/M02"};
+      break;
+    case Kind::SecondUpdate:
+      // What differs from the first update is the backup: up to the first flush after it.
+      parts = {"/M02"};
       break;
     case Kind::PriceLists:
       parts = {"/preise/sich", "/preise/"};
@@ -224,14 +233,17 @@ std::vector<uint64_t> CutPoints(Kind kind, const PowerCutFileSystem& whole) {
       parts = {"/daten/artikel.", "/mandant2/artikel."};
       break;
   }
-  constexpr uint64_t kMostPerPart = 10;
+  constexpr uint64_t kPerPart = 4;
   for (const std::string& part : parts) {
     const std::vector<uint64_t> touching = whole.FlushesTouching(part);
     if (touching.empty()) continue;
-    const uint64_t last = std::min(touching.back() + 1, touching.front() + kMostPerPart);
-    for (uint64_t n = touching.front(); n <= std::min(last, total); ++n) points.insert(n);
+    const uint64_t first = touching.front();
+    const uint64_t last = std::min(touching.back() + 1, total);
+    for (uint64_t k = 0; k < kPerPart; ++k)
+      points.insert(first + (last - first) * k / (kPerPart - 1));
   }
-  constexpr uint64_t kSpread = 6;
+  constexpr uint64_t kSpread = 3;
+  if (kind == Kind::SecondUpdate) return {points.begin(), points.end()};
   for (uint64_t k = 1; k <= kSpread; ++k) points.insert(std::max<uint64_t>(1, total * k / kSpread));
   return {points.begin(), points.end()};
 }
@@ -240,7 +252,11 @@ TEST_P(PowerCutTest, EveryTableAndTheRestorePointSurviveACutAtAnyFlush) {
   // The run without a cut: what every run must come to, and where its flushes are.
   Fresh();
   const update_checks::StartFiles before = update_checks::ReadStartFiles(veldra);
-  const bool updates = GetParam().kind == Kind::Update || GetParam().kind == Kind::Reorganisation;
+  const Kind kind = GetParam().kind;
+  const bool updates =
+      kind == Kind::Update || kind == Kind::SecondUpdate || kind == Kind::Reorganisation;
+  // The generations the installation had before this test's run.
+  const size_t earlier = kind == Kind::SecondUpdate ? 1 : 0;
   // A price run or a restore finds the backup of an update, which it must leave as it is.
   const std::map<std::string, restore_test::TableFiles> backup_before =
       updates ? std::map<std::string, restore_test::TableFiles>{} : BackupFiles(veldra);
@@ -278,7 +294,7 @@ TEST_P(PowerCutTest, EveryTableAndTheRestorePointSurviveACutAtAnyFlush) {
     // A run cut after its journal went had ended: the next run is an update of its own, with a
     // generation of its own beside the first run's.
     const bool first_ended = !fs::exists(veldra + "/daten/" + kRunJournalName) &&
-                             !testing_support::Generations(veldra + "/daten/sich").empty();
+                             testing_support::Generations(veldra + "/daten/sich").size() > earlier;
     // The next run on a disk that needs no real flushes: a model without a cut.
     PowerCutFileSystem next(veldra, {});
     platform::FileSystemScope next_scope(next);
@@ -288,18 +304,13 @@ TEST_P(PowerCutTest, EveryTableAndTheRestorePointSurviveACutAtAnyFlush) {
     EXPECT_EQ(update_checks::CheckIndexes(veldra), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(veldra + "/daten/" + kRunJournalName));
     if (updates) {
-      EXPECT_EQ(IncompleteManifests(veldra), std::vector<std::string>{});
+      EXPECT_EQ(IncompleteManifests(veldra, earlier), std::vector<std::string>{});
       const std::vector<std::string> generations =
           testing_support::Generations(veldra + "/daten/sich");
-      if (first_ended) {
-        ASSERT_EQ(generations.size(), 2u);
-        EXPECT_EQ(update_checks::CheckGeneration(veldra + "/daten/sich/" + generations[0], before,
-                                                 before, true, true),
-                  std::vector<std::string>{});
-      } else {
-        EXPECT_EQ(update_checks::CheckRestorePoint(veldra, before, before, true, true),
-                  std::vector<std::string>{});
-      }
+      ASSERT_EQ(generations.size(), earlier + (first_ended ? 2 : 1));
+      EXPECT_EQ(update_checks::CheckGeneration(veldra + "/daten/sich/" + generations[earlier],
+                                               before, before, true, true),
+                std::vector<std::string>{});
     } else {
       const auto backup_now = BackupFiles(veldra);
       for (const auto& [folder, files] : backup_before) {
@@ -314,6 +325,7 @@ TEST_P(PowerCutTest, EveryTableAndTheRestorePointSurviveACutAtAnyFlush) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, PowerCutTest,
                          ::testing::Values(RunCase{"Update", Kind::Update},
+                                           RunCase{"ZweitesUpdate", Kind::SecondUpdate},
                                            RunCase{"Reorganisation", Kind::Reorganisation},
                                            RunCase{"Preislisten", Kind::PriceLists},
                                            RunCase{"Ruecksicherung", Kind::Restore}),
