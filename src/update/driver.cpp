@@ -102,8 +102,13 @@ uint64_t BytesToWrite(const TFortschritt& run, const std::vector<std::string>& n
   return bytes;
 }
 
-std::string Megabytes(uint64_t bytes) {
+// Whole megabytes, rounded up for what is needed and down for what is free, so that a refusal
+// never reads as if the space sufficed.
+std::string MegabytesUp(uint64_t bytes) {
   return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB";
+}
+std::string MegabytesDown(uint64_t bytes) {
+  return std::to_string(bytes >> 20) + " MB";
 }
 
 // Backs up every table file of the data folder into the run's generation and writes the
@@ -127,8 +132,10 @@ bool Backup(TFortschritt& run) {
   constexpr uint64_t kMargin = 16u << 20;
   if (free && *free < needed + kMargin) {
     run.backup_failures.push_back(
-        {run.cSichPath, "nicht genug Platz auf dem Laufwerk der Sicherung: " + Megabytes(needed) +
-                            " werden gebraucht, " + Megabytes(*free) + " sind frei"});
+        {run.cSichPath,
+         "nicht genug Platz auf dem Laufwerk der Sicherung: " + MegabytesUp(needed + kMargin) +
+             " werden gebraucht (davon " + MegabytesUp(kMargin) + " Reserve), " +
+             MegabytesDown(*free) + " sind frei"});
   } else {
     std::string manifest_failure;
     if (!files::WriteBackupManifest(run.cSichPath, {began, run.cPath, {}}, false,

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "files/run_marker.h"
 #include "platform/dialogs.h"
@@ -159,12 +160,12 @@ TEST_F(OutcomeTest, AnIncompleteBackupStopsTheFolderBeforeAnyTableChanges) {
   EXPECT_TRUE(Contains(protocol, "(übersprungen: keine vollständige Sicherung)")) << protocol;
 }
 
-// The backup folder on a disk that is full: no copy arrives, and a scripted run (the question
-// is not answered) stops before a table of the folder changes.
-TEST_F(OutcomeTest, AFullDiskUnderTheBackupFolderStopsTheFolderBeforeAnyTableChanges) {
+// The backup folder on a disk with less room than the copies and a reserve need: no copy is
+// begun, and a scripted run (the question is not answered) stops before a table of the folder
+// changes. Its figures must not read as if the room sufficed.
+TEST_F(OutcomeTest, ADiskTooSmallForTheBackupStopsTheFolderBeforeAnyTableChanges) {
   testing_support::FullDisk disk(t.dir / "voll");
   if (!disk.mounted()) GTEST_SKIP() << "no small file system can be mounted here (needs root)";
-  disk.Fill();
   t.form.edSichPath = t.dir / "voll";
   const auto before = testing_support::Snapshot(t.data(), {"struprot.txt", "alt"});
 
@@ -173,9 +174,16 @@ TEST_F(OutcomeTest, AFullDiskUnderTheBackupFolderStopsTheFolderBeforeAnyTableCha
   EXPECT_EQ(testing_support::Snapshot(t.data(), {"struprot.txt", "alt"}), before);
   ASSERT_FALSE(t.dialogs.shown.empty());
   EXPECT_TRUE(Contains(t.dialogs.shown[0].text, "IST UNVOLLSTÄNDIG")) << t.dialogs.shown[0].text;
-  // Found before the first copy: the free space is less than the copies need.
-  EXPECT_TRUE(Contains(t.Protocol(), "nicht genug Platz auf dem Laufwerk der Sicherung"))
-      << t.Protocol();
+  // Found before the first copy: the free space is less than the copies need, and the figures
+  // say so.
+  std::smatch figures;
+  const std::string protocol = t.Protocol();
+  ASSERT_TRUE(std::regex_search(protocol, figures,
+                                std::regex("nicht genug Platz auf dem Laufwerk der Sicherung: "
+                                           "([0-9]+) MB werden gebraucht \\(davon [0-9]+ MB "
+                                           "Reserve\\), ([0-9]+) MB sind frei")))
+      << protocol;
+  EXPECT_GT(std::stoull(figures[1]), std::stoull(figures[2])) << protocol;
   EXPECT_TRUE(t.view.with_problems);
   EXPECT_FALSE(fs::exists(t.data() + "/bank.dbf"));
 }
