@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/system_error.h"
+#include "support/forwarding_open_file.h"
 
 namespace testing_support {
 
@@ -32,40 +33,32 @@ bool Fail(int* error, int number) {
   return false;
 }
 
-class FaultyFile final : public platform::OpenFile {
+class FaultyFile final : public ForwardingOpenFile {
  public:
   FaultyFile(std::unique_ptr<platform::OpenFile> inner, FaultyFileSystem& owner, std::string path)
-      : inner_(std::move(inner)), owner_(owner), path_(std::move(path)) {}
+      : ForwardingOpenFile(std::move(inner)), owner_(owner), path_(std::move(path)) {}
 
   bool ReadAt(uint64_t offset, void* buffer, size_t size, size_t* got, int* error) override {
     if (!owner_.Pass({FaultyFileSystem::kRead, path_, {}}, false, error)) return false;
-    return inner_->ReadAt(offset, buffer, size, got, error);
+    return inner().ReadAt(offset, buffer, size, got, error);
   }
   bool WriteAt(uint64_t offset, const void* data, size_t size, int* error) override {
     if (!owner_.Pass({FaultyFileSystem::kWrite, path_, {}}, true, error)) return false;
-    return inner_->WriteAt(offset, data, size, error);
+    return inner().WriteAt(offset, data, size, error);
   }
-  bool Size(uint64_t* size, int* error) override { return inner_->Size(size, error); }
   bool Truncate(uint64_t size, int* error) override {
     uint64_t now = 0;
     int ignored = 0;
-    const bool longer = !inner_->Size(&now, &ignored) || size > now;
+    const bool longer = !inner().Size(&now, &ignored) || size > now;
     if (!owner_.Pass({FaultyFileSystem::kWrite, path_, {}}, longer, error)) return false;
-    return inner_->Truncate(size, error);
+    return inner().Truncate(size, error);
   }
   bool Sync(const std::source_location& where, int* error) override {
     if (!owner_.Pass({FaultyFileSystem::kFlush, path_, {}}, false, error)) return false;
-    return !owner_.passes_flushes() || inner_->Sync(where, error);
+    return !owner_.passes_flushes() || inner().Sync(where, error);
   }
-  void StartWriteOut() override { inner_->StartWriteOut(); }
-  platform::LockResult Lock(bool exclusive, int* error) override {
-    return inner_->Lock(exclusive, error);
-  }
-  platform::LockResult LockAllRanges(int* error) override { return inner_->LockAllRanges(error); }
-  bool IsSameFileAs(const std::string& path) const override { return inner_->IsSameFileAs(path); }
 
  private:
-  std::unique_ptr<platform::OpenFile> inner_;
   FaultyFileSystem& owner_;
   const std::string path_;
 };

@@ -1,6 +1,7 @@
 #include "support/power_cut_file_system.h"
 
 #include "platform/fs.h"
+#include "support/forwarding_open_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -101,24 +102,20 @@ bool Dead(int* error) {
   return false;
 }
 
-class ModelFile final : public platform::OpenFile {
+class ModelFile final : public ForwardingOpenFile {
  public:
   ModelFile(std::unique_ptr<platform::OpenFile> inner, PowerCutFileSystem& owner, int node)
-      : inner_(std::move(inner)), owner_(owner), node_(node) {}
+      : ForwardingOpenFile(std::move(inner)), owner_(owner), node_(node) {}
 
-  bool ReadAt(uint64_t offset, void* buffer, size_t size, size_t* got, int* error) override {
-    return inner_->ReadAt(offset, buffer, size, got, error);
-  }
   bool WriteAt(uint64_t offset, const void* data, size_t size, int* error) override {
     if (owner_.cut()) return Dead(error);
-    if (!inner_->WriteAt(offset, data, size, error)) return false;
+    if (!inner().WriteAt(offset, data, size, error)) return false;
     if (node_ >= 0) owner_.Wrote(node_, offset, data, size);
     return true;
   }
-  bool Size(uint64_t* size, int* error) override { return inner_->Size(size, error); }
   bool Truncate(uint64_t size, int* error) override {
     if (owner_.cut()) return Dead(error);
-    if (!inner_->Truncate(size, error)) return false;
+    if (!inner().Truncate(size, error)) return false;
     if (node_ >= 0) owner_.Truncated(node_, size);
     return true;
   }
@@ -129,15 +126,8 @@ class ModelFile final : public platform::OpenFile {
     if (node_ >= 0) owner_.Synced(node_, where);
     return true;
   }
-  void StartWriteOut() override { inner_->StartWriteOut(); }
-  platform::LockResult Lock(bool exclusive, int* error) override {
-    return inner_->Lock(exclusive, error);
-  }
-  platform::LockResult LockAllRanges(int* error) override { return inner_->LockAllRanges(error); }
-  bool IsSameFileAs(const std::string& path) const override { return inner_->IsSameFileAs(path); }
 
  private:
-  std::unique_ptr<platform::OpenFile> inner_;
   PowerCutFileSystem& owner_;
   int node_;
 };

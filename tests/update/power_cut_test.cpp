@@ -222,10 +222,16 @@ std::vector<uint64_t> CutPoints(Kind kind, const PowerCutFileSystem& whole) {
     case Kind::Reorganisation:
       parts = {"/daten/artikel.", "/M02"};
       break;
-    case Kind::SecondUpdate:
-      // What differs from the first update is the backup: up to the first flush after it.
-      parts = {"/M02"};
-      break;
+    case Kind::SecondUpdate: {
+      // What differs from the first update is the backup, with its links: inside the client's
+      // and right after it.
+      const std::vector<uint64_t> touching = whole.FlushesTouching("/M02");
+      if (!touching.empty()) {
+        points.insert(touching[touching.size() / 2] + 1);
+        points.insert(std::min(touching.back() + 1, total));
+      }
+      return {points.begin(), points.end()};
+    }
     case Kind::PriceLists:
       parts = {"/preise/sich", "/preise/"};
       break;
@@ -243,7 +249,6 @@ std::vector<uint64_t> CutPoints(Kind kind, const PowerCutFileSystem& whole) {
       points.insert(first + (last - first) * k / (kPerPart - 1));
   }
   constexpr uint64_t kSpread = 3;
-  if (kind == Kind::SecondUpdate) return {points.begin(), points.end()};
   for (uint64_t k = 1; k <= kSpread; ++k) points.insert(std::max<uint64_t>(1, total * k / kSpread));
   return {points.begin(), points.end()};
 }
