@@ -19,7 +19,7 @@
 #include "platform/progress_view.h"
 #include "run/main_window_host.h"
 #include "run/progress_bar.h"
-#include "run/protokoll.h"
+#include "run/protocol.h"
 #include "run/run_journal.h"
 #include "run/run_tally.h"
 #include "run/updateform.h"
@@ -88,7 +88,7 @@ class TFortschritt {
   // Shows a message through the main window and records it in the protocol; the engine's
   // messages go through here so that the protocol holds every message shown.
   void Meldung(const std::string& cCaption, const std::string& cText);
-  // Appends one line to the protocol (struprot.txt, see run/protokoll.h). A protocol that
+  // Appends one line to the protocol (struprot.txt, see run/protocol.h). A protocol that
   // cannot be written is reported once and does not stop the run.
   void Protokolliere(const std::string& text);
 

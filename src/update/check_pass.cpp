@@ -1,6 +1,6 @@
 #include "update/check_pass.h"
 
-#include "catalog/pruefe_datei.h"
+#include "catalog/check_table.h"
 #include "platform/fs.h"
 #include "run/fortschritt.h"
 #include "update/client_folders.h"

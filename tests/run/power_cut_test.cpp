@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/file_system.h"
-#include "run/protokoll.h"
+#include "run/protocol.h"
 #include "run/run_journal.h"
 #include "support/power_cut_file_system.h"
 #include "support/temp_dir.h"

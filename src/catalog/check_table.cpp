@@ -1,5 +1,5 @@
 // PruefeDatei: the verdict of the comparison for one requested table, read-only.
-#include "catalog/pruefe_datei.h"
+#include "catalog/check_table.h"
 
 #include "base/letters.h"
 #include "catalog/definition.h"

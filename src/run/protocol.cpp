@@ -1,5 +1,5 @@
-// Writing struprot.txt. See protokoll.h for what goes in.
-#include "run/protokoll.h"
+// Writing struprot.txt. See protocol.h for what goes in.
+#include "run/protocol.h"
 
 #include <cerrno>
 #include <cstring>
