@@ -1,16 +1,22 @@
-// ErstelleDatei: brings one requested table of one data folder up to its catalog entry.
+// UpdateTable: brings one requested table of one data folder up to its catalog entry.
+#include "catalog/update_table.h"
+
 #include "base/letters.h"
 #include "catalog/definition.h"
 #include "platform/fs.h"
-#include "run/fortschritt.h"
+#include "run/run_context.h"
+#include "structure/rebuild.h"
+#include "structure/table_decision.h"
 
 namespace catalog {
 
-void LoadFields(TFortschritt& run, const Entry& entry) {
-  run.InitFD();
+structure::TableDefinition Definition(const Entry& entry) {
+  structure::TableDefinition definition;
   for (const FieldSpec& field : entry.fields) {
-    run.AddFD(std::string(field.name), std::string(1, field.type), field.width, field.decimals);
+    structure::AddField(definition, std::string(field.name), std::string(1, field.type),
+                        field.width, field.decimals);
   }
+  return definition;
 }
 
 std::vector<std::string> TagNames(const Entry& entry) {
@@ -23,7 +29,7 @@ std::vector<std::string> TagNames(const Entry& entry) {
 std::vector<xbase::IndexDef> TagDefinitions(const Entry& entry) {
   std::vector<xbase::IndexDef> tags;
   for (const TagSpec& tag : entry.tags) {
-    tags.push_back({std::string(tag.name), std::string(tag.key), TFortschritt::kTagCondition,
+    tags.push_back({std::string(tag.name), std::string(tag.key), structure::kTagCondition,
                     tag.descending, false});
   }
   return tags;
@@ -52,60 +58,71 @@ void AfterRebuildStep(xbase::Table& table, catalog::AfterRebuild step) {
   }
 }
 
-// The entry's tags on the table in TempTable, then the step the entry asks for after them.
-void AddTags(TFortschritt& run, const catalog::Entry& entry, const std::string& stem) {
-  std::vector<TFortschritt::NewIndex> tags;
+// The entry's tags on `table`, then the step the entry asks for after them.
+void AddTags(RunContext& run, xbase::Table& table, const catalog::Entry& entry,
+             const std::string& stem) {
+  std::vector<structure::NewIndex> tags;
   for (const catalog::TagSpec& tag : entry.tags) {
     tags.push_back({std::string(tag.name), std::string(tag.key), tag.descending ? 1 : 0});
   }
-  run.AddNewIndexes(tags);
+  structure::AddNewIndexes(run, table, tags);
   if (!entry.tags.empty()) {
-    run.Protokolliere(stem + ".dbf: " + std::to_string(entry.tags.size()) +
-                      " Sortierbegriffe erstellt");
+    run.Log(stem + ".dbf: " + std::to_string(entry.tags.size()) + " Sortierbegriffe erstellt");
   }
   // The step after the tags may complete the replacement (files flushed, swapped): the
   // window gets its turn before it.
   run.ProcessMessages();
-  AfterRebuildStep(run.TempTable, entry.after);
+  AfterRebuildStep(table, entry.after);
 }
 
 }  // namespace
 
-bool TFortschritt::ErstelleDatei(const std::string& cTabPath, const std::string& cDatei,
-                                 bool /*lCreate: handed on by the driver, not used*/) {
+namespace catalog {
+
+bool UpdateTable(RunContext& run, xbase::Table& table, const std::string& cTabPath,
+                 const std::string& old_folder, const std::string& cDatei,
+                 std::vector<xbase::TableClaim>& claims,
+                 std::set<std::string>& branch_tables_done) {
   const std::string request = base::UpperAscii(cDatei);
   bool result = false;
-  const catalog::Entry* entry = catalog::FindEntry(request);
+  const Entry* entry = FindEntry(request);
   if (entry == nullptr) return result;
 
-  catalog::LoadFields(*this, *entry);
-  const std::string stem = catalog::FileStem(*entry, request);
-  if (TableChanged(cTabPath, stem + ".dbf", catalog::TagNames(*entry),
-                   catalog::TagDefinitions(*entry))) {
+  const structure::TableDefinition definition = Definition(*entry);
+  const std::string stem = FileStem(*entry, request);
+  structure::Decision decision = structure::DecideTable(
+      run, table, cTabPath, stem + ".dbf", definition, TagNames(*entry), TagDefinitions(*entry));
+  if (decision.changed) {
+    claims.push_back(std::move(decision.claim));
     result = true;
-    CreateOneTable(cTabPath, stem);
+    structure::RebuildTable(run, table, cTabPath, stem, definition, old_folder);
     // A failed rebuild was reported and counted; the table stayed as it was, its index with it.
-    if (TempTable.Active()) AddTags(*this, *entry, stem);
+    if (table.Active()) AddTags(run, table, *entry, stem);
   }
 
   if (entry->branch_step) {
     // The branches keep a copy of the settings table; it is brought along with the main one,
-    // with the definition still in the buffer, without tags.
+    // with the same definition, without tags.
     const std::pair<const std::string*, const std::string*> branches[] = {
-        {&Updateform.edFilialPfad1, &Updateform.edOldFil1},
-        {&Updateform.edFilialPfad2, &Updateform.edOldFil2}};
-    for (const auto& [folder, old_folder] : branches) {
+        {&run.Updateform.edFilialPfad1, &run.Updateform.edOldFil1},
+        {&run.Updateform.edFilialPfad2, &run.Updateform.edOldFil2}};
+    for (const auto& [folder, branch_old_folder] : branches) {
       if (!platform::FileExists(*folder + platform::kSeparator + "vardat.dbf")) continue;
       // The table list requests the settings table by several names, in every data folder:
       // a branch's copy is judged once per run (a table in use is named once, not each time).
       if (!branch_tables_done.insert(platform::ResolvePath(*folder)).second) continue;
-      Protokolliere("Filiale " + *folder + ":");
-      SetSchritt("Filiale: " + *folder);
-      if (TableChanged(*folder, "vardat.dbf", {std::string()})) {
+      run.Log("Filiale " + *folder + ":");
+      run.SetStep("Filiale: " + *folder);
+      structure::Decision branch = structure::DecideTable(run, table, *folder, "vardat.dbf",
+                                                          definition, {std::string()}, {});
+      if (branch.changed) {
+        claims.push_back(std::move(branch.claim));
         result = true;
-        CreateOneTableFil(*folder, "vardat", *old_folder);
+        structure::RebuildTable(run, table, *folder, "vardat", definition, *branch_old_folder);
       }
     }
   }
   return result;
 }
+
+}  // namespace catalog

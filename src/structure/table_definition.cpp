@@ -1,38 +1,28 @@
-// The field-definition buffer (nPos and the four parallel arrays) and the index-tag requests
-// on the working table TempTable.
+// The field definitions of a table, and the tag requests on a new table.
+#include "structure/table_definition.h"
+
 #include "base/letters.h"
-#include "run/fortschritt.h"
+#include "run/run_context.h"
 #include "xbase/error.h"
 
-void TFortschritt::InitFD() {
-  for (std::string& name : aFName) name.clear();
-  nPos = 0;
-}
+namespace structure {
 
-void TFortschritt::AddFD(const std::string& cFName, const std::string& typ, int nGr, int nGrNK) {
-  // The arrays have 501 slots; a definition beyond them is refused before anything is
-  // written, so a faulty definition can never overwrite the run's other state.
-  if (nPos < 0 || nPos >= kFDSlots) {
+void AddField(TableDefinition& definition, const std::string& name, const std::string& type,
+              int width, int decimals) {
+  // A definition beyond the limit is refused before anything is written.
+  if (definition.size() >= static_cast<size_t>(kMaxFields)) {
     throw xbase::Error(xbase::ErrorKind::Definition,
                        "Die Felddefinition ist voll: eine Tabelle kann höchstens " +
-                           std::to_string(kFDSlots) + " Felder haben (Feld " + cFName +
+                           std::to_string(kMaxFields) + " Felder haben (Feld " + name +
                            " abgewiesen).");
   }
-  aFName[nPos] = cFName;
-  aTyp[nPos] = typ;
-  aGr[nPos] = static_cast<int16_t>(nGr);
-  aGrNK[nPos] = static_cast<int16_t>(nGrNK);
-  ++nPos;
+  definition.push_back(
+      FieldDefinition{name, type, static_cast<int16_t>(width), static_cast<int16_t>(decimals)});
 }
 
-void TFortschritt::AddNewIndex(const std::string& cName, const std::string& cFields, int nOptions) {
-  AddNewIndexes({NewIndex{cName, cFields, nOptions}});
-}
-
-void TFortschritt::AddNewIndexes(const std::vector<NewIndex>& requests) {
-  // Options: 0 ascending, 1 descending; any other value asks for nothing. Empty index file
-  // name: the production index named like the table; never unique. Records marked deleted
-  // stay out of every tag.
+void AddNewIndexes(RunContext& run, xbase::Table& table, const std::vector<NewIndex>& requests) {
+  // Empty index file name: the production index named like the table; never unique. Records
+  // marked deleted stay out of every tag.
   std::vector<xbase::IndexDef> tags;
   for (const NewIndex& request : requests) {
     if (request.nOptions != 0 && request.nOptions != 1) continue;
@@ -43,19 +33,21 @@ void TFortschritt::AddNewIndexes(const std::vector<NewIndex>& requests) {
   // The build moves the record bar (TableEnv.build_progress); the step names each tag, the
   // first one also while the records are read for all of them; a failure leaves the failing
   // tag's name standing.
-  SetSchritt("Sortierbegriffe: " + tags[0].name);
-  TempTable.IndexTags("", tags, [&](size_t tag) {
+  run.SetStep("Sortierbegriffe: " + tags[0].name);
+  table.IndexTags("", tags, [&](size_t tag) {
     if (tag == 0) return;
-    SetSchritt("");
-    SetSchritt("Sortierbegriffe: " + tags[tag].name);
+    run.SetStep("");
+    run.SetStep("Sortierbegriffe: " + tags[tag].name);
   });
-  SetSchritt("");
+  run.SetStep("");
 }
 
-bool TFortschritt::IndexVorhanden(const std::string& cName) {
+bool HasTag(xbase::Table& table, const std::string& cName) {
   const std::string wanted = base::UpperAscii(cName);
-  for (const xbase::IndexDef& def : TempTable.IndexDefs()) {
+  for (const xbase::IndexDef& def : table.IndexDefs()) {
     if (base::UpperAscii(def.name) == wanted) return true;
   }
   return false;
 }
+
+}  // namespace structure

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "run/fortschritt.h"
 #include "run/updateform.h"
 #include "support/recording_dialogs.h"
 #include "support/recording_progress_view.h"
 #include "support/temp_dir.h"
+#include "update/fortschritt.h"
 
 namespace files_test {
 

@@ -23,7 +23,7 @@ TEST(ProtocolPowerCutTest, FlushedLinesOutlastACut) {
     testing_support::PowerCutFileSystem disk(dir.path(), {});
     {
       platform::FileSystemScope scope(disk);
-      Protokoll protocol;
+      Protocol protocol;
       protocol.SetFile(path);
       ASSERT_TRUE(protocol.Line("Datenordner daten fertig"));
       protocol.Flush();
