@@ -22,8 +22,8 @@
 #include "platform/dialogs.h"
 #include "platform/progress_view.h"
 #include "quiet_dialogs.h"
-#include "run/fortschritt.h"
 #include "run/updateform.h"
+#include "update/fortschritt.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 #include "platform/fs.h"
 #include "platform/progress_view.h"
 #include "quiet_dialogs.h"
-#include "run/fortschritt.h"
 #include "run/updateform.h"
 #include "structure/append_batch.h"
 #include "structure/copy_plan.h"
 #include "structure/record_copy.h"
+#include "update/fortschritt.h"
 #include "xbase/salvage_read.h"
 #include "xbase/table_open.h"
 

@@ -21,8 +21,8 @@
 #include "platform/progress_view.h"
 #include "prices/price_families.h"
 #include "quiet_dialogs.h"
-#include "run/fortschritt.h"
 #include "run/updateform.h"
+#include "update/fortschritt.h"
 #include "xbase/environment.h"
 #include "xbase/table.h"
 

@@ -1,4 +1,4 @@
-// Loading one catalog entry into the run: the field-definition buffer, the tag names that
+// One catalog entry as the structure layer takes it: the table's definition, the tag names that
 // the comparison looks for, and the data file's stem.
 #pragma once
 
@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "catalog/entry.h"
+#include "structure/table_definition.h"
 #include "xbase/table.h"
-
-class TFortschritt;
 
 namespace catalog {
 
-// Clears the field-definition buffer and appends the entry's fields in order.
-void LoadFields(TFortschritt& run, const Entry& entry);
+// The entry's fields in order.
+structure::TableDefinition Definition(const Entry& entry);
 
 // The entry's tag names in tag order; one empty name for an entry without tags.
 std::vector<std::string> TagNames(const Entry& entry);

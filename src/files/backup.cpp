@@ -7,10 +7,11 @@
 #include <optional>
 
 #include "files/file_checksum.h"
+#include "files/file_operations.h"
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "platform/system_error.h"
-#include "run/fortschritt.h"
+#include "run/run_context.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ std::string Join(const std::string& folder, const std::string& file) {
 
 // The record bar follows a large copy within [from, to] of its range, and the window stays
 // alive during it.
-platform::FileProgress BarFollows(TFortschritt& run, int from, int to) {
+platform::FileProgress BarFollows(RunContext& run, int from, int to) {
   return
       [&run, from, to](uint64_t done, uint64_t total) { run.StepProgress(done, total, from, to); };
 }
@@ -69,47 +70,50 @@ std::optional<files::FileSum> LinkedFromPreviousBackup(const std::string& previo
 }  // namespace
 
 // A backup copy counts only when it is complete and equal to its source; every copy that is not
-// is listed in backup_failures, so that the driver can stop before a table changes. Each run
-// writes into its own backup generation, so no copy replaces another run's.
-void TFortschritt::DateiSichern(const std::string& cDatei, const std::string& cTabPath) {
+// is listed in the run's backup_failures, so that the driver can stop before a table changes. Each
+// run writes into its own backup generation, so no copy replaces another run's.
+namespace files {
+
+void BackUpFile(RunContext& run, const std::string& cDatei, const std::string& cTabPath) {
   try {
     const std::string source = platform::ResolvePath(Join(cTabPath, cDatei));
     if (platform::FileExists(source)) {
-      ProcessMessages();
-      const std::string target = Join(cSichPath, cDatei);
-      SetSchritt("Sicherung: " + cDatei);
-      linked_backups.erase(cDatei);
+      run.ProcessMessages();
+      const std::string target = Join(run.cSichPath, cDatei);
+      run.SetStep("Sicherung: " + cDatei);
+      run.linked_backups.erase(cDatei);
       if (const std::optional<files::FileSum> sum = LinkedFromPreviousBackup(
-              previous_backup, source, target, BarFollows(*this, 0, kStepBar))) {
-        linked_backups[cDatei] = {sum->size, sum->crc};
+              run.previous_backup, source, target, BarFollows(run, 0, RunContext::kStepBar))) {
+        run.linked_backups[cDatei] = {sum->size, sum->crc};
         return;
       }
       // Copied, then read again to compare: each half of the bar.
       int error = 0;
       if (!platform::CopyFile(source, target, /*fail_if_exists=*/false,
-                              BarFollows(*this, 0, kStepBar / 2), &error)) {
-        backup_failures.push_back({cDatei, error != 0 ? platform::SystemErrorText(error)
-                                                      : "die Kopie wurde nicht angelegt"});
-      } else if (!platform::SameFileContent(source, target,
-                                            BarFollows(*this, kStepBar / 2, kStepBar))) {
-        backup_failures.push_back({cDatei, "die Kopie stimmt nicht mit dem Original überein"});
+                              BarFollows(run, 0, RunContext::kStepBar / 2), &error)) {
+        run.backup_failures.push_back({cDatei, error != 0 ? platform::SystemErrorText(error)
+                                                          : "die Kopie wurde nicht angelegt"});
+      } else if (!platform::SameFileContent(
+                     source, target,
+                     BarFollows(run, RunContext::kStepBar / 2, RunContext::kStepBar))) {
+        run.backup_failures.push_back({cDatei, "die Kopie stimmt nicht mit dem Original überein"});
       }
     }
   } catch (const std::exception& e) {
-    backup_failures.push_back({cDatei, Protokoll::Reason(e)});
-    Meldung(kCaption, "DATEI KONNTE NICHT GESICHERT WERDEN, DIE DATEI IST NICHT VORHANDEN");
+    run.backup_failures.push_back({cDatei, Protocol::Reason(e)});
+    run.Meldung(kCaption, "DATEI KONNTE NICHT GESICHERT WERDEN, DIE DATEI IST NICHT VORHANDEN");
   }
 }
 
-void TFortschritt::DateiAltLoeschen(const std::string& cDatei) {
+void DeleteOldCopy(RunContext& run, const std::string& cDatei) {
   try {
-    ProcessMessages();
+    run.ProcessMessages();
     // An old copy that an interrupted run made may be the only copy of a table it replaced.
-    if (platform::FileExists(cDatei) && !OldCopyOfReplacedTable(cDatei)) {
+    if (platform::FileExists(cDatei) && !run.OldCopyOfReplacedTable(cDatei)) {
       platform::DeleteFile(cDatei);
     }
   } catch (const std::exception&) {
-    Meldung(kCaption, "FEHLER BEIM LÖSCHEN DER ALT-DATEI");
+    run.Meldung(kCaption, "FEHLER BEIM LÖSCHEN DER ALT-DATEI");
   }
 }
 
@@ -117,27 +121,29 @@ void TFortschritt::DateiAltLoeschen(const std::string& cDatei) {
 // the same name left in the old-copy folder by an earlier run must not pass for it. The
 // platform copy replaces the target in one step, so a failed copy leaves either nothing or
 // that earlier file, and the copy's own result decides.
-void TFortschritt::DateiNachAlt(const std::string& cDatei, const std::string& cTabPath,
-                                const std::string& cAltPath) {
+bool CopyToOldFolder(RunContext& run, const std::string& cDatei, const std::string& cTabPath,
+                     const std::string& cAltPath) {
   try {
     const std::string source = Join(cTabPath, cDatei);
     if (platform::FileExists(source)) {
-      ProcessMessages();
+      run.ProcessMessages();
       const std::string target = Join(cAltPath, cDatei);
       // The interrupted run's old copy of a table it may have replaced is that table's only
       // original: it moves aside, and the records come from the table as it is now.
-      if (platform::FileExists(target) && OldCopyOfReplacedTable(target) &&
-          !MoveAside(target, cAltPath, journal.id())) {
-        Updateform.lOld = false;
-        return;
+      if (platform::FileExists(target) && run.OldCopyOfReplacedTable(target) &&
+          !MoveAside(target, cAltPath, run.journal.id())) {
+        return false;
       }
-      SetSchritt("Kopie nach alt: " + cDatei);
+      run.SetStep("Kopie nach alt: " + cDatei);
       const bool copied = platform::CopyFile(source, target, /*fail_if_exists=*/false,
-                                             BarFollows(*this, 0, kStepBar));
-      if (!copied || !platform::FileExists(target)) Updateform.lOld = false;
+                                             BarFollows(run, 0, RunContext::kStepBar));
+      if (!copied || !platform::FileExists(target)) return false;
     }
   } catch (const std::exception&) {
-    Updateform.lOld = false;
-    Meldung(kCaption, "FEHLER BEIM KOPIEREN DER SICHERUNG");
+    run.Meldung(kCaption, "FEHLER BEIM KOPIEREN DER SICHERUNG");
+    return false;
   }
+  return true;
 }
+
+}  // namespace files

@@ -5,24 +5,27 @@
 // appended without one. Names are matched without regard to case by the platform layer.
 #include <exception>
 
+#include "files/file_operations.h"
 #include "platform/fs.h"
-#include "run/fortschritt.h"
+#include "run/run_context.h"
+
+namespace files {
 
 // Deployment is silent: a release without the file leaves the installed copy alone, and a
 // target that cannot be written (missing folder, in use) is skipped. The installed copy is
 // never left read-only, so the next release can replace it again.
-void TFortschritt::CopyFiles(const std::string& cZPfad, const std::string& cZDatei) {
-  const std::string source = cUpdatePath + cZDatei;
+void DeployFile(RunContext& run, const std::string& cZPfad, const std::string& cZDatei) {
+  const std::string source = run.cUpdatePath + cZDatei;
   if (!platform::FileExists(source)) return;
-  ProcessMessages();  // a release has hundreds of files; the window stays responsive
+  run.ProcessMessages();  // a release has hundreds of files; the window stays responsive
   const std::string target = cZPfad + cZDatei;
   platform::SetAttributesNormal(target);
   platform::CopyFile(source, target, /*fail_if_exists=*/false);
   platform::SetAttributesNormal(target);
 }
 
-void TFortschritt::CheckAndCopyFile(const std::string& cQPfad, const std::string& cZPfad,
-                                    const std::string& cDatei, bool lOverWrite, bool lMeldung) {
+void CopyOneFile(RunContext& run, const std::string& cQPfad, const std::string& cZPfad,
+                 const std::string& cDatei, bool lOverWrite, bool lMeldung) {
   static constexpr const char* kCaption = "Kopierfehler";
   static constexpr const char* kCopyFailed = "Datei konnte nicht kopiert werden!";
   bool source_missing = false;
@@ -39,8 +42,10 @@ void TFortschritt::CheckAndCopyFile(const std::string& cQPfad, const std::string
   }
   if (!lMeldung) return;
   if (source_missing) {
-    Meldung(kCaption, "Diese Datei existiert nicht im angegebenen Pfad");
+    run.Meldung(kCaption, "Diese Datei existiert nicht im angegebenen Pfad");
   } else if (copy_failed) {
-    Meldung(kCaption, kCopyFailed);
+    run.Meldung(kCaption, kCopyFailed);
   }
 }
+
+}  // namespace files

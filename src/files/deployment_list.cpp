@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "run/fortschritt.h"
+#include "files/file_operations.h"
+#include "run/run_context.h"
 
 namespace files {
 
@@ -78,9 +79,9 @@ std::span<const DeployEntry> DeploymentList() {
   return kDeploymentList;
 }
 
-void DeployRelease(TFortschritt& f, const std::string& root) {
+void DeployRelease(RunContext& run, const std::string& root) {
   for (const DeployEntry& entry : DeploymentList()) {
-    f.CopyFiles(root + std::string(entry.folder), std::string(entry.file));
+    DeployFile(run, root + std::string(entry.folder), std::string(entry.file));
   }
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-class TFortschritt;
+class RunContext;
 
 namespace files {
 
@@ -19,8 +19,8 @@ struct DeployEntry {
 std::span<const DeployEntry> DeploymentList();
 
 // Deploys every entry of the list, in order, into the installation below `root` (the
-// installation folder without a trailing separator) through TFortschritt::CopyFiles:
+// installation folder without a trailing separator) through DeployFile (file_operations.h):
 // missing release files and missing target folders are skipped silently.
-void DeployRelease(TFortschritt& f, const std::string& root);
+void DeployRelease(RunContext& run, const std::string& root);
 
 }  // namespace files

@@ -5,7 +5,7 @@
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "platform/system_error.h"
-#include "run/fortschritt.h"
+#include "run/run_context.h"
 #include "xbase/error.h"
 #include "xbase/replacement.h"
 #include "xbase/table_files.h"
@@ -87,7 +87,7 @@ std::string Listed(const std::vector<std::string>& items) {
 // Copies the present files of the table into the old-copy folder, each checked against its
 // original; a file the table does not have removes an old copy of that name, so that the
 // old-copy folder holds exactly the set that is replaced. False with the reason on failure.
-bool CopyToOld(TFortschritt& run, const xbase::TableFiles& present, const std::string& old_folder,
+bool CopyToOld(RunContext& run, const xbase::TableFiles& present, const std::string& old_folder,
                std::string* failure) {
   int error = 0;
   if (!platform::ForceDirectories(old_folder, &error)) {
@@ -136,7 +136,7 @@ TableComparison CompareTable(const std::string& data_folder, const std::string& 
   return comparison;
 }
 
-TableRestore RestoreTable(TFortschritt& run, const std::string& data_folder,
+TableRestore RestoreTable(RunContext& run, const std::string& data_folder,
                           const std::string& backup_folder, const std::string& old_folder,
                           const BackupTable& table) {
   using Result = TableRestore::Result;

@@ -15,7 +15,7 @@
 
 #include "files/backup_contents.h"
 
-class TFortschritt;
+class RunContext;
 
 namespace files {
 
@@ -47,7 +47,7 @@ struct TableRestore {
 // Puts the backup set `table` back into `data_folder`, its present files first copied to
 // `old_folder`. Lets the platform handle pending messages once per file copied (run's
 // ProcessMessages), so a long restore keeps the window alive.
-TableRestore RestoreTable(TFortschritt& run, const std::string& data_folder,
+TableRestore RestoreTable(RunContext& run, const std::string& data_folder,
                           const std::string& backup_folder, const std::string& old_folder,
                           const BackupTable& table);
 

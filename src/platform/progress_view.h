@@ -1,4 +1,4 @@
-// What the progress window shows while a run goes on. TFortschritt owns the display state
+// What the progress window shows while a run goes on. The run context owns the display state
 // and forwards every change here; the Qt window, the console and tests implement it.
 #pragma once
 

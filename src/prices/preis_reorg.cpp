@@ -1,5 +1,5 @@
-// PreisReorg: brings every lens supplier's price list files to the structure of the central
-// glass tables (price_families.h), supplier by supplier, family by family.
+// ReorganisePriceLists: brings every lens supplier's price list files to the structure of the
+// central glass tables (price_families.h), supplier by supplier, family by family.
 //
 // Before anything changes, the supplier list and every central table must be there: an
 // installation that never had the structure update lacks most of them, and the run then says
@@ -18,11 +18,13 @@
 #include "platform/fs.h"
 #include "platform/system_error.h"
 #include "prices/own_writes.h"
+#include "prices/preis_reorg.h"
 #include "prices/price_families.h"
 #include "prices/price_family.h"
 #include "prices/price_folders.h"
+#include "prices/price_tables.h"
 #include "prices/short_code.h"
-#include "run/fortschritt.h"
+#include "run/run_context.h"
 #include "xbase/error.h"
 #include "xbase/table_open.h"
 
@@ -61,32 +63,44 @@ std::vector<std::string> MissingTemplates(const std::string& folder) {
 
 }  // namespace
 
-void TFortschritt::PreisReorg() {
-  const prices::PriceFolders folders = prices::PriceFolders::FromDataPath(Updateform.edPath);
-  tally.EnterFolder(folders.prices);
+namespace prices {
+namespace {
+
+// The run cannot begin: the supplier list or central tables are missing.
+void ReportMissingTemplates(RunContext& run, const PriceFolders& folders,
+                            const std::vector<std::string>& missing) {
+  std::string all;
+  for (const std::string& name : missing) all += (all.empty() ? "" : ", ") + name;
+  run.Log("Glaspreislisten nicht neu aufgebaut: in " + folders.templates + " fehlen " + all +
+          "; die Preislisten bleiben unverändert");
+  constexpr size_t kNamed = 5;
+  std::string named;
+  for (size_t i = 0; i < missing.size() && i < kNamed; ++i) {
+    named += (i == 0 ? "" : ", ") + missing[i];
+  }
+  if (missing.size() > kNamed) {
+    named += " UND " + std::to_string(missing.size() - kNamed) + " WEITERE";
+  }
+  run.Meldung("Update - Fehler",
+              "DIE GLASPREISLISTEN KÖNNEN ERST NACH DEM STRUKTURUPDATE NEU AUFGEBAUT WERDEN: IN " +
+                  folders.templates + (missing.size() == 1 ? " FEHLT " : " FEHLEN ") + named +
+                  ".\r\nBitte zuerst das Update starten, danach die Glaspreislisten. Die "
+                  "Preislisten bleiben unverändert.");
+  run.tally.SetEndText(
+      "Glaspreislisten nicht neu aufgebaut – bitte zuerst das Update starten, siehe "
+      "struprot.txt",
+      /*with_problems=*/true);
+}
+
+}  // namespace
+
+void ReorganisePriceLists(RunContext& run) {
+  PriceTables tables(run.TableEnv);
+  const PriceFolders folders = PriceFolders::FromDataPath(run.Updateform.edPath);
+  run.tally.EnterFolder(folders.prices);
   if (const std::vector<std::string> missing = MissingTemplates(folders.templates);
       !missing.empty()) {
-    std::string all;
-    for (const std::string& name : missing) all += (all.empty() ? "" : ", ") + name;
-    Protokolliere("Glaspreislisten nicht neu aufgebaut: in " + folders.templates + " fehlen " +
-                  all + "; die Preislisten bleiben unverändert");
-    constexpr size_t kNamed = 5;
-    std::string named;
-    for (size_t i = 0; i < missing.size() && i < kNamed; ++i) {
-      named += (i == 0 ? "" : ", ") + missing[i];
-    }
-    if (missing.size() > kNamed) {
-      named += " UND " + std::to_string(missing.size() - kNamed) + " WEITERE";
-    }
-    Meldung("Update - Fehler",
-            "DIE GLASPREISLISTEN KÖNNEN ERST NACH DEM STRUKTURUPDATE NEU AUFGEBAUT WERDEN: IN " +
-                folders.templates + (missing.size() == 1 ? " FEHLT " : " FEHLEN ") + named +
-                ".\r\nBitte zuerst das Update starten, danach die Glaspreislisten. Die "
-                "Preislisten bleiben unverändert.");
-    tally.SetEndText(
-        "Glaspreislisten nicht neu aufgebaut – bitte zuerst das Update starten, siehe "
-        "struprot.txt",
-        /*with_problems=*/true);
+    ReportMissingTemplates(run, folders, missing);
     return;
   }
   int error = 0;
@@ -98,63 +112,64 @@ void TFortschritt::PreisReorg() {
                        error);
   }
 
-  OpenShared(GLTable, folders.templates, prices::kSupplierList);
-  for (const prices::PriceFamily& family : prices::Families()) {
+  OpenShared(tables.GLTable, folders.templates, kSupplierList);
+  for (const PriceFamily& family : Families()) {
     if (!family.reopen_per_supplier) {
-      OpenShared(this->*family.tmpl, folders.templates, family.central_table);
+      OpenShared(tables.*family.tmpl, folders.templates, family.central_table);
     }
   }
   // GL6KOPF, the first template that is opened again for every supplier, is opened here too.
-  OpenShared(G6Head, folders.templates, "GL6KOPF.DBF");
+  OpenShared(tables.G6Head, folders.templates, "GL6KOPF.DBF");
 
-  GesPBar.SetMin(0);
-  GesPBar.SetPosition(0);
-  GesPBar.SetMax(static_cast<int>(GLTable.RecCount()));
-  GesPBar.SetStep(1);
+  run.GesPBar.SetMin(0);
+  run.GesPBar.SetPosition(0);
+  run.GesPBar.SetMax(static_cast<int>(tables.GLTable.RecCount()));
+  run.GesPBar.SetStep(1);
 
-  const std::string field(prices::kShortCodeField);
+  const std::string field(kShortCodeField);
   // Short codes done in this run, in upper case (file names do not heed letter case): a
   // supplier's files are backed up and rebuilt once per run.
   std::set<std::string> done;
-  for (GLTable.First(); !GLTable.Eof(); GLTable.Next()) {
-    GesPBar.StepIt();
-    ProcessMessages();  // the overall bar moves even while no file has records to copy
-    const prices::ShortCode code = prices::ShortCodeForFiles(GLTable.AsString(field));
+  for (tables.GLTable.First(); !tables.GLTable.Eof(); tables.GLTable.Next()) {
+    run.GesPBar.StepIt();
+    run.ProcessMessages();  // the overall bar moves even while no file has records to copy
+    const ShortCode code = ShortCodeForFiles(tables.GLTable.AsString(field));
     if (!code.refusal.empty()) {
-      tally.Record("Glaslieferant in Satz " + std::to_string(GLTable.RecNo()) + " von " +
-                       std::string(prices::kSupplierList),
-                   RunTally::Result::Skipped,
-                   "Kürzel „" + Printable(code.name) + "“ " + code.refusal,
-                   RunTally::Unit::Supplier);
-      Meldung("Update - Fehler", "Das Kürzel „" + Printable(code.name) +
-                                     "“ des Glaslieferanten in Satz " +
-                                     std::to_string(GLTable.RecNo()) + " von " +
-                                     std::string(prices::kSupplierList) + " " + code.refusal +
-                                     " und kann keine Datei benennen. Die Preislisten dieses "
-                                     "Lieferanten werden übersprungen.");
+      run.tally.Record("Glaslieferant in Satz " + std::to_string(tables.GLTable.RecNo()) + " von " +
+                           std::string(kSupplierList),
+                       RunTally::Result::Skipped,
+                       "Kürzel „" + Printable(code.name) + "“ " + code.refusal,
+                       RunTally::Unit::Supplier);
+      run.Meldung("Update - Fehler", "Das Kürzel „" + Printable(code.name) +
+                                         "“ des Glaslieferanten in Satz " +
+                                         std::to_string(tables.GLTable.RecNo()) + " von " +
+                                         std::string(kSupplierList) + " " + code.refusal +
+                                         " und kann keine Datei benennen. Die Preislisten dieses "
+                                         "Lieferanten werden übersprungen.");
       continue;
     }
     if (!done.insert(base::UpperAscii(code.name)).second) {
-      Meldung("Update - Fehler",
-              "Das Kürzel „" + Printable(code.name) + "“ des Glaslieferanten in Satz " +
-                  std::to_string(GLTable.RecNo()) + " von " + std::string(prices::kSupplierList) +
-                  " kommt zum zweiten Mal vor. Die Preislisten dieses "
-                  "Lieferanten wurden in diesem Lauf schon neu aufgebaut und "
-                  "werden übersprungen.");
+      run.Meldung("Update - Fehler",
+                  "Das Kürzel „" + Printable(code.name) + "“ des Glaslieferanten in Satz " +
+                      std::to_string(tables.GLTable.RecNo()) + " von " +
+                      std::string(kSupplierList) +
+                      " kommt zum zweiten Mal vor. Die Preislisten dieses "
+                      "Lieferanten wurden in diesem Lauf schon neu aufgebaut und "
+                      "werden übersprungen.");
       continue;
     }
     // The supplier's rebuilt files reach the list of own writes together, also when a later
     // family ends the run (see OwnWritesBatch for what a crash in between leaves).
-    prices::OwnWritesBatch own_writes(folders.backups);
+    OwnWritesBatch own_writes(folders.backups);
     auto write_own_writes = [&] {
-      for (const std::string& file : own_writes.Write()) prices::NoteOwnWriteFailed(*this, file);
+      for (const std::string& file : own_writes.Write()) NoteOwnWriteFailed(run, file);
     };
     try {
-      for (const prices::PriceFamily& family : prices::Families()) {
+      for (const PriceFamily& family : Families()) {
         if (family.reopen_per_supplier) {
-          OpenShared(this->*family.tmpl, folders.templates, family.central_table);
+          OpenShared(tables.*family.tmpl, folders.templates, family.central_table);
         }
-        prices::ReorganiseFamily(*this, folders, family, code.name, own_writes);
+        ReorganiseFamily(run, tables, folders, family, code.name, own_writes);
       }
     } catch (...) {
       write_own_writes();
@@ -163,3 +178,5 @@ void TFortschritt::PreisReorg() {
     write_own_writes();
   }
 }
+
+}  // namespace prices

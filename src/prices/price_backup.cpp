@@ -5,11 +5,12 @@
 #include <optional>
 #include <vector>
 
+#include "files/file_operations.h"
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "prices/own_writes.h"
 #include "prices/price_folders.h"
-#include "run/fortschritt.h"
+#include "run/run_context.h"
 #include "xbase/dbf_header.h"
 #include "xbase/error.h"
 #include "xbase/table_open.h"
@@ -24,7 +25,7 @@ std::string Join(const std::string& folder, const std::string& file) {
 
 }  // namespace
 
-uint32_t RecordsInTable(TFortschritt& run, const std::string& folder, const std::string& file) {
+uint32_t RecordsInTable(RunContext& run, const std::string& folder, const std::string& file) {
   xbase::Table table(run.TableEnv);
   xbase::PointTable(table, folder, file);
   try {
@@ -60,7 +61,7 @@ std::optional<uint32_t> RecordCountOfDataFile(const std::string& path) {
   }
 }
 
-BackupOutcome BackUpSupplierFile(TFortschritt& run, const PriceFolders& folders,
+BackupOutcome BackUpSupplierFile(RunContext& run, const PriceFolders& folders,
                                  const std::string& file, const std::string& backup_file,
                                  std::string* kept_as) {
   if (kept_as) kept_as->clear();
@@ -89,9 +90,9 @@ BackupOutcome BackUpSupplierFile(TFortschritt& run, const PriceFolders& folders,
     if (kept_as) *kept_as = aside.substr(aside.rfind(platform::kSeparator) + 1);
   }
 
-  run.CheckAndCopyFile(folders.prices + platform::kSeparator,
-                       folders.backups + platform::kSeparator, backup_file,
-                       /*lOverWrite=*/true, /*lMeldung=*/false);
+  files::CopyOneFile(run, folders.prices + platform::kSeparator,
+                     folders.backups + platform::kSeparator, backup_file,
+                     /*lOverWrite=*/true, /*lMeldung=*/false);
   return platform::SameFileContent(supplier_path, backup_path) ? BackupOutcome::Copied
                                                                : BackupOutcome::CopyFailed;
 }

@@ -19,7 +19,7 @@
 #include <optional>
 #include <string>
 
-class TFortschritt;
+class RunContext;
 
 namespace prices {
 
@@ -36,14 +36,14 @@ enum class BackupOutcome {
 // `file`: the supplier data file in the price folder; `backup_file`: its name in the backup
 // folder (the same file name, possibly spelled in another letter case). `kept_as` receives the
 // name an older backup was renamed to (empty when none was).
-BackupOutcome BackUpSupplierFile(TFortschritt& run, const PriceFolders& folders,
+BackupOutcome BackUpSupplierFile(RunContext& run, const PriceFolders& folders,
                                  const std::string& file, const std::string& backup_file,
                                  std::string* kept_as = nullptr);
 
 // Number of records (deleted ones included) of folder/file, read through the table engine.
 // Opening the table first finishes or drops a replacement that a crash interrupted. When only
 // the index file is damaged, the count comes from the data file's header.
-uint32_t RecordsInTable(TFortschritt& run, const std::string& folder, const std::string& file);
+uint32_t RecordsInTable(RunContext& run, const std::string& folder, const std::string& file);
 
 // The record count in the header of a DBF data file (see xbase/dbf_header.h); none when the
 // file cannot be read or its header is damaged.

@@ -1,6 +1,6 @@
 #include "prices/price_families.h"
 
-#include "run/fortschritt.h"
+#include "prices/price_tables.h"
 
 namespace prices {
 
@@ -27,7 +27,7 @@ constexpr PriceTag kBySchicht[] = {{"GLCOD", "schicht"}};
 constexpr PriceTag kByGg[] = {{"GLCOD", "gg"}};
 constexpr PriceTag kByHcglas[] = {{"GLCOD", "hcglas"}};
 
-using T = TFortschritt;
+using T = PriceTables;
 
 constexpr PriceFamily kFamilies[] = {
     {1, "typ", "typ", &T::GTTable, "GLTYP.DBF", kTypTags, false},

@@ -13,9 +13,9 @@
 
 #include "xbase/table.h"
 
-class TFortschritt;
-
 namespace prices {
+
+struct PriceTables;
 
 struct PriceTag {
   std::string_view name;
@@ -23,12 +23,12 @@ struct PriceTag {
 };
 
 struct PriceFamily {
-  int number;                        // 1 to 18, processing order
-  std::string_view suffix;           // the supplier file is <short code><suffix>.dbf
-  std::string_view backup_suffix;    // the same name as spelled for the backup copy
-  xbase::Table TFortschritt::*tmpl;  // the component that holds the central table
-  std::string_view central_table;    // file name of the central table in the data folder
-  std::span<const PriceTag> tags;    // built in this order on the supplier file
+  int number;                       // 1 to 18, processing order
+  std::string_view suffix;          // the supplier file is <short code><suffix>.dbf
+  std::string_view backup_suffix;   // the same name as spelled for the backup copy
+  xbase::Table PriceTables::*tmpl;  // the component that holds the central table
+  std::string_view central_table;   // file name of the central table in the data folder
+  std::span<const PriceTag> tags;   // built in this order on the supplier file
   // The central table is opened again for every supplier (the first four stay open for the
   // whole run, as the supplier list does).
   bool reopen_per_supplier;

@@ -8,8 +8,9 @@
 #include "prices/price_backup.h"
 #include "prices/price_families.h"
 #include "prices/price_folders.h"
+#include "prices/price_tables.h"
 #include "run/counter_display.h"
-#include "run/fortschritt.h"
+#include "run/run_context.h"
 #include "structure/append_batch.h"
 #include "structure/copy_plan.h"
 #include "structure/new_table.h"
@@ -33,9 +34,9 @@ class TableMemos : public structure::MemoSource {
 // Appends the records of the backup that are not marked deleted to the new file in TempTable;
 // values that do not fit the new fields are noted in `lost`. Answers the number of records
 // appended.
-uint32_t Refill(TFortschritt& run, const PriceFolders& folders, const std::string& backup_file,
-                structure::LostValues& lost) {
-  xbase::Table& source = run.StruUpTable;
+uint32_t Refill(RunContext& run, PriceTables& tables, const PriceFolders& folders,
+                const std::string& backup_file, structure::LostValues& lost) {
+  xbase::Table& source = tables.StruUpTable;
   xbase::PointTable(source, folders.backups, backup_file);
   source.SetIndexName("");
   source.SetExclusive(false);
@@ -46,7 +47,7 @@ uint32_t Refill(TFortschritt& run, const PriceFolders& folders, const std::strin
   run.SetEdDatei(source.TableName());
   run.SetEdCount(std::to_string(count));
 
-  const std::vector<structure::FieldPair> pairs = structure::MatchFields(source, run.TempTable);
+  const std::vector<structure::FieldPair> pairs = structure::MatchFields(source, tables.TempTable);
   uint32_t position = 0;
   uint32_t moved = 0;
   CounterDisplay display;
@@ -54,16 +55,16 @@ uint32_t Refill(TFortschritt& run, const PriceFolders& folders, const std::strin
     run.DatPBar.SetPosition(static_cast<int>(position));
     run.SetEdRecNo(std::to_string(position));
   };
-  if (run.TempTable.CanAppendRecords()) {
+  if (tables.TempTable.CanAppendRecords()) {
     // The compiled copy, as the record migration makes it: record bytes to record bytes.
-    structure::CopyPlan plan(source.Layout().fields(), run.TempTable.Layout().fields(), pairs);
+    structure::CopyPlan plan(source.Layout().fields(), tables.TempTable.Layout().fields(), pairs);
     TableMemos memos(source);
-    structure::AppendBatch batch(run.TempTable);
+    structure::AppendBatch batch(tables.TempTable);
     for (source.First(); !source.Eof(); source.Next()) {
       ++position;
       if (display.Due()) show();
       run.ProcessMessages();
-      plan.Copy(source.CurrentRecord().data, source.RecNo(), memos, run.TempTable, batch.Slot(),
+      plan.Copy(source.CurrentRecord().data, source.RecNo(), memos, tables.TempTable, batch.Slot(),
                 lost);
       batch.Keep();
       ++moved;
@@ -71,11 +72,13 @@ uint32_t Refill(TFortschritt& run, const PriceFolders& folders, const std::strin
     batch.Flush();
   } else {
     // A new file that takes no records now: the copy by name reports that for every record.
+    structure::RunCopyReporter reporter(run);
     for (source.First(); !source.Eof(); source.Next()) {
       ++position;
       if (display.Due()) show();
       run.ProcessMessages();
-      if (structure::CopyRecord(run, source, run.TempTable, pairs, /*append=*/true, lost)) ++moved;
+      if (structure::CopyRecord(reporter, source, tables.TempTable, pairs, /*append=*/true, lost))
+        ++moved;
     }
   }
   run.DatPBar.SetPosition(static_cast<int>(position));
@@ -85,28 +88,29 @@ uint32_t Refill(TFortschritt& run, const PriceFolders& folders, const std::strin
 }
 
 // After a failure: the new file must not replace the supplier file.
-void AbandonNewFile(TFortschritt& run, const std::string& shown) {
-  if (structure::DropNewTable(run, run.TempTable, shown, "Datei")) {
-    run.TempTable.SetExclusive(false);
+void AbandonNewFile(RunContext& run, PriceTables& tables, const std::string& shown) {
+  if (structure::DropNewTable(run, tables.TempTable, shown, "Datei")) {
+    tables.TempTable.SetExclusive(false);
   }
   try {
-    run.StruUpTable.Close();
+    tables.StruUpTable.Close();
   } catch (const std::exception& e) {
-    run.Protokolliere(shown + ": die Sicherung konnte nicht geschlossen werden (" +
-                      Protokoll::Reason(e) + ")");
+    run.Log(shown + ": die Sicherung konnte nicht geschlossen werden (" + Protocol::Reason(e) +
+            ")");
   }
 }
 
 }  // namespace
 
-void NoteOwnWriteFailed(TFortschritt& run, const std::string& file) {
-  run.Protokolliere("preise/" + file + ": " + kOwnWritesFile +
-                    " konnte nicht geschrieben werden; der nächste Lauf sichert die Datei "
-                    "erneut");
+void NoteOwnWriteFailed(RunContext& run, const std::string& file) {
+  run.Log("preise/" + file + ": " + kOwnWritesFile +
+          " konnte nicht geschrieben werden; der nächste Lauf sichert die Datei "
+          "erneut");
 }
 
-void ReorganiseFamily(TFortschritt& run, const PriceFolders& folders, const PriceFamily& family,
-                      const std::string& code, OwnWritesBatch& own_writes) {
+void ReorganiseFamily(RunContext& run, PriceTables& tables, const PriceFolders& folders,
+                      const PriceFamily& family, const std::string& code,
+                      OwnWritesBatch& own_writes) {
   const std::string base = code + std::string(family.suffix);
   const std::string file = base + ".dbf";
   const std::string backup_file = code + std::string(family.backup_suffix) + ".dbf";
@@ -117,28 +121,28 @@ void ReorganiseFamily(TFortschritt& run, const PriceFolders& folders, const Pric
   std::string kept_as;
   switch (BackUpSupplierFile(run, folders, file, backup_file, &kept_as)) {
     case BackupOutcome::CopyFailed:
-      run.Protokolliere(shown + ": Sicherung in " + folders.backups +
-                        " fehlgeschlagen, die Preisliste bleibt unverändert");
+      run.Log(shown + ": Sicherung in " + folders.backups +
+              " fehlgeschlagen, die Preisliste bleibt unverändert");
       run.Meldung("Kopierfehler", "DIE PREISLISTE " + file +
                                       " KONNTE NICHT GESICHERT WERDEN UND BLEIBT UNVERÄNDERT");
       run.tally.Record(path, RunTally::Result::Skipped, "keine Sicherung");
       return;
     case BackupOutcome::EarlierBackupKept:
-      run.Protokolliere(shown +
-                        ": enthält keine Datensätze, sie werden aus der früheren Sicherung "
-                        "übernommen");
+      run.Log(shown +
+              ": enthält keine Datensätze, sie werden aus der früheren Sicherung "
+              "übernommen");
       break;
     case BackupOutcome::OwnCopyKept:
-      run.Protokolliere(shown +
-                        ": unverändert seit dem letzten Neuaufbau, die Sicherung bleibt und "
-                        "füllt sie wieder");
+      run.Log(shown +
+              ": unverändert seit dem letzten Neuaufbau, die Sicherung bleibt und "
+              "füllt sie wieder");
       break;
     case BackupOutcome::Copied:
       if (!kept_as.empty()) {
-        run.Protokolliere(shown +
-                          ": geändert seit der letzten Sicherung; die bisherige Sicherung "
-                          "bleibt als " +
-                          kept_as + " erhalten");
+        run.Log(shown +
+                ": geändert seit der letzten Sicherung; die bisherige Sicherung "
+                "bleibt als " +
+                kept_as + " erhalten");
       }
       break;
     case BackupOutcome::NoSupplierFile:
@@ -147,11 +151,11 @@ void ReorganiseFamily(TFortschritt& run, const PriceFolders& folders, const Pric
 
   try {
     run.tally.Expect(path, RunTally::Result::Rebuilt);
-    run.TempTableErzeugen(run.*family.tmpl, folders.prices, base);
+    CreateEmptyCopy(tables.TempTable, tables.*family.tmpl, folders.prices, base);
     const bool has_backup =
         platform::FileExists(folders.backups + platform::kSeparator + backup_file);
     structure::LostValues lost;
-    const uint32_t moved = has_backup ? Refill(run, folders, backup_file, lost) : 0;
+    const uint32_t moved = has_backup ? Refill(run, tables, folders, backup_file, lost) : 0;
     // The tags are built once the records are in: one pass over the file for all of them
     // instead of an index update per appended record (the same tags, well over twice as fast).
     std::vector<xbase::IndexDef> tags;
@@ -159,32 +163,32 @@ void ReorganiseFamily(TFortschritt& run, const PriceFolders& folders, const Pric
       tags.push_back(
           xbase::IndexDef{std::string(tag.name), std::string(tag.key), "", false, false});
     }
-    run.TempTable.IndexTags("", tags);
-    run.TempTable.Close();  // the new file replaces the supplier file now, complete
-    run.TempTable.SetExclusive(false);
+    tables.TempTable.IndexTags("", tags);
+    tables.TempTable.Close();  // the new file replaces the supplier file now, complete
+    tables.TempTable.SetExclusive(false);
     // The mark is taken now, as the file was left; the list is written once per supplier.
     if (!own_writes.Note(file,
                          platform::ResolvePath(folders.prices + platform::kSeparator + file))) {
       NoteOwnWriteFailed(run, file);
     }
     run.DatPBar.SetPosition(0);
-    run.Protokolliere(shown + ": neu aufgebaut, " +
-                      (has_backup ? std::to_string(moved) + " Datensätze aus der Sicherung"
-                                  : std::string("keine Sicherung, keine Datensätze")) +
-                      (family.tags.empty()
-                           ? std::string()
-                           : ", " + std::to_string(family.tags.size()) + " Sortierbegriffe"));
-    structure::ReportLostValues(run, shown, lost);
+    run.Log(shown + ": neu aufgebaut, " +
+            (has_backup ? std::to_string(moved) + " Datensätze aus der Sicherung"
+                        : std::string("keine Sicherung, keine Datensätze")) +
+            (family.tags.empty() ? std::string()
+                                 : ", " + std::to_string(family.tags.size()) + " Sortierbegriffe"));
+    structure::RunCopyReporter reporter(run);
+    structure::ReportLostValues(reporter, shown, lost);
     run.tally.Settle();
   } catch (const std::exception& e) {
-    run.tally.FailExpected(Protokoll::Reason(e));
-    AbandonNewFile(run, shown);
-    run.Protokolliere(shown + ": abgebrochen, die bisherige Datei bleibt unverändert (" +
-                      Protokoll::Reason(e) + ")");
+    run.tally.FailExpected(Protocol::Reason(e));
+    AbandonNewFile(run, tables, shown);
+    run.Log(shown + ": abgebrochen, die bisherige Datei bleibt unverändert (" +
+            Protocol::Reason(e) + ")");
     throw;
   } catch (...) {
     run.tally.FailExpected("Unbekannter Fehler");
-    AbandonNewFile(run, shown);
+    AbandonNewFile(run, tables, shown);
     throw;
   }
 }

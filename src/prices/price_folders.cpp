@@ -1,13 +1,13 @@
 #include "prices/price_folders.h"
 
 #include "platform/fs.h"
-#include "run/fortschritt.h"
+#include "run/run_context.h"
 
 namespace prices {
 
 PriceFolders PriceFolders::FromDataPath(const std::string& data_path) {
   PriceFolders folders;
-  folders.templates = TFortschritt::NormPfad(data_path);
+  folders.templates = RunContext::NormPfad(data_path);
   folders.prices = folders.templates + platform::kSeparator + "preise";
   folders.backups = folders.prices + platform::kSeparator + "sich";
   return folders;

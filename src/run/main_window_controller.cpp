@@ -6,8 +6,8 @@
 #include "platform/dialogs.h"
 #include "platform/fs.h"
 #include "run/collate.h"
-#include "run/fortschritt.h"
 #include "run/path_text.h"
+#include "run/run_context.h"
 #include "run/start_question.h"
 
 namespace {
@@ -53,7 +53,7 @@ std::string RealFolder(const std::string& path) {
     if (c == platform::kSeparator && !single.empty() && single.back() == c) continue;
     single += c;
   }
-  return TFortschritt::NormPfad(platform::ResolvePath(single));
+  return RunContext::NormPfad(platform::ResolvePath(single));
 }
 
 // Marks a start operation as going on for as long as it lives.
@@ -112,7 +112,7 @@ bool MainWindowController::PreparePaths(const std::string& program_dir,
 }
 
 bool MainWindowController::FillPaths(const std::string& program_dir) {
-  const std::string update_folder = TFortschritt::NormPfad(program_dir);
+  const std::string update_folder = RunContext::NormPfad(program_dir);
   if (update_folder.find(kUpdateFolderName) != std::string::npos) {
     // The update folder is the folder StruUp inside the installation folder; the cut is made
     // wherever "StruUp" stands in the path. The folders are shown as they are spelled on disk.
@@ -133,7 +133,7 @@ bool MainWindowController::FillPaths(const std::string& program_dir) {
           alias.problem);
       return false;
     }
-    const std::string installation = TFortschritt::NormPfad(alias.folder);
+    const std::string installation = RunContext::NormPfad(alias.folder);
     const std::string data = platform::ResolvePath(Join(installation, "daten"));
     form_.SetEdPath(data);
     form_.edSichPath = platform::ResolvePath(Join(Join(installation, "daten"), "sich"));
@@ -164,7 +164,7 @@ void MainWindowController::ApplyOptions(const StartOptions& options) {
   if (options.without_backup) form_.cbSich = false;
   if (options.price_lists) form_.cbOhneGPreise = true;
   if (options.backup) form_.edSichPath = *options.backup;
-  if (options.check_only) form_.lPruefen = true;
+  if (options.check_only) form_.check_only = true;
   answer_yes_ = answer_yes_ || options.answer_yes;
   host_.ControlsChanged();
 }
@@ -202,9 +202,9 @@ void MainWindowController::RestoreRun() {
   form_.lPreise = false;
   if (CannotStart()) return;
   // The run asks its own question, once it knows what the backup holds.
-  form_.lRuecksicherung = true;
+  form_.restore = true;
   ShowProgressWindow();
-  form_.lRuecksicherung = false;
+  form_.restore = false;
 }
 
 // The main window is closed after the last run that was asked for, not before: a window
@@ -304,8 +304,8 @@ void MainWindowController::StartupFailure(const std::string& text) {
   if (quiet_) {
     std::string note = text;
     for (size_t at; (at = note.find("\r\n")) != std::string::npos;) note.replace(at, 2, " ");
-    if (!form_.cStartHinweis.empty()) form_.cStartHinweis += " ";
-    form_.cStartHinweis += note;
+    if (!form_.start_note.empty()) form_.start_note += " ";
+    form_.start_note += note;
     return;
   }
   startup_failed_ = true;

@@ -32,7 +32,7 @@ class MainWindowController {
   void FormShow(const std::string& program_dir, const StartOptions& options);
 
   // The paths of a start: FillPaths when no data folder is named; with `data_path`, the
-  // installation is still looked for (quietly: what is not found goes into cStartHinweis)
+  // installation is still looked for (quietly: what is not found goes into start_note)
   // and ApplyCommandLinePath decides. Answers whether a start may follow.
   bool PreparePaths(const std::string& program_dir, const std::string& data_path);
 
@@ -46,7 +46,7 @@ class MainWindowController {
   // UpDir opens it. False after the message "Der Ordner … existiert nicht." when it does not
   // exist.
   bool ApplyCommandLinePath(const std::string& path);
-  // Check boxes, backup path and lPruefen as the command line asks.
+  // Check boxes, backup path and check_only as the command line asks.
   void ApplyOptions(const StartOptions& options);
 
   // The folder list changed to another folder: edPath := that folder.

@@ -11,6 +11,6 @@ struct StartOptions {
   bool without_backup = false;        // --ohne-sicherung: cbSich off
   bool price_lists = false;           // --glaspreislisten: cbOhneGPreise
   std::optional<std::string> backup;  // --sicherung PFAD: edSichPath
-  bool check_only = false;            // --pruefen: lPruefen
+  bool check_only = false;            // --pruefen: check_only
   bool restore = false;               // --ruecksicherung: a restore instead of an update
 };

@@ -1,6 +1,6 @@
 // TUpdateform: the state of the main window (options, paths, the run's flags) and the two
 // message helpers. The Qt window and the console front end bind to it; tests drive it directly.
-// The engine reads it through the reference that TFortschritt holds.
+// The engine reads it through the run context (RunContext::Updateform).
 #pragma once
 
 #include <string>
@@ -18,8 +18,8 @@ class TUpdateform {
   bool cbSich = true;          // "Automatische Sicherung aller Dateien vor dem Update der Dateien"
   bool cbOhneGPreise = false;  // "Reorganisation mit Glaspreislisten"
   bool cbReorg = false;        // hidden: "Dateien reorganisieren (...)"
-  bool lPruefen = false;       // check only: report what a run would change, change nothing
-  bool lRuecksicherung = false;  // the run puts the backup back ("Rücksicherung") instead
+  bool check_only = false;     // check only: report what a run would change, change nothing
+  bool restore = false;        // the run puts the backup back ("Rücksicherung") instead
 
   // ---- Public fields ----
   bool lOld = false;                         // every old copy of the current table was made
@@ -28,7 +28,7 @@ class TUpdateform {
   std::string edOldFil1, edOldFil2;          // their old-copy folders
   // What the start-up could not find but did not need (the installation, when the data
   // folder was named on the command line); each run writes it to its protocol.
-  std::string cStartHinweis;
+  std::string start_note;
 
   // Sets edPath and runs edPathChange, as typing into the field does.
   void SetEdPath(const std::string& path) {

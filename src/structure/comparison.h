@@ -1,12 +1,13 @@
-// The comparison of an open table with the field-definition buffer, shared by TableChanged
-// and by the check-only pass, which reports the same finding without changing anything.
+// The comparison of an open table with its definition, part of the verdict that the update
+// acts on and the check pass reports.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-class TFortschritt;
+#include "structure/table_definition.h"
+#include "xbase/table.h"
 
 namespace structure {
 
@@ -21,10 +22,11 @@ struct Finding {
   std::string text;  // what differs, in German, for the protocol; empty when Same
 };
 
-// Compares the table open in run.TempTable with run's field-definition buffer: first the
+// Compares the open `table` with `definition`: first the
 // field count, then every non-empty name of `IndexNames` (all of them, no early stop), then
 // the fields position by position up to the first that differs. Names and type letters are
 // compared without regard to case. Failures of the engine are not caught.
-Finding CompareOpenTable(TFortschritt& run, const std::vector<std::string>& IndexNames);
+Finding CompareOpenTable(xbase::Table& table, const TableDefinition& definition,
+                         const std::vector<std::string>& IndexNames);
 
 }  // namespace structure

@@ -1,4 +1,4 @@
-// SaetzeInNeueStruktur: carries the records of a rebuilt table over from its old copy.
+// MigrateRecords: carries the records of a rebuilt table over from its old copy.
 //
 // The old copy is read by the salvage read (xbase/salvage_read.h) in record order: every whole
 // record the copy holds, whatever its header's count, its index never opened (so a tag whose key
@@ -16,9 +16,11 @@
 
 #include "platform/fs.h"
 #include "run/counter_display.h"
-#include "run/fortschritt.h"
+#include "run/run_context.h"
 #include "structure/append_batch.h"
 #include "structure/copy_plan.h"
+#include "structure/copy_reporter.h"
+#include "structure/migration.h"
 #include "structure/new_table.h"
 #include "structure/record_copy.h"
 #include "structure/repair_text.h"
@@ -68,12 +70,12 @@ class SalvageRecord : public structure::SourceRecord {
 
 // The protocol lines, the end-of-run notes and the user's messages for what the salvage read
 // repaired and what the copy could not carry over whole.
-void ReportRepairs(TFortschritt& run, const std::string& file, const xbase::SalvageReport& report,
+void ReportRepairs(RunContext& run, const std::string& file, const xbase::SalvageReport& report,
                    const std::vector<structure::FieldPair>& pairs,
                    const structure::LostValues& lost) {
   for (const std::string& text :
        structure::RepairTexts(report, structure::DescribeRecoveredNames(pairs))) {
-    run.Protokolliere(file + ": repariert, " + text);
+    run.Log(file + ": repariert, " + text);
     run.tally.NoteRepair(text);
   }
   const uint32_t memos = report.memo_lost_file + report.memo_lost_pointer;
@@ -84,34 +86,36 @@ void ReportRepairs(TFortschritt& run, const std::string& file, const xbase::Salv
                     " KONNTEN NICHT GELESEN WERDEN UND BLEIBEN LEER\r\n"
                     "Die Memodatei fehlt oder ist beschädigt, siehe struprot.txt");
   }
-  structure::ReportLostValues(run, file, lost);
+  structure::RunCopyReporter reporter(run);
+  structure::ReportLostValues(reporter, file, lost);
 }
 
 // After a failed migration: drop the new table, keep the old one and open it again.
-void KeepOldTable(TFortschritt& run, const std::string& file) {
-  xbase::Table& table = run.TempTable;
+void KeepOldTable(RunContext& run, xbase::Table& table, const std::string& file) {
   if (!structure::DropNewTable(run, table, file, "Tabelle")) return;
   try {
     table.SetExclusive(true);
     table.Open();
-    run.Protokolliere(file +
-                      ": die bisherige Tabelle bleibt unverändert, ihre Sortierbegriffe "
-                      "werden neu erstellt");
+    run.Log(file +
+            ": die bisherige Tabelle bleibt unverändert, ihre Sortierbegriffe "
+            "werden neu erstellt");
   } catch (const std::exception& e) {
-    run.Protokolliere(file +
-                      ": die bisherige Tabelle bleibt unverändert, kann aber nicht "
-                      "geöffnet werden (" +
-                      Protokoll::Reason(e) + ")");
+    run.Log(file +
+            ": die bisherige Tabelle bleibt unverändert, kann aber nicht "
+            "geöffnet werden (" +
+            Protocol::Reason(e) + ")");
   }
 }
 
 }  // namespace
 
-void TFortschritt::SaetzeInNeueStruktur(const std::string& cDatei) {
-  const std::string folder = migration_folder.empty() ? cOldPath : migration_folder;
+namespace structure {
+
+void MigrateRecords(RunContext& run, xbase::Table& table, const std::string& folder,
+                    const std::string& cDatei) {
   const std::string file = cDatei + ".dbf";
   if (!platform::FileExists(folder + platform::kSeparator + file)) {
-    Protokolliere(file + ": neu angelegt, keine bisherigen Datensätze");
+    run.Log(file + ": neu angelegt, keine bisherigen Datensätze");
     return;
   }
 
@@ -119,92 +123,88 @@ void TFortschritt::SaetzeInNeueStruktur(const std::string& cDatei) {
   uint32_t position = 0;  // source records handled (records marked deleted not counted)
   uint32_t moved = 0;     // records posted into the new table
   try {
-    if (!TempTable.Active()) TempTable.Open();
+    if (!table.Active()) table.Open();
 
     source.emplace(folder, file);
     // The bar runs over every whole record of the old copy; records marked deleted go for good,
     // so the count of those moved is known, and shown, once the walk is done.
     const uint32_t records = source->count();
-    DatPBar.SetMax(static_cast<int>(records));
-    SetEdCount(std::to_string(records));
+    run.DatPBar.SetMax(static_cast<int>(records));
+    run.SetEdCount(std::to_string(records));
 
     const std::vector<xbase::FieldDef>& from = source->layout().fields();
-    const std::vector<structure::FieldPair> pairs =
-        structure::MatchFields(from, TempTable.Layout().fields(), source->stored_names_only());
-    const std::string changes =
-        structure::DescribeFieldChanges(from, TempTable.Layout().fields(), pairs);
+    const std::vector<FieldPair> pairs =
+        MatchFields(from, table.Layout().fields(), source->stored_names_only());
+    const std::string changes = DescribeFieldChanges(from, table.Layout().fields(), pairs);
 
-    structure::LostValues lost;
+    LostValues lost;
     CounterDisplay display;
     auto show = [&] {
-      DatPBar.SetPosition(static_cast<int>(source->RecNo()));
-      SetEdRecNo(std::to_string(position));
+      run.DatPBar.SetPosition(static_cast<int>(source->RecNo()));
+      run.SetEdRecNo(std::to_string(position));
     };
-    if (TempTable.CanAppendRecords()) {
+    if (table.CanAppendRecords()) {
       // The compiled copy: record bytes to record bytes, appended in blocks.
-      structure::CopyPlan plan(from, TempTable.Layout().fields(), pairs);
+      CopyPlan plan(from, table.Layout().fields(), pairs);
       SalvageMemos memos(*source);
-      structure::AppendBatch batch(TempTable);
+      AppendBatch batch(table);
       while (source->Next()) {
         if (source->Deleted()) continue;
         ++position;
         if (display.Due()) show();
-        ProcessMessages();
-        plan.Copy(source->Record(), source->RecNo(), memos, TempTable, batch.Slot(), lost);
+        run.ProcessMessages();
+        plan.Copy(source->Record(), source->RecNo(), memos, table, batch.Slot(), lost);
         batch.Keep();
         ++moved;
-        if (on_record_migrated) on_record_migrated(position);
+        if (run.on_record_migrated) run.on_record_migrated(position);
       }
       batch.Flush();
     } else {
       // A table that takes no records now: the copy by name reports that at the first record.
       SalvageRecord record(*source);
+      RunCopyReporter reporter(run);
       while (source->Next()) {
         if (source->Deleted()) continue;
         ++position;
         if (display.Due()) show();
-        ProcessMessages();
+        run.ProcessMessages();
         // A record that cannot be appended would be missing from the new table: the old
         // table stays instead.
-        if (!structure::CopyRecord(*this, record, TempTable, pairs, true, lost)) {
+        if (!CopyRecord(reporter, record, table, pairs, true, lost)) {
           throw xbase::Error(xbase::ErrorKind::Io, "Datensatz " + std::to_string(position) +
                                                        " konnte nicht angelegt werden.");
         }
         ++moved;
-        if (on_record_migrated) on_record_migrated(position);
+        if (run.on_record_migrated) run.on_record_migrated(position);
       }
     }
     // Every record not marked deleted has been handled: their count is exact now.
     const uint32_t count = position;
-    DatPBar.SetMax(static_cast<int>(count));
-    SetEdCount(std::to_string(count));
-    DatPBar.SetPosition(static_cast<int>(position));
-    SetEdRecNo(std::to_string(position));
+    run.DatPBar.SetMax(static_cast<int>(count));
+    run.SetEdCount(std::to_string(count));
+    run.DatPBar.SetPosition(static_cast<int>(position));
+    run.SetEdRecNo(std::to_string(position));
 
-    DatPBar.SetPosition(0);
-    SetEdRecNo("");
-    SetEdCount("");
-    Protokolliere(file + ": neu aufgebaut, " + std::to_string(moved) + " von " +
-                  std::to_string(count) + " Datensätzen übernommen" +
-                  (changes.empty() ? std::string("; Felder unverändert") : "; " + changes));
-    ReportRepairs(*this, file, source->report(), pairs, lost);
+    run.DatPBar.SetPosition(0);
+    run.SetEdRecNo("");
+    run.SetEdCount("");
+    run.Log(file + ": neu aufgebaut, " + std::to_string(moved) + " von " + std::to_string(count) +
+            " Datensätzen übernommen" +
+            (changes.empty() ? std::string("; Felder unverändert") : "; " + changes));
+    ReportRepairs(run, file, source->report(), pairs, lost);
   } catch (const std::exception& e) {
     const uint32_t count = LiveRecords(source ? &*source : nullptr);
     source.reset();  // the old copy is let go before anything else, as the walk ended
-    try {
-      StruUpTable.Close();
-    } catch (const std::exception& close_error) {
-      Protokolliere(file + ": die alte Kopie konnte nicht geschlossen werden (" +
-                    Protokoll::Reason(close_error) + ")");
-    }
-    DatPBar.SetPosition(0);
-    SetEdRecNo("");
-    SetEdCount("");
+    run.DatPBar.SetPosition(0);
+    run.SetEdRecNo("");
+    run.SetEdCount("");
     // A value conversion is handled per field; what arrives here names files, not values.
-    Protokolliere(file + ": Übernahme der Datensätze fehlgeschlagen nach " + std::to_string(moved) +
-                  " von " + std::to_string(count) + " (" + Protokoll::Reason(e) + ")");
-    Meldung("Update - Fehler in Datei " + file, kMigrationFailed);
-    tally.FailExpected("Übernahme der Datensätze fehlgeschlagen: " + Protokoll::Reason(e));
-    KeepOldTable(*this, file);
+    run.Log(file + ": Übernahme der Datensätze fehlgeschlagen nach " + std::to_string(moved) +
+            " von " + std::to_string(count) + " (" + Protocol::Reason(e) + ")");
+    run.Meldung("Update - Fehler in Datei " + file, kMigrationFailed);
+    run.tally.FailExpected("Übernahme der Datensätze fehlgeschlagen: " + Protocol::Reason(e));
+    KeepOldTable(run, table, file);
   }
 }
+
+}  // namespace structure

@@ -2,11 +2,11 @@
 
 #include <exception>
 
-#include "run/fortschritt.h"
+#include "run/run_context.h"
 
 namespace structure {
 
-bool DropNewTable(TFortschritt& run, xbase::Table& table, const std::string& shown,
+bool DropNewTable(RunContext& run, xbase::Table& table, const std::string& shown,
                   std::string_view noun) {
   try {
     if (table.ReplacementPending()) {
@@ -16,8 +16,8 @@ bool DropNewTable(TFortschritt& run, xbase::Table& table, const std::string& sho
     }
     return true;
   } catch (const std::exception& e) {
-    run.Protokolliere(shown + ": die neue " + std::string(noun) +
-                      " konnte nicht verworfen werden (" + Protokoll::Reason(e) + ")");
+    run.Log(shown + ": die neue " + std::string(noun) + " konnte nicht verworfen werden (" +
+            Protocol::Reason(e) + ")");
     return false;
   }
 }

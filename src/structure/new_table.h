@@ -7,14 +7,14 @@
 
 #include "xbase/table.h"
 
-class TFortschritt;
+class RunContext;
 
 namespace structure {
 
 // Drops the new files of `table`: a pending replacement is abandoned (never completed by a
 // close), a table without one is closed. When that fails, the protocol says so as
 // "<shown>: die neue <noun> konnte nicht verworfen werden (<reason>)" and the answer is false.
-bool DropNewTable(TFortschritt& run, xbase::Table& table, const std::string& shown,
+bool DropNewTable(RunContext& run, xbase::Table& table, const std::string& shown,
                   std::string_view noun);
 
 }  // namespace structure

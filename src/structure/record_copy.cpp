@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "base/letters.h"
-#include "run/fortschritt.h"
 #include "xbase/long_names.h"
 
 namespace structure {
@@ -151,25 +150,25 @@ std::vector<std::string> LostValues::Lines(Kind kind) const {
   return lines;
 }
 
-void ReportLostValues(TFortschritt& run, const std::string& file, const LostValues& lost) {
+void ReportLostValues(CopyReporter& report, const std::string& file, const LostValues& lost) {
   const std::string shown = base::UpperAscii(file);
   if (const uint32_t total = lost.total(LostValues::Kind::Cut); total > 0) {
     for (const std::string& line : lost.Lines(LostValues::Kind::Cut)) {
-      run.Protokolliere(file + ": schmaleres Feld, " + line);
+      report.Line(file + ": schmaleres Feld, " + line);
     }
-    run.tally.NoteLostValues(total, std::to_string(total) + (total == 1 ? " Wert" : " Werte") +
-                                        " für schmalere Felder gekürzt");
-    run.Meldung("Update - Fehler",
-                "DATEI " + shown + ": " + std::to_string(total) +
-                    (total == 1 ? " TEXT WURDE" : " TEXTE WURDEN") +
-                    " FÜR SCHMALERE FELDER GEKÜRZT\r\nWelche Felder und Datensätze: siehe "
-                    "struprot.txt");
+    report.ValuesLost(total, std::to_string(total) + (total == 1 ? " Wert" : " Werte") +
+                                 " für schmalere Felder gekürzt");
+    report.Message("Update - Fehler",
+                   "DATEI " + shown + ": " + std::to_string(total) +
+                       (total == 1 ? " TEXT WURDE" : " TEXTE WURDEN") +
+                       " FÜR SCHMALERE FELDER GEKÜRZT\r\nWelche Felder und Datensätze: siehe "
+                       "struprot.txt");
   }
   if (const uint32_t total = lost.total(LostValues::Kind::Blanked); total > 0) {
     const std::vector<std::string> lines = lost.Lines(LostValues::Kind::Blanked);
-    for (const std::string& line : lines) run.Protokolliere(file + ": " + line);
-    run.tally.NoteLostValues(total, std::to_string(total) + (total == 1 ? " Wert" : " Werte") +
-                                        " nicht übernommen, Felder leer");
+    for (const std::string& line : lines) report.Line(file + ": " + line);
+    report.ValuesLost(total, std::to_string(total) + (total == 1 ? " Wert" : " Werte") +
+                                 " nicht übernommen, Felder leer");
     // One message for the table, however many values: per field the count and the first
     // records, so that the shop can look them up in the old table.
     constexpr size_t kFieldsShown = 10;
@@ -181,7 +180,7 @@ void ReportLostValues(TFortschritt& run, const std::string& file, const LostValu
     if (lines.size() > kFieldsShown) {
       text += "\r\nund " + std::to_string(lines.size() - kFieldsShown) + " weitere Felder";
     }
-    run.Meldung("Update - Fehler", text + "\r\nEinzelheiten stehen in struprot.txt.");
+    report.Message("Update - Fehler", text + "\r\nEinzelheiten stehen in struprot.txt.");
   }
 }
 
@@ -193,7 +192,7 @@ bool CutsText(const xbase::Value& value, size_t width) {
   return length > width;
 }
 
-bool CopyRecord(TFortschritt& run, SourceRecord& source, xbase::Table& target,
+bool CopyRecord(CopyReporter& report, SourceRecord& source, xbase::Table& target,
                 const std::vector<FieldPair>& pairs, bool append, LostValues& lost) {
   if (append) {
     try {
@@ -204,7 +203,7 @@ bool CopyRecord(TFortschritt& run, SourceRecord& source, xbase::Table& target,
         if (target.State() != xbase::EditState::Browse) target.Cancel();
       } catch (const std::exception&) {
       }
-      run.Meldung("Update - Fehler", "Es konnte kein neuer Datensatz angelegt werden");
+      report.Message("Update - Fehler", "Es konnte kein neuer Datensatz angelegt werden");
       return false;
     }
   }
@@ -234,10 +233,10 @@ bool CopyRecord(TFortschritt& run, SourceRecord& source, xbase::Table& target,
   return true;
 }
 
-bool CopyRecord(TFortschritt& run, xbase::Table& source, xbase::Table& target,
+bool CopyRecord(CopyReporter& report, xbase::Table& source, xbase::Table& target,
                 const std::vector<FieldPair>& pairs, bool append, LostValues& lost) {
   TableRecord record(source);
-  return CopyRecord(run, record, target, pairs, append, lost);
+  return CopyRecord(report, record, target, pairs, append, lost);
 }
 
 namespace {

@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "structure/copy_reporter.h"
 #include "xbase/field.h"
 #include "xbase/table.h"
 #include "xbase/value.h"
-
-class TFortschritt;
 
 namespace structure {
 
@@ -98,7 +97,7 @@ class LostValues {
 // Tells what `lost` holds for the table `file` (as the protocol names it) once its records are
 // copied: per kind one protocol line per field, one note in the run's tally for the announced
 // table, and one message for the table.
-void ReportLostValues(TFortschritt& run, const std::string& file, const LostValues& lost);
+void ReportLostValues(CopyReporter& report, const std::string& file, const LostValues& lost);
 
 // True when `value`, a text bound for a character field of `width`, loses more than blanks.
 bool CutsText(const xbase::Value& value, size_t width);
@@ -109,9 +108,9 @@ bool CutsText(const xbase::Value& value, size_t width);
 // is kept as far as it fits and noted there too; an append that fails is reported and nothing of
 // the record is written. Answers whether a record was posted. The post itself is not guarded:
 // its failure travels to the caller.
-bool CopyRecord(TFortschritt& run, SourceRecord& source, xbase::Table& target,
+bool CopyRecord(CopyReporter& report, SourceRecord& source, xbase::Table& target,
                 const std::vector<FieldPair>& pairs, bool append, LostValues& lost);
-bool CopyRecord(TFortschritt& run, xbase::Table& source, xbase::Table& target,
+bool CopyRecord(CopyReporter& report, xbase::Table& source, xbase::Table& target,
                 const std::vector<FieldPair>& pairs, bool append, LostValues& lost);
 
 // What changed between the fields of `source` and those of `target` (added, removed, changed

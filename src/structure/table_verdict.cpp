@@ -8,7 +8,7 @@
 #include "base/letters.h"
 #include "platform/fs.h"
 #include "run/failure_cause.h"
-#include "run/fortschritt.h"
+#include "run/run_context.h"
 #include "structure/comparison.h"
 #include "structure/repair_text.h"
 #include "xbase/error.h"
@@ -40,11 +40,11 @@ std::string StoredForm(const std::string& name) {
 }
 
 // Whether no field of the table (names as stored) is a field of the definition.
-bool Foreign(const TFortschritt& run, const std::vector<std::string>& stored_names) {
-  if (stored_names.empty() || run.nPos == 0) return false;
+bool Foreign(const TableDefinition& definition, const std::vector<std::string>& stored_names) {
+  if (stored_names.empty() || definition.empty()) return false;
   for (const std::string& stored : stored_names) {
-    for (int i = 0; i < run.nPos; ++i) {
-      if (StoredForm(run.aFName[i]) == StoredForm(stored)) return false;
+    for (const FieldDefinition& field : definition) {
+      if (StoredForm(field.name) == StoredForm(stored)) return false;
     }
   }
   return true;
@@ -92,7 +92,8 @@ std::string IndexProblem(xbase::Table& table, const std::vector<xbase::IndexDef>
 }
 
 // Steps 6 to 10 on a table that is there, free and readable.
-Verdict JudgeOpenable(TFortschritt& run, const std::string& folder, const std::string& file,
+Verdict JudgeOpenable(RunContext& run, xbase::Table& table, const std::string& folder,
+                      const std::string& file, const TableDefinition& definition,
                       const std::vector<std::string>& IndexNames,
                       const std::vector<xbase::IndexDef>& tags, const xbase::SalvageReport& scan) {
   if (run.Updateform.cbReorg) return Make(Verdict::Kind::IndexOnly);
@@ -100,18 +101,18 @@ Verdict JudgeOpenable(TFortschritt& run, const std::string& folder, const std::s
 
   try {
     // In the mode the previous table left the component in.
-    xbase::PointTable(run.TempTable, folder, file);
-    run.TempTable.Open();
+    xbase::PointTable(table, folder, file);
+    table.Open();
   } catch (const std::exception& e) {
-    run.TempTable.Close();
-    if (Damaged(e)) return Make(Verdict::Kind::Repair, Protokoll::Reason(e));
+    table.Close();
+    if (Damaged(e)) return Make(Verdict::Kind::Repair, Protocol::Reason(e));
     return Skipped(InUseByAnother(e) ? Verdict::Skip::InUse : Verdict::Skip::OpenFailed,
-                   Protokoll::Reason(e), FailureCause(e, Attempt::Open));
+                   Protocol::Reason(e), FailureCause(e, Attempt::Open));
   }
   struct CloseAtEnd {
     xbase::Table& table;
     ~CloseAtEnd() { table.Close(); }
-  } close_at_end{run.TempTable};
+  } close_at_end{table};
 
   // What the open lets through: whole records behind the header's count, a cut-off record.
   const std::vector<std::string> damage = DataFileRepairs(scan);
@@ -120,13 +121,13 @@ Verdict JudgeOpenable(TFortschritt& run, const std::string& folder, const std::s
     for (const std::string& d : damage) text += (text.empty() ? "" : "; ") + d;
     return Make(Verdict::Kind::Repair, text);
   }
-  const Finding finding = CompareOpenTable(run, IndexNames);
+  const Finding finding = CompareOpenTable(table, definition, IndexNames);
   if (finding.kind != Finding::Kind::Same) return Make(Verdict::Kind::Rebuild, finding.text);
   std::string index_problem;
   try {
-    index_problem = IndexProblem(run.TempTable, tags);
+    index_problem = IndexProblem(table, tags);
   } catch (const std::exception& e) {
-    index_problem = "der Index lässt sich nicht lesen (" + Protokoll::Reason(e) + ")";
+    index_problem = "der Index lässt sich nicht lesen (" + Protocol::Reason(e) + ")";
   }
   if (!index_problem.empty()) return Make(Verdict::Kind::Rebuild, index_problem);
   return Make(Verdict::Kind::Unchanged);
@@ -134,7 +135,8 @@ Verdict JudgeOpenable(TFortschritt& run, const std::string& folder, const std::s
 
 }  // namespace
 
-Verdict JudgeTable(TFortschritt& run, const std::string& folder, const std::string& file,
+Verdict JudgeTable(RunContext& run, xbase::Table& table, const std::string& folder,
+                   const std::string& file, const TableDefinition& definition,
                    const std::vector<std::string>& IndexNames,
                    const std::vector<xbase::IndexDef>& tags, xbase::TableClaim& claim) {
   const std::string link_problem = xbase::TableFiles::Locate(folder, file).link_problem();
@@ -158,20 +160,20 @@ Verdict JudgeTable(TFortschritt& run, const std::string& folder, const std::stri
                          " ist in einem anderen Programm exklusiv geöffnet",
                      "DIE DATEI IM ZUGRIFF");
     }
-    return Skipped(Verdict::Skip::OpenFailed, Protokoll::Reason(e), FailureCause(e, Attempt::Open));
+    return Skipped(Verdict::Skip::OpenFailed, Protocol::Reason(e), FailureCause(e, Attempt::Open));
   }
   try {
     claim = xbase::TableClaim::Take(folder, file);
   } catch (const std::exception& e) {
     return Skipped(InUseByAnother(e) ? Verdict::Skip::InUse : Verdict::Skip::Refused,
-                   Protokoll::Reason(e), FailureCause(e));
+                   Protocol::Reason(e), FailureCause(e));
   }
-  if (Foreign(run, scan.stored_names)) {
+  if (Foreign(definition, scan.stored_names)) {
     return Skipped(Verdict::Skip::Foreign,
                    "kein Feld der Tabelle gehört zur Definition (erstes Feld " +
                        scan.stored_names.front() + ")");
   }
-  return JudgeOpenable(run, folder, file, IndexNames, tags, scan);
+  return JudgeOpenable(run, table, folder, file, definition, IndexNames, tags, scan);
 }
 
 }  // namespace structure

@@ -23,10 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "structure/table_definition.h"
 #include "xbase/table.h"
 #include "xbase/table_claim.h"
 
-class TFortschritt;
+class RunContext;
 
 namespace structure {
 
@@ -54,11 +55,13 @@ struct Verdict {
   bool Changes() const { return kind != Kind::Unchanged && kind != Kind::Skip; }
 };
 
-// The verdict on `file` in `folder` against run's field-definition buffer and the tag names
-// `IndexNames`; `tags` are the definitions of those tags, for the check of the index (empty:
-// not checked). Reads only; TempTable is closed afterwards. When the table is there and free,
-// `claim` holds it from then on (the check pass lets it go at once).
-Verdict JudgeTable(TFortschritt& run, const std::string& folder, const std::string& file,
+// The verdict on `file` in `folder` against `definition` and the tag names `IndexNames`; `tags`
+// are the definitions of those tags, for the check of the index (empty: not checked). Reads
+// only, through `table`, which is closed afterwards and opened in the mode it was left in; the
+// run's options (reorganisation) come from `run`. When the table is there and free, `claim`
+// holds it from then on (the check pass lets it go at once).
+Verdict JudgeTable(RunContext& run, xbase::Table& table, const std::string& folder,
+                   const std::string& file, const TableDefinition& definition,
                    const std::vector<std::string>& IndexNames,
                    const std::vector<xbase::IndexDef>& tags, xbase::TableClaim& claim);
 

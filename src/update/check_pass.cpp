@@ -1,10 +1,10 @@
 #include "update/check_pass.h"
 
-#include "catalog/pruefe_datei.h"
+#include "catalog/check_table.h"
 #include "platform/fs.h"
-#include "run/fortschritt.h"
 #include "update/client_folders.h"
 #include "update/folder_walk.h"
+#include "update/fortschritt.h"
 #include "update/place_names.h"
 #include "xbase/table_open.h"
 
@@ -14,13 +14,13 @@ namespace {
 constexpr char kSep = platform::kSeparator;
 
 void Report(TFortschritt& run, const std::string& line) {
-  run.Protokolliere(line);
+  run.Log(line);
   run.view().Report(line);
 }
 
 void CheckFolder(TFortschritt& run) {
   WalkTableList(run, [&run](size_t, const std::string& name) {
-    for (const std::string& line : catalog::PruefeDatei(run, run.cPath, name)) {
+    for (const std::string& line : catalog::CheckTable(run, run.TempTable, run.cPath, name)) {
       Report(run, "  " + line);
     }
   });
@@ -48,8 +48,7 @@ class CheckWork : public FolderWork {
   }
 
   // Opens the client table for reading (a real run would pack it first).
-  bool OpenClientTable(TFortschritt& run) override {
-    xbase::Table& clients = run.MandTable;
+  bool OpenClientTable(TFortschritt& run, xbase::Table& clients) override {
     if (!platform::FileExists(run.cMandPath + kSep + "mandant.dbf")) return false;
     xbase::OpenTable(clients, run.cMandPath, "mandant.dbf", false);
     clients.First();
@@ -67,7 +66,6 @@ void CheckRun(TFortschritt& run) {
   Report(run, "Prüflauf: es wird nichts verändert.");
   CheckWork work;
   WalkDataFolders(run, work);
-  run.MandTable.Close();
 
   const int empty_places = CountEmptyPlaceNames(run);
   if (empty_places > 0) {

@@ -18,13 +18,13 @@
 #include "platform/fs.h"
 #include "platform/system_error.h"
 #include "run/failure_cause.h"
-#include "run/fortschritt.h"
 #include "run/path_text.h"
 #include "structure/text.h"
 #include "update/check_pass.h"
 #include "update/client_folders.h"
 #include "update/folder_overlap.h"
 #include "update/folder_walk.h"
+#include "update/fortschritt.h"
 #include "update/place_names.h"
 #include "update/run_setup.h"
 #include "xbase/error.h"
@@ -118,8 +118,8 @@ bool Backup(TFortschritt& run) {
   run.backup_failures.clear();
   if (!run.Updateform.cbSich) return true;
   if (run.journal.InterruptedFolder(run.cPath) >= RunJournal::FolderState::Tables) {
-    run.Protokolliere("Sicherung nach " + run.cSichPath +
-                      " bleibt die des unterbrochenen Laufs: sie enthält den Stand davor");
+    run.Log("Sicherung nach " + run.cSichPath +
+            " bleibt die des unterbrochenen Laufs: sie enthält den Stand davor");
     return true;
   }
   run.SetEdDatei("Sicherung läuft...");
@@ -168,7 +168,7 @@ bool Backup(TFortschritt& run) {
             [&run](const std::string& name) -> platform::FileProgress {
               // Each backup is read once more for the manifest's
               // checksum; the window follows it.
-              run.SetSchritt("Sicherung: " + name);
+              run.SetStep("Sicherung: " + name);
               return [&run](uint64_t done, uint64_t total) {
                 run.StepProgress(done, total, 0, TFortschritt::kStepBar);
               };
@@ -182,14 +182,13 @@ bool Backup(TFortschritt& run) {
     // folder, each folder of the generation into its parent when it was made, and the manifest
     // written last flushed the backup folder once more, which keeps the links made since the
     // last copy as well.
-    run.Protokolliere("Sicherung nach " + run.cSichPath + " gemacht");
+    run.Log("Sicherung nach " + run.cSichPath + " gemacht");
     return true;
   }
-  run.Protokolliere("Sicherung nach " + run.cSichPath +
-                    " unvollständig: " + std::to_string(run.backup_failures.size()) +
-                    " Dateien konnten nicht gesichert werden");
+  run.Log("Sicherung nach " + run.cSichPath + " unvollständig: " +
+          std::to_string(run.backup_failures.size()) + " Dateien konnten nicht gesichert werden");
   for (const TFortschritt::BackupFailure& failure : run.backup_failures) {
-    run.Protokolliere("  " + failure.file + ": " + failure.reason);
+    run.Log("  " + failure.file + ": " + failure.reason);
   }
   return false;
 }
@@ -210,10 +209,10 @@ bool GoOnWithoutCompleteBackup(TFortschritt& run) {
       run.Updateform.dialogs().AskDefaultNo(
           "Update", "Die Sicherung ist unvollständig. Soll das Update von " + run.cPath +
                         " trotzdem ohne vollständige Sicherung laufen?") == platform::kIdYes;
-  run.Protokolliere(go_on ? "Update ohne vollständige Sicherung fortgesetzt"
-                          : "Update von " + run.cPath +
-                                " abgebrochen: keine vollständige Sicherung, keine Tabelle "
-                                "verändert");
+  run.Log(go_on ? "Update ohne vollständige Sicherung fortgesetzt"
+                : "Update von " + run.cPath +
+                      " abgebrochen: keine vollständige Sicherung, keine Tabelle "
+                      "verändert");
   return go_on;
 }
 
@@ -245,12 +244,12 @@ void DropTableInHand(TFortschritt& run) {
 
 // A table whose update failed for a reason of its own: nothing of it may be left half done.
 void LeaveTableAsItWas(TFortschritt& run, const std::string& name, const std::exception& e) {
-  const std::string reason = Protokoll::Reason(e);
+  const std::string reason = Protocol::Reason(e);
   DropTableInHand(run);
   if (!run.tally.FailExpected(reason)) {
     run.tally.Record(TablePath(run, name), RunTally::Result::Failed, reason);
   }
-  run.Protokolliere(name + ": fehlgeschlagen (" + reason + "); die Tabelle bleibt, wie sie war");
+  run.Log(name + ": fehlgeschlagen (" + reason + "); die Tabelle bleibt, wie sie war");
   run.Meldung("Update - Fehler", WithFailureCause("DATEI " + base::UpperAscii(name) +
                                                       " KONNTE NICHT AKTUALISIERT "
                                                       "WERDEN",
@@ -269,13 +268,13 @@ void TablePass(TFortschritt& run, bool lCreate, std::optional<size_t>& slot_in_h
     }
     const bool defined = catalog::FindEntry(base::UpperAscii(name)) != nullptr;
     if (!defined) {
-      run.Protokolliere(name + ": keine Definition, bleibt wie sie ist");
+      run.Log(name + ": keine Definition, bleibt wie sie ist");
       return;
     }
     const bool treated = run.Updateform.cbAll && TreatedByInterruptedRun(run, name);
     try {
       if (treated) {
-        run.Protokolliere(name + ": vom unterbrochenen Lauf schon neu aufgebaut");
+        run.Log(name + ": vom unterbrochenen Lauf schon neu aufgebaut");
         // Compared as in an update without reorganisation: unchanged, it stays as it is.
         struct WithoutReorganisation {
           bool& cbAll;
@@ -309,8 +308,7 @@ void RefreshReferenceFiles(TFortschritt& run) {
 bool TakeMarker(TFortschritt& run, files::RunMarker& marker) {
   switch (marker.Take(run.cPath)) {
     case files::RunMarker::Found::Running:
-      run.Protokolliere("In " + run.cPath +
-                        " läuft bereits ein Update; der Ordner bleibt unverändert");
+      run.Log("In " + run.cPath + " läuft bereits ein Update; der Ordner bleibt unverändert");
       run.Meldung("Update - Fehler", "IN " + run.cPath +
                                          " LÄUFT BEREITS EIN UPDATE, DER ORDNER WIRD NICHT "
                                          "AKTUALISIERT");
@@ -319,9 +317,9 @@ bool TakeMarker(TFortschritt& run, files::RunMarker& marker) {
     case files::RunMarker::Found::InterruptedRestore:
       // Some tables are from the backup, others not: a backup now would take that mix for the
       // state to keep. The restore, run again, finishes the job.
-      run.Protokolliere("Eine Rücksicherung von " + run.cPath +
-                        " wurde unterbrochen; der Ordner bleibt unverändert, bis sie noch einmal "
-                        "gelaufen ist");
+      run.Log("Eine Rücksicherung von " + run.cPath +
+              " wurde unterbrochen; der Ordner bleibt unverändert, bis sie noch einmal "
+              "gelaufen ist");
       run.Meldung("Update - Fehler", "EINE RÜCKSICHERUNG VON " + run.cPath +
                                          " WURDE UNTERBROCHEN.\r\nSTARTEN SIE ZUERST DIE "
                                          "RÜCKSICHERUNG NOCH EINMAL. DER ORDNER WIRD NICHT "
@@ -330,14 +328,14 @@ bool TakeMarker(TFortschritt& run, files::RunMarker& marker) {
       return false;
     case files::RunMarker::Found::Interrupted:
       // What the interrupted run did here is in the run's journal.
-      run.Protokolliere("Ein früheres Update von " + run.cPath + " wurde hier unterbrochen");
+      run.Log("Ein früheres Update von " + run.cPath + " wurde hier unterbrochen");
       break;
     case files::RunMarker::Found::None:
       break;
   }
   if (!marker.ok()) {
-    run.Protokolliere("Die Markierung " + std::string(files::kRunMarkerName) + " in " + run.cPath +
-                      " konnte nicht geschrieben werden (" + marker.failure() + ")");
+    run.Log("Die Markierung " + std::string(files::kRunMarkerName) + " in " + run.cPath +
+            " konnte nicht geschrieben werden (" + marker.failure() + ")");
   }
   return true;
 }
@@ -365,7 +363,7 @@ class UpdateWork : public update::FolderWork {
     EnsureFolder(run.cOldPath);
     EnsureFolder(run.backup_root);
     if (run.Updateform.cbSich) EnsureFolder(run.cSichPath);
-    run.Protokolliere("Datenordner " + run.cPath);
+    run.Log("Datenordner " + run.cPath);
     run.tally.EnterFolder(run.cPath);
 
     files::RunMarker marker;
@@ -386,9 +384,9 @@ class UpdateWork : public update::FolderWork {
       run.journal.SetFolder(run.cPath, RunJournal::FolderState::Tables);
       if (!run.journal.ok()) {
         // Without its journal an interruption from here on could not be finished safely.
-        const std::string reason = "das Protokoll des Laufs " + std::string(kRunJournalName) +
+        const std::string reason = "das Protocol des Laufs " + std::string(kRunJournalName) +
                                    " kann nicht geschrieben werden (" + run.journal.failure() + ")";
-        run.Protokolliere("Update von " + run.cPath + " abgebrochen: " + reason);
+        run.Log("Update von " + run.cPath + " abgebrochen: " + reason);
         run.Meldung("Update - Fehler",
                     "DAS PROTOKOLL DES LAUFS KANN NICHT GESCHRIEBEN WERDEN, "
                     "DER ORDNER " +
@@ -400,10 +398,10 @@ class UpdateWork : public update::FolderWork {
     } catch (const std::exception& e) {
       // A failure of the folder as a whole (see FolderWideFailure): the table in hand stays as it
       // was, the rest of the folder is not reached, and the walk goes on with the next folder.
-      const std::string reason = Protokoll::Reason(e);
+      const std::string reason = Protocol::Reason(e);
       DropTableInHand(run);
-      run.Protokolliere("Allgemeiner Fehler in " + run.cPath + " (" + reason +
-                        "); keine weiteren Tabellen in diesem Ordner");
+      run.Log("Allgemeiner Fehler in " + run.cPath + " (" + reason +
+              "); keine weiteren Tabellen in diesem Ordner");
       run.Meldung("Update",
                   "Allgemeiner Fehler\r\n" +
                       WithFailureCause("DAS UPDATE VON " + run.cPath + " WURDE ABGEBROCHEN", e));
@@ -422,7 +420,7 @@ class UpdateWork : public update::FolderWork {
     }
     run.tally.Settle();
     RefreshReferenceFiles(run);
-    run.protokoll.Flush();
+    run.protocol.Flush();
     run.journal.SetFolder(run.cPath, RunJournal::FolderState::Done);
     marker.Remove();
     return true;
@@ -437,8 +435,7 @@ class UpdateWork : public update::FolderWork {
 
   // The client table is packed once (exclusive), then left open shared on its first record;
   // not packed when the main folder must stay as it is or could not be updated.
-  bool OpenClientTable(TFortschritt& run) override {
-    xbase::Table& clients = run.MandTable;
+  bool OpenClientTable(TFortschritt& run, xbase::Table& clients) override {
     if (!platform::FileExists(run.cMandPath + kSep + "mandant.dbf")) return false;
     if (main_declined_ || main_failed_) {
       xbase::OpenTable(clients, run.cMandPath, "mandant.dbf", false);
@@ -478,15 +475,15 @@ bool BeginJournal(TFortschritt& run, const std::string& main) {
   const int64_t now = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
   switch (run.journal.Begin(main, update::DescribeOptions(run.Updateform), now)) {
     case RunJournal::Found::Running:
-      run.Protokolliere("In " + main + " läuft bereits ein Update; nichts wird verändert");
+      run.Log("In " + main + " läuft bereits ein Update; nichts wird verändert");
       run.Meldung("Update - Fehler",
                   "IN " + main + " LÄUFT BEREITS EIN UPDATE, DIE DATEN WERDEN NICHT AKTUALISIERT");
       run.tally.EnterFolder(main);
       run.tally.Record(main, RunTally::Result::Skipped, "ein anderes Update läuft");
       return false;
     case RunJournal::Found::Interrupted:
-      run.Protokolliere("Das Update " + run.journal.id() +
-                        " wurde unterbrochen; dieser Lauf führt es zu Ende");
+      run.Log("Das Update " + run.journal.id() +
+              " wurde unterbrochen; dieser Lauf führt es zu Ende");
       run.Meldung("Update", "EIN FRÜHERES UPDATE (BEGONNEN " +
                                 files::LocalTimeText(run.journal.started()) +
                                 ") WURDE UNTERBROCHEN UND WIRD JETZT ZU ENDE GEFÜHRT.\r\nDIE "
@@ -497,10 +494,10 @@ bool BeginJournal(TFortschritt& run, const std::string& main) {
       break;
   }
   if (!run.journal.ok()) {
-    const std::string reason = "das Protokoll des Laufs " + std::string(kRunJournalName) + " in " +
+    const std::string reason = "das Protocol des Laufs " + std::string(kRunJournalName) + " in " +
                                main + " kann nicht geschrieben werden (" + run.journal.failure() +
                                ")";
-    run.Protokolliere("Update abgebrochen: " + reason);
+    run.Log("Update abgebrochen: " + reason);
     run.Meldung("Update - Fehler", "DAS PROTOKOLL DES LAUFS KANN IN " + main +
                                        " NICHT GESCHRIEBEN WERDEN, DIE DATEN WERDEN NICHT "
                                        "AKTUALISIERT");
@@ -520,7 +517,7 @@ void UpdateFolders(TFortschritt& run, bool lCreate) {
   if (!conflict.empty()) {
     const std::string reason =
         "der Sicherungsordner " + backup_root + " kann nicht genommen werden: " + conflict;
-    run.Protokolliere("Update abgebrochen: " + reason + "; nichts wird verändert");
+    run.Log("Update abgebrochen: " + reason + "; nichts wird verändert");
     run.Meldung("Update - Fehler", "DER SICHERUNGSORDNER " + backup_root +
                                        " KANN NICHT GENOMMEN WERDEN: " + conflict +
                                        ".\r\nBITTE WÄHLEN SIE EINEN ANDEREN SICHERUNGSORDNER. "
@@ -554,11 +551,11 @@ void UpdateFolders(TFortschritt& run, bool lCreate) {
     std::vector<std::string> left;
     for (const std::string& removed :
          files::PruneGenerations(backup_root, run.backup_generation, &left)) {
-      run.Protokolliere("Ältere Sicherung " + backup_root + kSep + removed + " entfernt");
+      run.Log("Ältere Sicherung " + backup_root + kSep + removed + " entfernt");
     }
     for (const std::string& name : left) {
-      run.Protokolliere("Ältere Sicherung " + backup_root + kSep + name +
-                        " konnte nicht ganz entfernt werden");
+      run.Log("Ältere Sicherung " + backup_root + kSep + name +
+              " konnte nicht ganz entfernt werden");
     }
   }
   run.journal.Finish();
@@ -567,14 +564,14 @@ void UpdateFolders(TFortschritt& run, bool lCreate) {
 }  // namespace
 
 void TFortschritt::DateiStruUp(bool lCreate) {
-  protokoll.SetFile(platform::ResolvePath(NormPfad(Updateform.edPath)) + kSep + "struprot.txt");
-  const char* kind = Updateform.lPruefen  ? "Prüflauf"
-                     : Updateform.lPreise ? "Reorganisation der Glaspreislisten"
-                                          : "Strukturupdate";
-  Protokolliere(std::string("==== Beginn ") + kind + ": " + update::DescribeOptions(Updateform));
-  if (!Updateform.cStartHinweis.empty()) Protokolliere("Start: " + Updateform.cStartHinweis);
+  protocol.SetFile(platform::ResolvePath(NormPfad(Updateform.edPath)) + kSep + "struprot.txt");
+  const char* kind = Updateform.check_only ? "Prüflauf"
+                     : Updateform.lPreise  ? "Reorganisation der Glaspreislisten"
+                                           : "Strukturupdate";
+  Log(std::string("==== Beginn ") + kind + ": " + update::DescribeOptions(Updateform));
+  if (!Updateform.start_note.empty()) Log("Start: " + Updateform.start_note);
   try {
-    if (Updateform.lPruefen) {
+    if (Updateform.check_only) {
       // Reports and changes nothing, not even the glass price lists.
       update::CheckRun(*this);
     } else if (Updateform.lPreise) {
@@ -583,27 +580,26 @@ void TFortschritt::DateiStruUp(bool lCreate) {
       UpdateFolders(*this, lCreate);
     }
   } catch (const std::exception& e) {
-    Protokolliere(std::string("==== Abbruch ") + kind + ": " + Protokoll::Reason(e));
+    Log(std::string("==== Abbruch ") + kind + ": " + Protocol::Reason(e));
     throw;
   }
-  if (!Updateform.lPruefen) {
+  if (!Updateform.check_only) {
     for (const RunTally::Entry& entry : tally.ProblemEntries()) {
-      Protokolliere("Nicht aktualisiert: " + entry.table + " (" + RunTally::Describe(entry.result) +
-                    (entry.reason.empty() ? std::string() : ": " + entry.reason) + ")");
+      Log("Nicht aktualisiert: " + entry.table + " (" + RunTally::Describe(entry.result) +
+          (entry.reason.empty() ? std::string() : ": " + entry.reason) + ")");
     }
     for (const RunTally::Entry& entry : tally.RepairedEntries()) {
       std::string what;
       for (const std::string& repair : entry.repairs) what += (what.empty() ? "" : "; ") + repair;
-      Protokolliere("Repariert: " + entry.table + " (" + what + ")");
+      Log("Repariert: " + entry.table + " (" + what + ")");
     }
     for (const RunTally::Entry& entry : tally.LossEntries()) {
       std::string what;
       for (const std::string& loss : entry.losses) what += (what.empty() ? "" : "; ") + loss;
-      Protokolliere("Nicht vollständig übernommen: " + entry.table + " (" + what + ")");
+      Log("Nicht vollständig übernommen: " + entry.table + " (" + what + ")");
     }
-    Protokolliere(std::string("==== Ende ") + kind + ": " + tally.SummaryLine() + " – " +
-                  tally.EndText());
+    Log(std::string("==== Ende ") + kind + ": " + tally.SummaryLine() + " – " + tally.EndText());
     return;
   }
-  Protokolliere(std::string("==== Ende ") + kind);
+  Log(std::string("==== Ende ") + kind);
 }

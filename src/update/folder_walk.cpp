@@ -6,9 +6,9 @@
 #include "files/backup_generations.h"
 #include "platform/alias.h"
 #include "platform/fs.h"
-#include "run/fortschritt.h"
 #include "structure/text.h"
 #include "update/folder_overlap.h"
+#include "update/fortschritt.h"
 #include "update/run_setup.h"
 #include "xbase/table_open.h"
 
@@ -19,13 +19,13 @@ constexpr char kSep = platform::kSeparator;
 
 // The client folders after the one in hand (all of them when the client table is not open
 // yet), read without changing the client table.
-std::vector<ClientFolder> RemainingClients(TFortschritt& run, const ClientRules& rules,
-                                           bool clients_open) {
+std::vector<ClientFolder> RemainingClients(TFortschritt& run, xbase::Table& open_clients,
+                                           const ClientRules& rules, bool clients_open) {
   std::vector<ClientFolder> remaining;
   const auto ignore = [](const ClientFolder&) {};
   try {
     if (clients_open) {
-      while (std::optional<ClientFolder> client = NextClientFolder(run.MandTable, rules, ignore)) {
+      while (std::optional<ClientFolder> client = NextClientFolder(open_clients, rules, ignore)) {
         remaining.push_back(*client);
       }
       return remaining;
@@ -98,6 +98,8 @@ void WalkDataFolders(TFortschritt& run, FolderWork& work) {
   ClientRules rules;
   rules.drives = platform::ReadDriveMap(platform::AliasFile());
   rules.backup = form.cbSich;
+  // The client table mandant.dbf, read record by record as the walk goes on.
+  xbase::Table clients(run.TableEnv);
   bool clients_open = false;
   std::string folder_title = "Datenordner: ";
   std::vector<SeenFolder> seen;  // the data folders walked so far, with their codes
@@ -108,21 +110,20 @@ void WalkDataFolders(TFortschritt& run, FolderWork& work) {
       run.cPath = platform::ResolvePath(run.cPath + kSep + "daten");
     }
     run.cOldPath = platform::ResolvePath(run.cPath + kSep + "alt");
-    run.SetOrdner(folder_title + run.cPath);
+    run.SetFolder(folder_title + run.cPath);
     if (!work.DataFolder(run)) {
-      work.WalkEnded(run, RemainingClients(run, rules, clients_open));
+      work.WalkEnded(run, RemainingClients(run, clients, rules, clients_open));
       return;
     }
 
     seen.push_back({ComparablePath(run.cPath), run.cPath, code});
 
-    if (!clients_open) clients_open = work.OpenClientTable(run);
+    if (!clients_open) clients_open = work.OpenClientTable(run, clients);
     if (!clients_open) return;
     std::optional<ClientFolder> client;
     for (;;) {
-      client = NextClientFolder(run.MandTable, rules, [&](const ClientFolder& refused) {
-        work.RefusedClient(run, refused);
-      });
+      client = NextClientFolder(
+          clients, rules, [&](const ClientFolder& refused) { work.RefusedClient(run, refused); });
       if (!client) return;
       const std::string overlap = ClientOverlap(*client, run.backup_root, seen);
       if (overlap.empty()) break;
@@ -151,7 +152,7 @@ void WalkTableList(TFortschritt& run,
     const std::string& name = run.aDatei[slot];
     run.GesPBar.StepIt();
     if (name_in_window) run.SetEdDatei(name);
-    run.SetSchritt("");
+    run.SetStep("");
     run.ProcessMessages();
     if (structure::Trim(name).empty()) continue;
     table(slot, name);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "update/client_folders.h"
+#include "xbase/table.h"
 
 class TFortschritt;
 
@@ -27,9 +28,10 @@ class FolderWork {
   // The work in the data folder run.cPath (run.cOldPath and run.cSichPath set). Answers false
   // to end the walk here.
   virtual bool DataFolder(TFortschritt& run) = 0;
-  // Opens run.MandTable on its first record; false when there is no client table (the walk
-  // then ends after the main data folder). Called until it answers true.
-  virtual bool OpenClientTable(TFortschritt& run) = 0;
+  // Opens the client table mandant.dbf of run.cMandPath in `clients` (the walk's own component,
+  // closed when the walk ends) on its first record; false when there is no client table (the
+  // walk then ends after the main data folder). Called until it answers true.
+  virtual bool OpenClientTable(TFortschritt& run, xbase::Table& clients) = 0;
   // A client record that names no usable folder or code; the walk goes on with the next.
   virtual void RefusedClient(TFortschritt& run, const ClientFolder& client) = 0;
   // DataFolder ended the walk early: the client folders that it did not reach.

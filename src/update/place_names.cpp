@@ -1,8 +1,8 @@
 #include "update/place_names.h"
 
 #include "platform/fs.h"
-#include "run/fortschritt.h"
 #include "structure/text.h"
+#include "update/fortschritt.h"
 #include "xbase/table_open.h"
 
 namespace update {
@@ -41,8 +41,8 @@ void CleanPlaceNames(TFortschritt& run) {
   places.SetExclusive(false);
   places.Open();
   places.First();
-  run.Protokolliere("ort.dbf in " + run.cMandPath + ": " + std::to_string(removed) +
-                    " leere Einträge entfernt");
+  run.Log("ort.dbf in " + run.cMandPath + ": " + std::to_string(removed) +
+          " leere Einträge entfernt");
 }
 
 int CountEmptyPlaceNames(TFortschritt& run) {

@@ -4,9 +4,9 @@
 
 #include "platform/alias.h"
 #include "platform/fs.h"
-#include "run/fortschritt.h"
 #include "update/client_folders.h"
 #include "update/folder_walk.h"
+#include "update/fortschritt.h"
 #include "xbase/table_open.h"
 
 namespace update {
@@ -36,10 +36,10 @@ class CollectFolders : public FolderWork {
   }
 
   // Read only: a restore changes nothing but the tables of its backups.
-  bool OpenClientTable(TFortschritt& run) override {
+  bool OpenClientTable(TFortschritt& run, xbase::Table& clients) override {
     if (!platform::FileExists(run.cMandPath + kSep + "mandant.dbf")) return false;
-    xbase::OpenTable(run.MandTable, run.cMandPath, "mandant.dbf", false);
-    run.MandTable.First();
+    xbase::OpenTable(clients, run.cMandPath, "mandant.dbf", false);
+    clients.First();
     return true;
   }
 
@@ -93,11 +93,9 @@ std::vector<RestoreFolder> CollectRestoreFolders(TFortschritt& run) {
     WalkDataFolders(run, work);
   } catch (...) {
     form.cbSich = backup_was;
-    run.MandTable.Close();
     throw;
   }
   form.cbSich = backup_was;
-  run.MandTable.Close();
   return folders;
 }
 
@@ -213,7 +211,7 @@ std::string RestoreQuestion(const std::vector<std::string>& summaries) {
 }
 
 void Report(TFortschritt& run, const std::string& line) {
-  run.Protokolliere(line);
+  run.Log(line);
   run.view().Report(line);
 }
 

@@ -7,7 +7,7 @@
 #include "files/restore_table.h"
 #include "files/run_marker.h"
 #include "platform/fs.h"
-#include "run/fortschritt.h"
+#include "update/fortschritt.h"
 #include "update/restore_plan.h"
 #include "update/run_setup.h"
 
@@ -28,15 +28,14 @@ void RecordTable(TFortschritt& run, const RestoreFolder& folder, const files::Ba
   switch (done.result) {
     case Result::Restored:
       run.tally.Record(path, RunTally::Result::Restored);
-      run.Protokolliere(table.name + ": zurückgesichert, die bisherigen Dateien liegen in " +
-                        folder.old);
+      run.Log(table.name + ": zurückgesichert, die bisherigen Dateien liegen in " + folder.old);
       return;
     case Result::Equal:
       run.tally.Record(path, RunTally::Result::Unchanged);
       return;
     case Result::InUse:
       run.tally.Record(path, RunTally::Result::Skipped, "im Zugriff: " + done.reason);
-      run.Protokolliere(table.name + ": im Zugriff, nicht zurückgesichert (" + done.reason + ")");
+      run.Log(table.name + ": im Zugriff, nicht zurückgesichert (" + done.reason + ")");
       return;
     case Result::Damaged:
       run.tally.Record(path, RunTally::Result::Skipped, "Sicherung beschädigt: " + done.reason);
@@ -45,8 +44,8 @@ void RecordTable(TFortschritt& run, const RestoreFolder& folder, const files::Ba
       return;
     case Result::Failed:
       run.tally.Record(path, RunTally::Result::Failed, done.reason);
-      run.Protokolliere(table.name + ": Rücksicherung fehlgeschlagen (" + done.reason +
-                        "); die Tabelle bleibt, wie sie war");
+      run.Log(table.name + ": Rücksicherung fehlgeschlagen (" + done.reason +
+              "); die Tabelle bleibt, wie sie war");
       return;
   }
 }
@@ -56,12 +55,12 @@ void RestoreFolderNow(TFortschritt& run, const RestoreFolder& folder) {
   run.cSichPath = folder.contents.folder;
   run.cOldPath = folder.old;
   run.tally.EnterFolder(folder.data);
-  run.Protokolliere("Datenordner " + folder.data + ": Rücksicherung aus " + folder.contents.folder);
+  run.Log("Datenordner " + folder.data + ": Rücksicherung aus " + folder.contents.folder);
   files::RunMarker marker;
   switch (marker.Take(folder.data, files::RunMarker::Purpose::Restore)) {
     case files::RunMarker::Found::Running:
-      run.Protokolliere("In " + folder.data +
-                        " läuft bereits ein Update; der Ordner wird nicht zurückgesichert");
+      run.Log("In " + folder.data +
+              " läuft bereits ein Update; der Ordner wird nicht zurückgesichert");
       run.Meldung(kCaption, "IN " + folder.data +
                                 " LÄUFT BEREITS EIN UPDATE, DER ORDNER WIRD NICHT "
                                 "ZURÜCKGESICHERT");
@@ -71,18 +70,18 @@ void RestoreFolderNow(TFortschritt& run, const RestoreFolder& folder) {
       }
       return;
     case files::RunMarker::Found::InterruptedRestore:
-      run.Protokolliere("Eine frühere Rücksicherung von " + folder.data +
-                        " wurde unterbrochen; sie wird jetzt abgeschlossen");
+      run.Log("Eine frühere Rücksicherung von " + folder.data +
+              " wurde unterbrochen; sie wird jetzt abgeschlossen");
       break;
     case files::RunMarker::Found::Interrupted:
-      run.Protokolliere("Ein früheres Update von " + folder.data + " wurde unterbrochen");
+      run.Log("Ein früheres Update von " + folder.data + " wurde unterbrochen");
       break;
     case files::RunMarker::Found::None:
       break;
   }
   if (!marker.ok()) {
-    run.Protokolliere("Die Markierung " + std::string(files::kRunMarkerName) + " in " +
-                      folder.data + " konnte nicht geschrieben werden (" + marker.failure() + ")");
+    run.Log("Die Markierung " + std::string(files::kRunMarkerName) + " in " + folder.data +
+            " konnte nicht geschrieben werden (" + marker.failure() + ")");
   }
   marker.EnterRestorePhase();
   run.GesPBar.SetMin(0);
@@ -138,12 +137,12 @@ void ChooseGeneration(TFortschritt& run) {
 bool RestoreRun(TFortschritt& run) {
   TUpdateform& form = run.Updateform;
   run.tally.SetKind(RunTally::Kind::Restore);
-  run.protokoll.SetFile(platform::ResolvePath(TFortschritt::NormPfad(form.edPath)) + kSep +
-                        "struprot.txt");
-  const std::string kind = form.lPruefen ? "Prüflauf der Rücksicherung" : "Rücksicherung";
-  run.Protokolliere("==== Beginn " + kind + ": Datenpfad " + platform::ResolvePath(form.edPath) +
-                    "; Sicherung aus " + platform::ResolvePath(form.edSichPath));
-  if (form.lPruefen) Report(run, "Prüflauf: es wird nichts verändert.");
+  run.protocol.SetFile(platform::ResolvePath(TFortschritt::NormPfad(form.edPath)) + kSep +
+                       "struprot.txt");
+  const std::string kind = form.check_only ? "Prüflauf der Rücksicherung" : "Rücksicherung";
+  run.Log("==== Beginn " + kind + ": Datenpfad " + platform::ResolvePath(form.edPath) +
+          "; Sicherung aus " + platform::ResolvePath(form.edSichPath));
+  if (form.check_only) Report(run, "Prüflauf: es wird nichts verändert.");
 
   ChooseGeneration(run);
   std::vector<RestoreFolder> folders = CollectRestoreFolders(run);
@@ -159,9 +158,9 @@ bool RestoreRun(TFortschritt& run) {
   }
   run.SetEdDatei("");
 
-  if (form.lPruefen) {
+  if (form.check_only) {
     run.tally.SetEndText("Prüflauf der Rücksicherung beendet – es wurde nichts verändert.");
-    run.Protokolliere("==== Ende " + kind);
+    run.Log("==== Ende " + kind);
     return true;
   }
   if (!any_offered) {
@@ -169,14 +168,14 @@ bool RestoreRun(TFortschritt& run) {
                 "ES GIBT KEINE SICHERUNG, DIE ZURÜCKGESICHERT WERDEN KANN.\r\n"
                 "Einzelheiten stehen in struprot.txt.");
     run.tally.SetEndText("Rücksicherung nicht ausgeführt – es wurde nichts verändert.");
-    run.Protokolliere("==== Ende " + kind + ": keine Sicherung zum Zurücksichern");
+    run.Log("==== Ende " + kind + ": keine Sicherung zum Zurücksichern");
     return false;
   }
   // With nothing to put back the run still goes through the folders: a restore that was
   // interrupted after its last table leaves its marker to be cleared.
   if (any_differs && form.Abfrage(kCaption, RestoreQuestion(summaries)) != platform::kIdYes) {
     run.tally.SetEndText("Rücksicherung nicht ausgeführt – es wurde nichts verändert.");
-    run.Protokolliere("==== Ende " + kind + ": nicht gestartet (Antwort Nein)");
+    run.Log("==== Ende " + kind + ": nicht gestartet (Antwort Nein)");
     return false;
   }
 
@@ -191,15 +190,13 @@ bool RestoreRun(TFortschritt& run) {
   // Every folder is back at its backup: an update that was interrupted before is undone, and
   // the next one begins afresh (with a backup of its own).
   if (run.tally.Problems() == 0 && !folders.empty() && RunJournal::Abandon(folders.front().data)) {
-    run.Protokolliere("Das unterbrochene Update ist durch die Rücksicherung aufgehoben");
+    run.Log("Das unterbrochene Update ist durch die Rücksicherung aufgehoben");
   }
   for (const RunTally::Entry& entry : run.tally.ProblemEntries()) {
-    run.Protokolliere("Nicht zurückgesichert: " + entry.table + " (" +
-                      RunTally::Describe(entry.result) +
-                      (entry.reason.empty() ? std::string() : ": " + entry.reason) + ")");
+    run.Log("Nicht zurückgesichert: " + entry.table + " (" + RunTally::Describe(entry.result) +
+            (entry.reason.empty() ? std::string() : ": " + entry.reason) + ")");
   }
-  run.Protokolliere("==== Ende " + kind + ": " + run.tally.SummaryLine() + " – " +
-                    run.tally.EndText());
+  run.Log("==== Ende " + kind + ": " + run.tally.SummaryLine() + " – " + run.tally.EndText());
   return true;
 }
 

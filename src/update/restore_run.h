@@ -13,14 +13,14 @@
 // Backups with an incomplete or damaged manifest are not offered; a backup made before
 // manifests existed is offered with a warning (its files cannot be checked).
 //
-// With Updateform.lPruefen it only reports what it would do and changes nothing.
+// With Updateform.check_only it only reports what it would do and changes nothing.
 #pragma once
 
 class TFortschritt;
 
 namespace update {
 
-// Called by TFortschritt::FormActivate when Updateform.lRuecksicherung is set. Answers false
+// Called by TFortschritt::FormActivate when Updateform.restore is set. Answers false
 // when nothing was started: no backup to restore, or the question was answered No. Failures
 // that no step catches propagate, as in the update.
 bool RestoreRun(TFortschritt& run);

@@ -5,8 +5,8 @@
 
 #include "files/deployment_list.h"
 #include "platform/fs.h"
-#include "run/fortschritt.h"
 #include "run/path_text.h"
+#include "update/fortschritt.h"
 #include "update/restore_run.h"
 
 void TFortschritt::FormActivate() {
@@ -18,13 +18,13 @@ void TFortschritt::FormActivate() {
   std::string failure;
   bool started = true;
   try {
-    if (Updateform.lRuecksicherung) {
+    if (Updateform.restore) {
       started = update::RestoreRun(*this);
     } else {
       // The deployment goes below the installation folder: the data path less "DATEN".
       const std::string root = RootOfDataPath(platform::ResolvePath(Updateform.edPath));
       // A check-only pass changes nothing, so the release is not deployed either.
-      if (!Updateform.lPruefen) files::DeployRelease(*this, root);
+      if (!Updateform.check_only) files::DeployRelease(*this, root);
       DateiStruUp(true);
     }
   } catch (const std::exception& e) {
@@ -45,5 +45,5 @@ void TFortschritt::FormActivate() {
   running_ = false;
   finished_ = true;
   declined_ = !started;
-  view_.RunFinished(tally.EndText(), tally.WithProblems());
+  view().RunFinished(tally.EndText(), tally.WithProblems());
 }

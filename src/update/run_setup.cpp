@@ -1,7 +1,7 @@
 #include "update/run_setup.h"
 
 #include "platform/fs.h"
-#include "run/fortschritt.h"
+#include "update/fortschritt.h"
 #include "update/table_list.h"
 
 namespace update {
@@ -17,7 +17,7 @@ std::string DescribeOptions(const TUpdateform& form) {
          (form.cbSich ? "nach " + platform::ResolvePath(form.edSichPath) : std::string("aus")) +
          "; Reorganisation " + yes_no(form.cbAll) + "; Sortierbegriffe neu " +
          yes_no(form.cbReorg) + "; Glaspreislisten " + yes_no(form.lPreise) + "; Prüflauf " +
-         yes_no(form.lPruefen);
+         yes_no(form.check_only);
 }
 
 bool IsDataFolder(const std::string& folder) {

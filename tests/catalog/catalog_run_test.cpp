@@ -47,7 +47,6 @@ TEST(CatalogRunTest, AnEmptyDataFolderGetsEveryDefinedTableAndASecondRunChangesN
   t.form.SetEdPath(t.install());  // an installation root: its "daten" folder is updated
   t.run.DateiStruUp(true);
   ASSERT_TRUE(t.Shown().empty()) << t.Shown().front().first << ": " << t.Shown().front().second;
-  t.run.MandTable.Close();
   t.run.OrteTable.Close();
 
   int tables = 0;
@@ -93,7 +92,6 @@ TEST(CatalogRunTest, AnEmptyDataFolderGetsEveryDefinedTableAndASecondRunChangesN
   second_window.form.cbSich = false;  // the backup folder is renewed by design; the tables not
   second_window.run.DateiStruUp(true);
   EXPECT_TRUE(second_window.Shown().empty());
-  second_window.run.MandTable.Close();
   second_window.run.OrteTable.Close();
   const auto after = testing_support::Snapshot(t.install(), {"struprot.txt"});
   std::vector<std::string> changed;

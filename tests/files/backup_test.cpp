@@ -4,18 +4,17 @@
 #include <filesystem>
 #include <string>
 
+#include "folder_entries.h"
 #include "platform/file_system.h"
-#include "run_fixture.h"
+#include "support/engine_run.h"
 #include "support/faulty_file_system.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using files_test::Entries;
-using files_test::FailingTestRun;
-using files_test::Messages;
-using files_test::TestRun;
 using testing_support::FaultyFileSystem;
+using testing_support::Messages;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
@@ -35,7 +34,7 @@ TEST(DateiSichernTest, CopiesExistingFilesIntoTheBackupFolder) {
       {"missing file, older backup kept", "artikel.smt", nullptr, "artikel.smt", "artikel.smt"},
   };
   for (const Case& c : cases) {
-    TestRun r;
+    testing_support::EngineRun r(testing_support::kUpdateFolderOnly);
     fs::create_directories(r.dir / "daten");
     r.run.cSichPath = r.dir / "daten/sich";
     fs::create_directories(r.run.cSichPath);
@@ -59,7 +58,7 @@ TEST(DateiSichernTest, CopiesExistingFilesIntoTheBackupFolder) {
 }
 
 TEST(DateiSichernTest, ATableWithOnlyItsDataFileGetsOneCopy) {
-  TestRun r;
+  testing_support::EngineRun r(testing_support::kUpdateFolderOnly);
   WriteFile(r.dir / "daten/kunde.dbf", "K");
   r.run.cSichPath = r.dir / "sich";
   fs::create_directories(r.run.cSichPath);
@@ -86,7 +85,7 @@ TEST(DateiSichernTest, AFailedCopyIsListedWithItsCause) {
        "Ein-/Ausgabefehler des Datenträgers"},
   };
   for (const Case& c : cases) {
-    TestRun r;
+    testing_support::EngineRun r(testing_support::kUpdateFolderOnly);
     WriteFile(r.dir / "daten/artikel.dbf", "HEUTE");
     r.run.cSichPath = r.dir / "daten/sich";
     fs::create_directories(r.run.cSichPath);
@@ -119,7 +118,7 @@ TEST(DateiAltLoeschenTest, DeletesQuietly) {
       {"missing folder", nullptr, "fehlt/artikel.nsx"},
   };
   for (const Case& c : cases) {
-    TestRun r;
+    testing_support::EngineRun r(testing_support::kUpdateFolderOnly);
     fs::create_directories(r.dir / "alt");
     WriteFile(r.dir / "alt/kunde.dbf", "bleibt");
     if (c.on_disk) WriteFile(r.dir / "alt/" + c.on_disk, "weg");
@@ -155,7 +154,7 @@ TEST(DateiNachAltTest, ClearsLOldOnlyWhenTheCopyWasNotMade) {
       {"a success does not set lOld", true, "daten/alt", false, false, false, false, "AKTUELL"},
   };
   for (const Case& c : cases) {
-    TestRun r;
+    testing_support::EngineRun r(testing_support::kUpdateFolderOnly);
     fs::create_directories(r.dir / "daten/alt");
     WriteFile(r.dir / "daten/alt.dbf", "eine Datei, kein Ordner");
     if (c.source) WriteFile(r.dir / "daten/artikel.dbf", "AKTUELL");
@@ -185,28 +184,28 @@ TEST(DateiNachAltTest, ClearsLOldOnlyWhenTheCopyWasNotMade) {
 // the caller goes on.
 TEST(UnexpectedErrorTest, EachOperationShowsItsMessage) {
   {
-    FailingTestRun r;
+    testing_support::FailingEngineRun r(testing_support::kUpdateFolderOnly);
     WriteFile(r.dir / "daten/artikel.dbf", "A");
     r.run.cSichPath = r.dir / "sich";
     r.run.DateiSichern("artikel.dbf", r.dir / "daten");
-    EXPECT_EQ(r.Messages(), (Messages{{"Update - Fehler",
-                                       "DATEI KONNTE NICHT GESICHERT WERDEN, "
-                                       "DIE DATEI IST NICHT VORHANDEN"}}));
+    EXPECT_EQ(r.Shown(), (Messages{{"Update - Fehler",
+                                    "DATEI KONNTE NICHT GESICHERT WERDEN, "
+                                    "DIE DATEI IST NICHT VORHANDEN"}}));
   }
   {
-    FailingTestRun r;
+    testing_support::FailingEngineRun r(testing_support::kUpdateFolderOnly);
     WriteFile(r.dir / "alt/artikel.dbf", "A");
     r.run.DateiAltLoeschen(r.dir / "alt/artikel.dbf");
-    EXPECT_EQ(r.Messages(), (Messages{{"Update - Fehler", "FEHLER BEIM LÖSCHEN DER ALT-DATEI"}}));
+    EXPECT_EQ(r.Shown(), (Messages{{"Update - Fehler", "FEHLER BEIM LÖSCHEN DER ALT-DATEI"}}));
   }
   {
-    FailingTestRun r;
+    testing_support::FailingEngineRun r(testing_support::kUpdateFolderOnly);
     WriteFile(r.dir / "daten/artikel.dbf", "A");
     fs::create_directories(r.dir / "daten/alt");
     r.form.lOld = true;
     r.run.DateiNachAlt("artikel.dbf", r.dir / "daten", r.dir / "daten/alt");
     EXPECT_FALSE(r.form.lOld);
-    EXPECT_EQ(r.Messages(), (Messages{{"Update - Fehler", "FEHLER BEIM KOPIEREN DER SICHERUNG"}}));
+    EXPECT_EQ(r.Shown(), (Messages{{"Update - Fehler", "FEHLER BEIM KOPIEREN DER SICHERUNG"}}));
   }
 }
 

@@ -7,14 +7,14 @@
 #include <string>
 
 #include "files/deployment_list.h"
-#include "run_fixture.h"
+#include "folder_entries.h"
+#include "support/engine_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using files_test::Entries;
-using files_test::Messages;
-using files_test::TestRun;
+using testing_support::Messages;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
@@ -98,7 +98,7 @@ TEST(DeployReleaseTest, CopiesEveryReleaseFileThatHasATargetFolder) {
       {"installation in capitals", true, true, true, true},
   };
   for (const Scenario& s : scenarios) {
-    TestRun r;
+    testing_support::EngineRun r(testing_support::kUpdateFolderOnly);
     const std::string root = r.dir / "VELDRA";
     // Spelling of the installation's folders on disk.
     auto on_disk = [&](std::string_view folder) {
@@ -143,7 +143,7 @@ TEST(DeployReleaseTest, CopiesEveryReleaseFileThatHasATargetFolder) {
 }
 
 TEST(DeployReleaseTest, KeepsTheNameWithBlanksAndUmlautExactly) {
-  TestRun r;
+  testing_support::EngineRun r(testing_support::kUpdateFolderOnly);
   const std::string root = r.dir / "VELDRA";
   const std::string name = "Gläser mit Refra.rtm";
   fs::create_directories(root + "/daten/reports");
@@ -192,7 +192,7 @@ TEST(CheckAndCopyFileTest, CopiesAndReportsOnlyWhenAsked) {
        {}},
   };
   for (const Case& c : cases) {
-    TestRun r;
+    testing_support::EngineRun r(testing_support::kUpdateFolderOnly);
     fs::create_directories(r.dir / "quelle");
     fs::create_directories(r.dir / "ziel");
     if (c.source_on_disk) WriteFile(r.dir / "quelle/" + c.source_on_disk, "NEU");
@@ -208,7 +208,7 @@ TEST(CheckAndCopyFileTest, CopiesAndReportsOnlyWhenAsked) {
       EXPECT_TRUE(Entries(r.dir / "ziel").empty()) << c.name;
     }
     EXPECT_FALSE(fs::exists(r.dir / "fehlt")) << c.name;
-    EXPECT_EQ(r.Messages(), c.messages) << c.name;
+    EXPECT_EQ(r.Shown(), c.messages) << c.name;
   }
 }
 

@@ -10,9 +10,9 @@
 #include "files/backup_contents.h"
 #include "files/backup_manifest.h"
 #include "files/restore_table.h"
-#include "files/run_fixture.h"
 #include "files/run_marker.h"
 #include "platform/file_system.h"
+#include "support/engine_run.h"
 #include "support/power_cut_file_system.h"
 #include "support/temp_dir.h"
 
@@ -90,7 +90,7 @@ TEST(ManifestPowerCutTest, AWrittenManifestIsOnTheDiskAsWritten) {
 // restore copied there, of a table that has none now, must not outlive the cut beside the new
 // copy of the data file, or putting the old copies back by hand would pair them.
 TEST(OldCopyPowerCutTest, TheOldCopiesAreExactlyTheReplacedSet) {
-  files_test::TestRun r;
+  testing_support::EngineRun r(testing_support::kUpdateFolderOnly);
   const std::string data = r.dir / "daten";
   const std::string old = r.dir / "daten/alt";
   const std::string backup = r.dir / "sich";

@@ -113,7 +113,7 @@ TEST(PriceBackup, TheRunRefillsAnEmptiedFileAndLeavesAFileItCannotBackUp) {
   if (!testing_support::IndexTagsSupported(t.dir / "probe")) {
     GTEST_SKIP() << testing_support::kNoIndexYet;
   }
-  t.run.protokoll.SetFile(t.data() + "/struprot.txt");
+  t.run.protocol.SetFile(t.data() + "/struprot.txt");
   t.Suppliers({"AB"});
   WriteZu(t.prices(), "ABzu", 0);
   WriteZu(t.backups(), "ABzu", 3);
@@ -164,7 +164,7 @@ class PriceBackupRuns : public ::testing::Test {
     if (!testing_support::IndexTagsSupported(t.dir / "probe")) {
       GTEST_SKIP() << testing_support::kNoIndexYet;
     }
-    t.run.protokoll.SetFile(t.data() + "/struprot.txt");
+    t.run.protocol.SetFile(t.data() + "/struprot.txt");
     WriteDelivery(t.prices());
     delivered = ReadFile(t.prices() + "/ABzu.dbf");
   }

@@ -62,7 +62,7 @@ TEST(PriceFailures, AMissingSupplierListOrCentralTableChangesNothingAndSaysToUpd
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);
     PriceRun t;
-    t.run.protokoll.SetFile(t.data() + "/struprot.txt");
+    t.run.protocol.SetFile(t.data() + "/struprot.txt");
     t.Suppliers({"QQ"});
     WriteForeignFile(t);
     for (const std::string& file : c.missing) ASSERT_TRUE(fs::remove(t.data() + "/" + file));
@@ -97,7 +97,7 @@ TEST(PriceFailures, ARejectedKeyLeavesTheSupplierFileAsItWas) {
   if (!testing_support::IndexTagsSupported(t.dir / "probe")) {
     GTEST_SKIP() << testing_support::kNoIndexYet;
   }
-  t.run.protokoll.SetFile(t.data() + "/struprot.txt");
+  t.run.protocol.SetFile(t.data() + "/struprot.txt");
   t.Suppliers({"AB"});
   std::vector<prices_test::Column> central = prices_test::CentralColumns("GLTYP");
   central.erase(std::remove_if(central.begin(), central.end(),

@@ -47,7 +47,7 @@ TEST(OwnWritesCrash, ARunKilledBeforeTheListIsWrittenLosesNoBackup) {
     if (!testing_support::IndexTagsSupported(t.dir / "probe")) {
       GTEST_SKIP() << testing_support::kNoIndexYet;
     }
-    t.run.protokoll.SetFile(t.data() + "/struprot.txt");
+    t.run.protocol.SetFile(t.data() + "/struprot.txt");
     t.Suppliers({"AB"});
     std::vector<testing_support::Column> columns = prices_test::CentralColumns("GLZU");
     std::vector<testing_support::Row> rows;

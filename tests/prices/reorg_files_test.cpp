@@ -163,7 +163,7 @@ TEST(PriceFiles, TheTagsOfRefilledFilesPassTheIndexCheck) {
 TEST(PriceFiles, ValuesThatDoNotFitAreReportedOncePerFileAndCounted) {
   PriceRun t;
   SKIP_WITHOUT_TAGS(t);
-  t.run.protokoll.SetFile(t.data() + "/struprot.txt");
+  t.run.protocol.SetFile(t.data() + "/struprot.txt");
   t.Suppliers({"AB"});
   const std::vector<Column> old = {
       {"CODE1", 'C', 3, 0}, {"BEZ", 'C', 60, 0}, {"BRECHINDEX", 'C', 6, 0}};

@@ -131,7 +131,7 @@ TEST(ShortCode, ASupplierWhoseCodeCannotNameAFileIsSkippedWithAMessage) {
   if (!testing_support::IndexTagsSupported(t.dir / "probe")) {
     GTEST_SKIP() << testing_support::kNoIndexYet;
   }
-  t.run.protokoll.SetFile(t.data() + "/struprot.txt");
+  t.run.protocol.SetFile(t.data() + "/struprot.txt");
   t.Suppliers({"../", "OK", "A\\B", "C:", ".."});
   const auto before = testing_support::Snapshot(t.data(), {"preise", "struprot.txt"});
 

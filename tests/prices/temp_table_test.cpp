@@ -26,7 +26,7 @@ TEST(TempTableErzeugen, CopiesEveryFieldAndReplacesTheEarlierTableWhenClosed) {
   testing_support::WriteFile(folder + "/ABTEST.NSX", "index from before");
   const std::string old_data = ReadFile(folder + "/ABTEST.dbf");
 
-  xbase::Table& tmpl = t.run.StruUpTable;
+  xbase::Table tmpl(t.run.TableEnv);
   tmpl.SetDatabaseName(t.dir / "vorlage");
   tmpl.SetTableName("VORLAGE.DBF");
   tmpl.Open();

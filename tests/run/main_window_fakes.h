@@ -25,17 +25,17 @@ class FakeMainWindow : public MainWindowHost {
     bool lOld = false;
     std::string edPath;
     int close_calls_before = 0;  // the main window must still be open
-    bool lRuecksicherung = false;
+    bool restore = false;
   };
 
   RunOutcome ShowProgressWindow() override {
-    runs.push_back({form_.lPreise, form_.lOld, form_.edPath, close_calls, form_.lRuecksicherung});
+    runs.push_back({form_.lPreise, form_.lOld, form_.edPath, close_calls, form_.restore});
     if (during_run) during_run();
     return outcome;
   }
   bool RestoreAskedAtEnd() override {
     // Asked at the end of the update runs only, as the window offers it.
-    return restore_at_end && !form_.lRuecksicherung && !form_.lPreise;
+    return restore_at_end && !form_.restore && !form_.lPreise;
   }
   void CloseMainWindow() override { ++close_calls; }
   void FocusEdPath() override { ++focus_calls; }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/file_system.h"
-#include "run/protokoll.h"
+#include "run/protocol.h"
 #include "run/run_journal.h"
 #include "support/power_cut_file_system.h"
 #include "support/temp_dir.h"
@@ -23,7 +23,7 @@ TEST(ProtocolPowerCutTest, FlushedLinesOutlastACut) {
     testing_support::PowerCutFileSystem disk(dir.path(), {});
     {
       platform::FileSystemScope scope(disk);
-      Protokoll protocol;
+      Protocol protocol;
       protocol.SetFile(path);
       ASSERT_TRUE(protocol.Line("Datenordner daten fertig"));
       protocol.Flush();

@@ -269,9 +269,9 @@ TEST(StartTest, TheRestoreStartsWithoutTheStartQuestion) {
     main.controller.btRuecksicherungClick();
     EXPECT_TRUE(main.dialogs.shown.empty());
     ASSERT_EQ(main.window.runs.size(), 1u);
-    EXPECT_TRUE(main.window.runs[0].lRuecksicherung);
+    EXPECT_TRUE(main.window.runs[0].restore);
     EXPECT_FALSE(main.window.runs[0].lPreise);
-    EXPECT_FALSE(main.form.lRuecksicherung);  // an update started later is an update
+    EXPECT_FALSE(main.form.restore);  // an update started later is an update
     EXPECT_EQ(main.window.close_calls, 1);
     EXPECT_EQ(ExitStatus(main.controller), c.status) << static_cast<int>(c.outcome);
   }
@@ -296,13 +296,13 @@ TEST(StartTest, TheRestoreChosenAtTheEndOfAnUpdateFollowsIt) {
   main.controller.btStartClick();
 
   ASSERT_EQ(main.window.runs.size(), 2u);
-  EXPECT_FALSE(main.window.runs[0].lRuecksicherung);
-  EXPECT_TRUE(main.window.runs[1].lRuecksicherung);
+  EXPECT_FALSE(main.window.runs[0].restore);
+  EXPECT_TRUE(main.window.runs[1].restore);
   EXPECT_FALSE(main.window.runs[1].lPreise);
   EXPECT_EQ(main.window.runs[1].close_calls_before, 0);
   ASSERT_EQ(main.dialogs.shown.size(), 1u);  // the start question only
   EXPECT_EQ(main.window.close_calls, 1);
-  EXPECT_FALSE(main.form.lRuecksicherung);
+  EXPECT_FALSE(main.form.restore);
 }
 
 TEST(StartTest, TheEngineMustBeSetUpBeforeAnyStart) {
@@ -350,7 +350,7 @@ TEST_F(CommandLineStartTest, TheParameterIsTheDataFolderAndStartsAtOnce) {
     main.controller.FormShow(temp / "VELDRA/StruUp", options);
 
     EXPECT_EQ(main.form.edPath, temp / "ANDERS/Daten");  // as spelled on disk
-    EXPECT_EQ(main.form.cStartHinweis, "");
+    EXPECT_EQ(main.form.start_note, "");
     EXPECT_EQ(main.updir.Directory(), temp / "ANDERS/Daten");
     ASSERT_EQ(main.dialogs.shown.size(), 1u);
     EXPECT_EQ(main.dialogs.shown[0].text, StartQuestionText(temp / "ANDERS/Daten"));
@@ -376,7 +376,7 @@ TEST_F(CommandLineStartTest, OptionsAreSetBeforeTheStart) {
   EXPECT_TRUE(main.form.cbAll);
   EXPECT_FALSE(main.form.cbSich);
   EXPECT_FALSE(main.form.cbOhneGPreise);
-  EXPECT_TRUE(main.form.lPruefen);
+  EXPECT_TRUE(main.form.check_only);
   EXPECT_EQ(main.form.edSichPath, temp / "sicherung");
 }
 
@@ -411,9 +411,8 @@ TEST_F(CommandLineStartTest, ANamedFolderStartsEvenWhenTheInstallationCannotBeFo
     ASSERT_EQ(main.window.runs.size(), 1u);
     EXPECT_EQ(main.window.runs[0].edPath, temp / "ANDERS/Daten");
     EXPECT_FALSE(main.controller.StartupFailed());
-    EXPECT_NE(main.form.cStartHinweis.find(c.note_part), std::string::npos)
-        << main.form.cStartHinweis;
-    EXPECT_EQ(main.form.cStartHinweis.find('\r'), std::string::npos);
+    EXPECT_NE(main.form.start_note.find(c.note_part), std::string::npos) << main.form.start_note;
+    EXPECT_EQ(main.form.start_note.find('\r'), std::string::npos);
   }
 }
 

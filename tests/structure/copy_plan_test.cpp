@@ -243,9 +243,10 @@ Copied CopyTable(const std::string& folder, bool compiled) {
     batch.Flush();
   } else {
     SalvageRecord record(source);
+    structure::RunCopyReporter reporter(t.run);
     while (source.Next()) {
       if (source.Deleted()) continue;
-      structure::CopyRecord(t.run, record, target, pairs, true, lost);
+      structure::CopyRecord(reporter, record, target, pairs, true, lost);
     }
   }
   Copied out;

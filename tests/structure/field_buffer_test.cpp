@@ -1,4 +1,4 @@
-// The field-definition buffer and the index-tag requests on TempTable.
+// The field definition (InitFD, AddFD) and the index-tag requests on TempTable.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,16 +19,14 @@ TEST(FieldBuffer, AddFDKeepsWidthBeforeDecimalsAndInitFDStartsOver) {
   run.InitFD();
   run.AddFD("ART_NR", "N", 8, 0);
   run.AddFD("ART_EK", "N", 7, 2);
-  ASSERT_EQ(run.nPos, 2);
-  EXPECT_EQ(run.aFName[1], "ART_EK");
-  EXPECT_EQ(run.aTyp[1], "N");
-  EXPECT_EQ(run.aGr[1], 7);
-  EXPECT_EQ(run.aGrNK[1], 2);
+  ASSERT_EQ(run.definition.size(), 2u);
+  EXPECT_EQ(run.definition[1].name, "ART_EK");
+  EXPECT_EQ(run.definition[1].type, "N");
+  EXPECT_EQ(run.definition[1].width, 7);
+  EXPECT_EQ(run.definition[1].decimals, 2);
 
   run.InitFD();
-  EXPECT_EQ(run.nPos, 0);
-  EXPECT_EQ(run.aFName[0], "");
-  EXPECT_EQ(run.aFName[1], "");
+  EXPECT_TRUE(run.definition.empty());
 }
 
 TEST(FieldBuffer, The502ndDefinitionIsRefusedAndWritesNothing) {
@@ -36,7 +34,7 @@ TEST(FieldBuffer, The502ndDefinitionIsRefusedAndWritesNothing) {
   TFortschritt& run = t.run;
   run.InitFD();
   for (int i = 0; i < TFortschritt::kFDSlots; ++i) run.AddFD("F" + std::to_string(i), "C", 1, 0);
-  ASSERT_EQ(run.nPos, 501);
+  ASSERT_EQ(run.definition.size(), 501u);
   const std::string path_before = run.cPath;
 
   try {
@@ -46,8 +44,8 @@ TEST(FieldBuffer, The502ndDefinitionIsRefusedAndWritesNothing) {
     EXPECT_NE(std::string(e.what()).find("501"), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("EINS_ZUVIEL"), std::string::npos) << e.what();
   }
-  EXPECT_EQ(run.nPos, 501);
-  EXPECT_EQ(run.aFName[500], "F500");
+  EXPECT_EQ(run.definition.size(), 501u);
+  EXPECT_EQ(run.definition[500].name, "F500");
   EXPECT_EQ(run.cPath, path_before);
 }
 

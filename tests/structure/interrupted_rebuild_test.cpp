@@ -10,12 +10,12 @@
 #include <functional>
 #include <set>
 
-#include "run/fortschritt.h"
 #include "support/engine_run.h"
 #include "support/index_probe.h"
 #include "support/recording_dialogs.h"
 #include "support/recording_progress_view.h"
 #include "support/xbase_tables.h"
+#include "update/fortschritt.h"
 
 namespace {
 

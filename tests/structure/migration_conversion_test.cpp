@@ -103,7 +103,7 @@ void Load(TFortschritt& run, const std::vector<Column>& definition) {
 
 TEST(MigrationConversion, EveryCaseKeepsItsValueAndLostValuesAreCountedPerField) {
   EngineRun t;
-  t.run.protokoll.SetFile(t.data() + "/struprot.txt");
+  t.run.protocol.SetFile(t.data() + "/struprot.txt");
   std::vector<Row> rows;
   for (int r = 0; r < kRecords; ++r) {
     Row row;

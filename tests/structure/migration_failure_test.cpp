@@ -33,7 +33,7 @@ TEST(MigrationFailure, ARecordThatCannotBeAppendedStopsTheMigrationOnce) {
       fs::permissions(t.data() + "/lager.dbf", fs::perms::owner_write, fs::perm_options::add);
       GTEST_SKIP() << "file permissions cannot be enforced here";
     }
-    t.run.protokoll.SetFile(t.data() + "/struprot.txt");
+    t.run.protocol.SetFile(t.data() + "/struprot.txt");
     t.run.InitFD();
     for (const Column& c : columns) {
       t.run.AddFD(c.name, std::string(1, c.type), c.width, c.decimals);

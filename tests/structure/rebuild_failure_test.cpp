@@ -40,7 +40,7 @@ void ExpectCreationFails(EngineRun& t, const std::string& folder, const std::str
                          const std::string& message, const std::string& reason,
                          bool folder_wide = false) {
   const std::string protocol = t.dir / "struprot.txt";
-  t.run.protokoll.SetFile(protocol);
+  t.run.protocol.SetFile(protocol);
   const std::string old_dbf = ReadFile(folder + "/lager.dbf");
   Load(t.run);
 

@@ -81,7 +81,7 @@ std::vector<std::string> TrimmedColumn(const TableDump& dump, const std::string&
 TEST(Rebuild, MovesEveryFieldByNameIntoTheNewStructure) {
   EngineRun t;
   WriteOldLager(t.data());
-  t.run.protokoll.SetFile(t.data() + "/struprot.txt");
+  t.run.protocol.SetFile(t.data() + "/struprot.txt");
   Load(t.run, kNew);
 
   t.run.CreateOneTable(t.data(), "lager");
@@ -241,7 +241,6 @@ TEST(Rebuild, ABranchTableMigratesFromItsOwnOldCopyFolder) {
   EXPECT_EQ(TrimmedColumn(ReadTable(branch, "lager.dbf"), "NR"),
             (std::vector<std::string>{"1", "2", "4"}));
   EXPECT_TRUE(std::filesystem::exists(branch + "/ALT/lager.dbf"));
-  EXPECT_TRUE(t.run.migration_folder.empty());
 }
 
 // A migration that fails part-way keeps the old table as it was, and opens it again so that
@@ -249,7 +248,7 @@ TEST(Rebuild, ABranchTableMigratesFromItsOwnOldCopyFolder) {
 TEST(Rebuild, AFailedMigrationKeepsTheOldTableAndReopensIt) {
   EngineRun t;
   WriteOldLager(t.data());
-  t.run.protokoll.SetFile(t.data() + "/struprot.txt");
+  t.run.protocol.SetFile(t.data() + "/struprot.txt");
   const std::string old_dbf = testing_support::ReadFile(t.data() + "/lager.dbf");
   Load(t.run, kNew);
   t.run.on_record_migrated = [](uint32_t n) {
@@ -301,7 +300,7 @@ void RewriteKey(const std::string& nsx, const std::string& from, const std::stri
 TEST(Rebuild, AnOldCopyWithATagTheEngineCannotEvaluateMigrates) {
   EngineRun t;
   if (!testing_support::IndexTagsSupported(t.dir / "probe")) GTEST_SKIP();
-  t.run.protokoll.SetFile(t.data() + "/struprot.txt");
+  t.run.protocol.SetFile(t.data() + "/struprot.txt");
   testing_support::WriteTable(
       t.data(), "lager", {kOld, OldRows(), {2}, {{"NR", "str(NR,5)"}, {"KURZ", "upper(NAME)"}}});
   RewriteKey(t.data() + "/lager.nsx", "upper(NAME)", "left(NAME,3)");
@@ -346,7 +345,7 @@ TEST(Rebuild, ALinkedTableIsRebuiltAtItsTargetAndStaysALink) {
       if (ec) GTEST_SKIP() << "no symbolic links on this system";
       fs::remove(t.dir / "verweis-probe", ec);
     }
-    t.run.protokoll.SetFile(t.data() + "/struprot.txt");
+    t.run.protocol.SetFile(t.data() + "/struprot.txt");
     const std::string shared = t.dir / "freigabe";
     fs::create_directories(shared);
     WriteOldLager(shared);

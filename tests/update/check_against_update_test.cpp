@@ -141,7 +141,7 @@ TEST_F(CheckAgainstUpdateTest, TheCheckSaysWhatTheUpdateThenDoes) {
     const restore_test::TableFiles before = restore_test::ReadTableFiles(data);
 
     WholeRun check(veldra);
-    check.form.lPruefen = true;
+    check.form.check_only = true;
     check.run.FormActivate();
     EXPECT_NE(FirstLineOf(check.view.report, c.table).find(c.check_says), std::string::npos)
         << FirstLineOf(check.view.report, c.table);
@@ -167,7 +167,7 @@ TEST_F(CheckAgainstUpdateTest, TheCheckSaysWhatTheUpdateThenDoes) {
     // The next check finds nothing left of the damage; a table left as it was is still
     // named as it was.
     WholeRun again(veldra);
-    again.form.lPruefen = true;
+    again.form.check_only = true;
     again.run.FormActivate();
     const std::string line = FirstLineOf(again.view.report, c.table);
     EXPECT_NE(line.find(c.result == RunTally::Result::Skipped ? c.check_says : "unverändert"),

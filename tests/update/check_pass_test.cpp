@@ -58,7 +58,7 @@ TEST(CheckPass, ReportsWhatARunWouldDoAndWhyAndChangesNoFile) {
        {{client_root, std::string("M1")}, {t.install() + "/MAND2", std::string("C:")}},
        {},
        {}});
-  t.form.lPruefen = true;
+  t.form.check_only = true;
   const auto before = testing_support::Snapshot(t.dir.path(), {"VELDRA/daten/struprot.txt"});
   const std::vector<std::string> folders_before = [&] {
     std::vector<std::string> out;

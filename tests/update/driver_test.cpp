@@ -75,7 +75,6 @@ std::string StemOf(const std::string& slot) {
 // The progress window of a finished run is closed: its tables are closed with it.
 void CloseWindow(EngineRun& t) {
   t.run.TempTable.Close();
-  t.run.MandTable.Close();
   t.run.OrteTable.Close();
 }
 

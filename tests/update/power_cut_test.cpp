@@ -63,7 +63,7 @@ void Prepare(WholeRun& r, Kind kind) {
       r.form.lPreise = true;
       break;
     case Kind::Restore:
-      r.form.lRuecksicherung = true;
+      r.form.restore = true;
       r.dialogs.ScriptAnswer(platform::kIdYes);
       break;
   }

@@ -11,12 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "run/collate.h"
-#include "run/fortschritt.h"
 #include "run/updateform.h"
 #include "support/index_probe.h"
 #include "support/recording_dialogs.h"
 #include "support/recording_progress_view.h"
 #include "support/temp_dir.h"
+#include "update/fortschritt.h"
 
 namespace restore_test {
 

@@ -77,7 +77,7 @@ ChildResult RunChild(const std::string& veldra, const KillPoint& kill) {
     g_replacement_reports = 0;
     xbase::SetReplacementStepHook(AtReplacementStep);
     WholeRun child(veldra);
-    child.form.lRuecksicherung = true;
+    child.form.restore = true;
     child.dialogs.ScriptAnswer(platform::kIdYes);
     long steps = 0;
     std::string report;
@@ -323,7 +323,7 @@ TEST_F(RestoreKillTest, EveryTableIsWholeAfterAKillAndTheSecondRunFinishesTheJob
               << " Tabellen schon zurückgesichert\n";
 
     WholeRun second(veldra);
-    second.form.lRuecksicherung = true;
+    second.form.restore = true;
     second.dialogs.ScriptAnswer(platform::kIdYes);
     second.run.FormActivate();
     EXPECT_EQ(second.run.Outcome(), RunOutcome::Finished);

@@ -69,8 +69,8 @@ class RestoreTest : public ::testing::Test {
 
   // A restore run; `answer` is given to its question.
   void Restore(WholeRun& r, int answer = platform::kIdYes, bool check_only = false) {
-    r.form.lRuecksicherung = true;
-    r.form.lPruefen = check_only;
+    r.form.restore = true;
+    r.form.check_only = check_only;
     r.dialogs.ScriptAnswer(answer);
     r.run.FormActivate();
   }

@@ -3,11 +3,11 @@
 
 #include <filesystem>
 
-#include "run/fortschritt.h"
 #include "run/path_text.h"
 #include "support/recording_dialogs.h"
 #include "support/recording_progress_view.h"
 #include "support/temp_dir.h"
+#include "update/fortschritt.h"
 
 namespace {
 
@@ -182,7 +182,7 @@ TEST_F(RunTest, ACheckOnlyRunDeploysNothing) {
   platform::RecordingDialogs dialogs;
   TUpdateform form(dialogs);
   form.SetEdPath(temp / "VELDRA/daten");
-  form.lPruefen = true;
+  form.check_only = true;
   auto window = NewWindow(form);
   window->FormActivate();
   EXPECT_FALSE(fs::exists(temp / "VELDRA/veldra.exe"));

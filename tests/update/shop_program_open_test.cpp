@@ -102,7 +102,7 @@ TEST_F(ShopProgramOpenTest, AHeldTableIsLeftAsItIsAndTheWalkGoesOn) {
     t.dialogs.ScriptAnswer(platform::kIdYes);
     t.form.cbAll = run_case.kind == RunKind::Reorganisation;
     t.form.cbReorg = run_case.kind == RunKind::TagsOnly;
-    t.form.lPruefen = run_case.kind == RunKind::Check;
+    t.form.check_only = run_case.kind == RunKind::Check;
     {
       testing_support::TableHolder holder(data, "artikel.dbf", lock.kind);
       t.run.FormActivate();

@@ -7,9 +7,9 @@
 #include "run/display_text.h"
 #include "run/exit_status.h"
 #include "run/folder_list.h"
-#include "run/fortschritt.h"
 #include "run/main_window_controller.h"
 #include "run/updateform.h"
+#include "update/fortschritt.h"
 
 namespace {
 
@@ -22,13 +22,13 @@ class ConsoleMainWindow : public MainWindowHost {
 
   RunOutcome ShowProgressWindow() override {
     terminal_.Line("");
-    if (form_.lRuecksicherung) {
-      terminal_.Line(form_.lPruefen ? "Prüflauf der Rücksicherung (es wird nichts verändert) ..."
-                                    : "Rücksicherung ...");
+    if (form_.restore) {
+      terminal_.Line(form_.check_only ? "Prüflauf der Rücksicherung (es wird nichts verändert) ..."
+                                      : "Rücksicherung ...");
     } else {
-      terminal_.Line(form_.lPruefen  ? "Prüflauf läuft (es wird nichts verändert) ..."
-                     : form_.lPreise ? "Reorganisation der Glaspreislisten läuft ..."
-                                     : "Update läuft ...");
+      terminal_.Line(form_.check_only ? "Prüflauf läuft (es wird nichts verändert) ..."
+                     : form_.lPreise  ? "Reorganisation der Glaspreislisten läuft ..."
+                                      : "Update läuft ...");
     }
     ConsoleProgressView view(terminal_);
     TFortschritt run(form_, view);
@@ -37,11 +37,10 @@ class ConsoleMainWindow : public MainWindowHost {
     terminal_.EndStatus();
     if (run.Finished()) {
       for (const RunTally::Entry& entry : run.tally.ProblemEntries()) {
-        terminal_.Line(std::string(form_.lRuecksicherung ? "  nicht zurückgesichert: "
-                                                         : "  nicht aktualisiert: ") +
-                       DisplayText(entry.table) + " (" + RunTally::Describe(entry.result) +
-                       (entry.reason.empty() ? std::string() : ": " + DisplayText(entry.reason)) +
-                       ")");
+        terminal_.Line(
+            std::string(form_.restore ? "  nicht zurückgesichert: " : "  nicht aktualisiert: ") +
+            DisplayText(entry.table) + " (" + RunTally::Describe(entry.result) +
+            (entry.reason.empty() ? std::string() : ": " + DisplayText(entry.reason)) + ")");
       }
       for (const RunTally::Entry& entry : run.tally.LossEntries()) {
         std::string what;
@@ -70,12 +69,12 @@ void ShowSettings(Terminal& terminal, const TUpdateform& form, bool restore) {
   terminal.Line("Pfad der Sicherung: " + DisplayText(form.edSichPath));
   if (restore) {
     terminal.Line(std::string("Rücksicherung aus der Sicherung") +
-                  (form.lPruefen ? ", nur prüfen" : ""));
+                  (form.check_only ? ", nur prüfen" : ""));
     return;
   }
   terminal.Line(std::string("Sicherung vor dem Update: ") + yes_no(form.cbSich) +
                 ", Reorganisation: " + yes_no(form.cbAll) + ", Glaspreislisten: " +
-                yes_no(form.cbOhneGPreise) + (form.lPruefen ? ", nur prüfen" : ""));
+                yes_no(form.cbOhneGPreise) + (form.check_only ? ", nur prüfen" : ""));
 }
 
 }  // namespace

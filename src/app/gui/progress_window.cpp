@@ -285,7 +285,7 @@ void ProgressWindow::btSchliessenClick() {
 bool ProgressWindow::OffersRestore() const {
   // An update (not a check-only run) that changed tables; the backup it made at its start is
   // what the restore puts back.
-  return !form_.lPreise && !form_.lRuecksicherung && !form_.lPruefen;
+  return !form_.lPreise && !form_.restore && !form_.check_only;
 }
 
 void ProgressWindow::btRuecksicherungClick() {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/progress_view.h"
-#include "run/fortschritt.h"
+#include "update/fortschritt.h"
 
 class QLabel;
 class QLineEdit;

@@ -13,7 +13,7 @@
 
 #include "app/win32/layout.h"
 #include "platform/progress_view.h"
-#include "run/fortschritt.h"
+#include "update/fortschritt.h"
 
 namespace win32 {
 

@@ -32,12 +32,12 @@
 #include "app/gui/qt_dialogs.h"
 #include "demo/installation.h"
 #include "run/display_text.h"
-#include "run/fortschritt.h"
 #include "run/start_question.h"
 #include "support/recording_dialogs.h"
 #include "support/recording_progress_view.h"
 #include "support/temp_dir.h"
 #include "support/xbase_tables.h"
+#include "update/fortschritt.h"
 #include "xbase/environment.h"
 #include "xbase/table.h"
 

@@ -1,38 +1,15 @@
-// Construction of a run, its display state and path normalisation. The run's steps are defined
-// in the subsystem folders above this one (files/, structure/, catalog/, prices/, update/).
-#include "run/fortschritt.h"
+// The run context: display state, messages and the protocol, path normalisation.
+#include "run/run_context.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/clock.h"
 #include "platform/fs.h"
 
-TFortschritt::TFortschritt(TUpdateform& form, platform::ProgressView& view)
+RunContext::RunContext(TUpdateform& form, platform::ProgressView& view)
     : DatPBar(view, platform::ProgressView::Bar::DatPBar),
       GesPBar(view, platform::ProgressView::Bar::GesPBar),
-      TempTable(TableEnv),
-      StruUpTable(TableEnv),
-      MandTable(TableEnv),
-      OrteTable(TableEnv),
-      GLTable(TableEnv),
-      GTTable(TableEnv),
-      GPTable(TableEnv),
-      GFTable(TableEnv),
-      GZTable(TableEnv),
-      G6Head(TableEnv),
-      G6Typ(TableEnv),
-      G6Range(TableEnv),
-      G6Geo(TableEnv),
-      G6Preis(TableEnv),
-      G6Opt(TableEnv),
-      G6oCol(TableEnv),
-      G6oPreis(TableEnv),
-      G6Combi(TableEnv),
-      G6PGru(TableEnv),
-      G6CSubst(TableEnv),
-      G6Info(TableEnv),
-      G6OeCod(TableEnv),
-      G6Ord(TableEnv),
       Updateform(form),
       view_(view) {
   cUpdatePath = platform::ProgramDir() + platform::kSeparator;
@@ -55,9 +32,21 @@ TFortschritt::TFortschritt(TUpdateform& form, platform::ProgressView& view)
   };
 }
 
-TFortschritt::~TFortschritt() = default;
+void RunContext::Meldung(const std::string& cCaption, const std::string& cText) {
+  Log("Meldung \"" + cCaption + "\": " + cText);
+  Updateform.Meldung(cCaption, cText);
+}
 
-bool TFortschritt::OldCopyOfReplacedTable(const std::string& cDatei) const {
+void RunContext::Log(const std::string& text) {
+  if (protocol.Line(text)) return;
+  // A missing protocol must not stop the update, but the user has to know it is missing.
+  const std::string failure = protocol.TakeFailure();
+  if (failure.empty()) return;
+  std::fprintf(stderr, "%s\n", failure.c_str());
+  Updateform.Meldung("Update", failure);
+}
+
+bool RunContext::OldCopyOfReplacedTable(const std::string& cDatei) const {
   const size_t cut = cDatei.rfind(platform::kSeparator);
   if (cut == std::string::npos) return false;
   const std::string name = cDatei.substr(cut + 1);
@@ -67,36 +56,36 @@ bool TFortschritt::OldCopyOfReplacedTable(const std::string& cDatei) const {
   return state == RunJournal::TableState::Built || state == RunJournal::TableState::Done;
 }
 
-std::string TFortschritt::NormPfad(const std::string& cPfad) {
+std::string RunContext::NormPfad(const std::string& cPfad) {
   if (!cPfad.empty() && cPfad.back() == platform::kSeparator) {
     return cPfad.substr(0, cPfad.size() - 1);
   }
   return cPfad;
 }
 
-void TFortschritt::SetEdDatei(const std::string& text) {
+void RunContext::SetEdDatei(const std::string& text) {
   view_.TextChanged(platform::ProgressView::Field::edDatei, text);
 }
 
-void TFortschritt::SetEdRecNo(const std::string& text) {
+void RunContext::SetEdRecNo(const std::string& text) {
   view_.TextChanged(platform::ProgressView::Field::edRecNo, text);
 }
 
-void TFortschritt::SetEdCount(const std::string& text) {
+void RunContext::SetEdCount(const std::string& text) {
   view_.TextChanged(platform::ProgressView::Field::edCount, text);
 }
 
-void TFortschritt::SetOrdner(const std::string& text) {
+void RunContext::SetFolder(const std::string& text) {
   view_.FolderChanged(text);
 }
 
-void TFortschritt::SetSchritt(const std::string& text) {
-  if (text == schritt_) return;
-  schritt_ = text;
+void RunContext::SetStep(const std::string& text) {
+  if (text == step_) return;
+  step_ = text;
   view_.StepChanged(text);
 }
 
-void TFortschritt::StepProgress(uint64_t done, uint64_t total, int from, int to) {
+void RunContext::StepProgress(uint64_t done, uint64_t total, int from, int to) {
   const uint64_t part =
       total == 0 ? 0 : std::min(done, total) * static_cast<uint64_t>(to - from) / total;
   if (DatPBar.Max() != kStepBar) {
@@ -108,7 +97,7 @@ void TFortschritt::StepProgress(uint64_t done, uint64_t total, int from, int to)
   ProcessMessages();
 }
 
-void TFortschritt::ProcessMessages() {
+void RunContext::ProcessMessages() {
   // Per record this is called hundreds of thousands of times; a repaint every 30 ms is all a
   // person can see, and handling window events that often would dominate the run time.
   if (on_process_messages) on_process_messages();

@@ -1,10 +1,10 @@
-// PruefeDatei: the verdict of the comparison for one requested table, read-only.
-#include "catalog/pruefe_datei.h"
+// CheckTable: the verdict on one requested table, read-only.
+#include "catalog/check_table.h"
 
 #include "base/letters.h"
 #include "catalog/definition.h"
 #include "platform/fs.h"
-#include "run/fortschritt.h"
+#include "run/run_context.h"
 #include "structure/table_verdict.h"
 
 namespace catalog {
@@ -13,13 +13,14 @@ namespace {
 // What the run would do with `file` in `cPath`: the update's own verdict, in the conditional. A
 // branch table names its old-copy folder, which the run does not create (the main folder's it
 // does).
-std::string Verdict(TFortschritt& run, const std::string& cPath, const std::string& file,
+std::string Verdict(RunContext& run, xbase::Table& table, const std::string& cPath,
+                    const std::string& file, const structure::TableDefinition& definition,
                     const std::vector<std::string>& tag_names,
                     const std::vector<xbase::IndexDef>& tags,
                     const std::string* branch_old_folder) {
   xbase::TableClaim claim;  // let go again at once: the check changes nothing
   const structure::Verdict verdict =
-      structure::JudgeTable(run, cPath, file, tag_names, tags, claim);
+      structure::JudgeTable(run, table, cPath, file, definition, tag_names, tags, claim);
   using Kind = structure::Verdict::Kind;
   using Skip = structure::Verdict::Skip;
   switch (verdict.kind) {
@@ -72,24 +73,25 @@ std::string Verdict(TFortschritt& run, const std::string& cPath, const std::stri
 
 }  // namespace
 
-std::vector<std::string> PruefeDatei(TFortschritt& run, const std::string& cPath,
-                                     const std::string& cDatei) {
+std::vector<std::string> CheckTable(RunContext& run, xbase::Table& table, const std::string& cPath,
+                                    const std::string& cDatei) {
   std::vector<std::string> lines;
   const std::string request = base::UpperAscii(cDatei);
   const Entry* entry = FindEntry(request);
   if (entry == nullptr) return lines;
 
-  LoadFields(run, *entry);
-  lines.push_back(Verdict(run, cPath, FileStem(*entry, request) + ".dbf", TagNames(*entry),
-                          TagDefinitions(*entry), nullptr));
+  const structure::TableDefinition definition = Definition(*entry);
+  lines.push_back(Verdict(run, table, cPath, FileStem(*entry, request) + ".dbf", definition,
+                          TagNames(*entry), TagDefinitions(*entry), nullptr));
   if (entry->branch_step) {
     const std::pair<const std::string*, const std::string*> branches[] = {
         {&run.Updateform.edFilialPfad1, &run.Updateform.edOldFil1},
         {&run.Updateform.edFilialPfad2, &run.Updateform.edOldFil2}};
     for (const auto& [folder, old_folder] : branches) {
       if (!platform::FileExists(*folder + platform::kSeparator + "vardat.dbf")) continue;
-      lines.push_back("Filiale " + *folder + ", " +
-                      Verdict(run, *folder, "vardat.dbf", {std::string()}, {}, old_folder));
+      lines.push_back(
+          "Filiale " + *folder + ", " +
+          Verdict(run, table, *folder, "vardat.dbf", definition, {std::string()}, {}, old_folder));
     }
   }
   return lines;

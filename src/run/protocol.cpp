@@ -1,5 +1,5 @@
-// Writing struprot.txt. See protokoll.h for what goes in.
-#include "run/protokoll.h"
+// Writing struprot.txt. See protocol.h for what goes in.
+#include "run/protocol.h"
 
 #include <cerrno>
 #include <cstring>
@@ -39,17 +39,17 @@ std::string OneLine(const std::string& text) {
 
 }  // namespace
 
-Protokoll::~Protokoll() {
+Protocol::~Protocol() {
   Flush();
 }
 
-void Protokoll::SetFile(const std::string& path) {
+void Protocol::SetFile(const std::string& path) {
   Flush();
   file_.Close();
   path_ = path;
 }
 
-bool Protokoll::Open() {
+bool Protocol::Open() {
   // A struprot.txt written under Windows may be spelled in another case.
   const std::string path = platform::ResolvePath(path_);
   bool created = false;
@@ -74,7 +74,7 @@ bool Protokoll::Open() {
   return true;
 }
 
-bool Protokoll::Line(const std::string& text) {
+bool Protocol::Line(const std::string& text) {
   if (failed_) return false;
   if (path_.empty()) return true;  // no protocol wanted (e.g. a table handled on its own)
   if (!file_.IsOpen() && !Open()) return false;
@@ -88,26 +88,26 @@ bool Protokoll::Line(const std::string& text) {
   return true;
 }
 
-void Protokoll::Flush() {
+void Protocol::Flush() {
   if (!file_.IsOpen() || !unflushed_ || failed_) return;
   unflushed_ = false;
   if (!file_.Sync()) Fail(platform::SystemErrorText(file_.error()));
 }
 
-void Protokoll::Fail(const std::string& reason) {
+void Protocol::Fail(const std::string& reason) {
   failed_ = true;
-  failure_ = "Das Protokoll " + path_ + " konnte nicht geschrieben werden (" + reason +
-             "). Das Update läuft ohne Protokoll weiter.";
+  failure_ = "Das Protocol " + path_ + " konnte nicht geschrieben werden (" + reason +
+             "). Das Update läuft ohne Protocol weiter.";
   file_.Close();
 }
 
-std::string Protokoll::TakeFailure() {
+std::string Protocol::TakeFailure() {
   std::string out;
   out.swap(failure_);
   return out;
 }
 
-std::string Protokoll::Reason(const std::exception& e) {
+std::string Protocol::Reason(const std::exception& e) {
   const auto* error = dynamic_cast<const xbase::Error*>(&e);
   if (error != nullptr && error->kind() == xbase::ErrorKind::Conversion) {
     return "ein Wert passt nicht in sein Feld";

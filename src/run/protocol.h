@@ -17,12 +17,12 @@
 
 #include "platform/file.h"
 
-class Protokoll {
+class Protocol {
  public:
-  Protokoll() = default;
-  ~Protokoll();
-  Protokoll(const Protokoll&) = delete;
-  Protokoll& operator=(const Protokoll&) = delete;
+  Protocol() = default;
+  ~Protocol();
+  Protocol(const Protocol&) = delete;
+  Protocol& operator=(const Protocol&) = delete;
 
   // Lines go to `path` from now on; the file is opened (for appending) at the first line.
   void SetFile(const std::string& path);
